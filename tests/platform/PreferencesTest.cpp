@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/Os.h"
+#include "platform/Preferences.h"
+#include "platform/TempFolder.h"
+
+namespace {
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Rewrites bytes of a closed store file in place; the stored page layout keeps record text verbatim.
+void PatchFile(const std::filesystem::path& path, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    std::string bytes = ReadFile(path);
+    size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
+    WriteFile(path, bytes);
+}
+
+std::vector<std::string> AsideFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> found;
+    for (auto& name : Os::ListDirectory(folder))
+        if (name.rfind(std::string(PreferenceStore::FileName) + ".corrupt-", 0) == 0) found.push_back(name);
+    return found;
+}
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetConsoleEnabled(false); }
+    void TearDown() override {
+        PreferenceStore::Close();
+        Log::SetConsoleEnabled(true);
+    }
+    std::filesystem::path File() const { return _folder / PreferenceStore::FileName; }
+
+    TempFolder _folder;
+};
+}  // namespace
+
+TEST_F(PreferencesTest, ValuesByTypeWithDefaultsOnMismatch) {
+    PreferenceStore::OpenInMemory();
+    PreferenceStore::SetInt("i", 7);
+    PreferenceStore::SetFloat("f", 2.5f);
+    PreferenceStore::SetString("s", "text");
+
+    EXPECT_EQ(PreferenceStore::GetInt("i"), 7);
+    EXPECT_EQ(PreferenceStore::GetFloat("f"), 2.5f);
+    EXPECT_EQ(PreferenceStore::GetString("s"), "text");
+
+    // A read of another type gives the caller's default, as if the key were absent.
+    EXPECT_EQ(PreferenceStore::GetInt("f", -1), -1);
+    EXPECT_EQ(PreferenceStore::GetInt("s", -1), -1);
+    EXPECT_EQ(PreferenceStore::GetFloat("i", 9.f), 9.f);
+    EXPECT_EQ(PreferenceStore::GetString("i", "d"), "d");
+    EXPECT_EQ(PreferenceStore::GetInt("missing", 3), 3);
+    EXPECT_EQ(PreferenceStore::GetString("missing"), "");
+
+    // A write of another type replaces the value and its type.
+    PreferenceStore::SetString("i", "now text");
+    EXPECT_EQ(PreferenceStore::GetInt("i", -1), -1);
+    EXPECT_EQ(PreferenceStore::GetString("i"), "now text");
+}
+
+TEST_F(PreferencesTest, HasDeleteAndDeleteAll) {
+    PreferenceStore::OpenInMemory();
+    PreferenceStore::SetInt("a", 1);
+    PreferenceStore::SetInt("b", 2);
+    EXPECT_TRUE(PreferenceStore::HasKey("a"));
+    PreferenceStore::DeleteKey("a");
+    EXPECT_FALSE(PreferenceStore::HasKey("a"));
+    EXPECT_EQ(PreferenceStore::GetInt("a", 5), 5);
+    PreferenceStore::DeleteKey("never there");
+    EXPECT_TRUE(PreferenceStore::HasKey("b"));
+    PreferenceStore::DeleteAll();
+    EXPECT_FALSE(PreferenceStore::HasKey("b"));
+}
+
+TEST_F(PreferencesTest, ReopenReplacesTheInMemoryStoreAndNothingOpenedNeedsNoSetup) {
+    LogCapture log;
+    PreferenceStore::Close();
+    PreferenceStore::SetInt("k", 1);  // no store opened: an in-memory one comes up silently
+    EXPECT_EQ(PreferenceStore::GetInt("k"), 1);
+    EXPECT_TRUE(PreferenceStore::CurrentPath().empty());
+    PreferenceStore::OpenInMemory();
+    EXPECT_FALSE(PreferenceStore::HasKey("k"));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(PreferencesTest, ValuesSurviveCloseAndReopen) {
+    const std::string hostileKey = "'); DROP TABLE prefs; --";
+    const std::string text = std::string("multi\nline \"quoted\" \xE4\xB8\x8D\xE8\xB6\xB3 ") + '\0' + "tail";
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_EQ(PreferenceStore::CurrentPath(), File());
+    PreferenceStore::SetInt("Money", 2147483647);
+    PreferenceStore::SetInt("Neg", -2147483647 - 1);
+    PreferenceStore::SetFloat("Volume", 0.1f);
+    PreferenceStore::SetFloat("Far", -INFINITY);
+    PreferenceStore::SetString(hostileKey, text);
+    PreferenceStore::SetInt("Gone", 1);
+    PreferenceStore::DeleteKey("Gone");
+    PreferenceStore::SetInt("Changed", 1);
+    PreferenceStore::SetString("Changed", "two");
+    PreferenceStore::Close();
+
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_EQ(PreferenceStore::GetInt("Money"), 2147483647);
+    EXPECT_EQ(PreferenceStore::GetInt("Neg"), -2147483647 - 1);
+    EXPECT_EQ(PreferenceStore::GetFloat("Volume"), 0.1f);
+    EXPECT_EQ(PreferenceStore::GetFloat("Far"), -INFINITY);
+    EXPECT_EQ(PreferenceStore::GetString(hostileKey), text);
+    EXPECT_FALSE(PreferenceStore::HasKey("Gone"));
+    EXPECT_EQ(PreferenceStore::GetString("Changed"), "two");
+
+    PreferenceStore::DeleteAll();
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_FALSE(PreferenceStore::HasKey("Money"));
+}
+
+TEST_F(PreferencesTest, NanIsRefusedAndTheOldValueKept) {
+    LogCapture log;
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    PreferenceStore::SetFloat("f", 1.5f);
+    PreferenceStore::SetFloat("f", NAN);
+    EXPECT_EQ(PreferenceStore::GetFloat("f"), 1.5f);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_EQ(PreferenceStore::GetFloat("f"), 1.5f);
+}
+
+TEST_F(PreferencesTest, WriteSurvivesTheProcessBeingKilledRightAfter) {
+    PreferenceStore::Close();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PreferenceStore::Open(File());
+        PreferenceStore::SetInt("Gold", 4242);
+        PreferenceStore::SetString("PlayerEquipmentData", "{\"slot\":1}");
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    LogCapture log;
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_EQ(PreferenceStore::GetInt("Gold"), 4242);
+    EXPECT_EQ(PreferenceStore::GetString("PlayerEquipmentData"), "{\"slot\":1}");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PreferencesTest, FlushKeepsValuesAndStoreUsable) {
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    PreferenceStore::SetInt("FlushedKey", 1);
+    // Committed writes sit in the journal until a checkpoint moves them into the main file.
+    EXPECT_EQ(ReadFile(File()).find("FlushedKey"), std::string::npos);
+    PreferenceStore::Flush();
+    EXPECT_NE(ReadFile(File()).find("FlushedKey"), std::string::npos);
+    PreferenceStore::SetInt("b", 2);
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_EQ(PreferenceStore::GetInt("FlushedKey") + PreferenceStore::GetInt("b"), 3);
+}
+
+namespace {
+struct UnusableFile {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+std::string RandomBytes(size_t n) {
+    std::mt19937 rng(12345);
+    std::string bytes(n, '\0');
+    for (auto& b : bytes) b = static_cast<char>(rng() & 0xff);
+    return bytes;
+}
+
+void MakeWrongSchema(const std::filesystem::path& file) {
+    ASSERT_TRUE(PreferenceStore::Open(file));
+    PreferenceStore::SetInt("old", 1);
+    PreferenceStore::Close();
+    PatchFile(file, "value NOT NULL", "vxlue NOT NULL");
+}
+}  // namespace
+
+TEST_F(PreferencesTest, UnusableFileIsMovedAsideAndReplacedByAFreshStore) {
+    const UnusableFile cases[] = {
+        {"random bytes", [](auto& f) { WriteFile(f, RandomBytes(8192)); }},
+        {"short text", [](auto& f) { WriteFile(f, "this is not a database at all, just some text\n"); }},
+        {"wrong columns", MakeWrongSchema},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        auto file = folder / PreferenceStore::FileName;
+        c.make(file);
+        const std::string before = ReadFile(file);
+
+        LogCapture log;
+        EXPECT_TRUE(PreferenceStore::Open(file));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "moved it to"));
+        EXPECT_FALSE(PreferenceStore::HasKey("old"));
+
+        auto aside = AsideFiles(folder.Path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadFile(folder / aside[0]), before);
+
+        // The fresh store is a real file store.
+        PreferenceStore::SetInt("new", 5);
+        PreferenceStore::Close();
+        ASSERT_TRUE(PreferenceStore::Open(file));
+        EXPECT_EQ(PreferenceStore::GetInt("new"), 5);
+        EXPECT_EQ(AsideFiles(folder.Path()).size(), 1u);
+        PreferenceStore::Close();
+    }
+}
+
+TEST_F(PreferencesTest, BadRowsAreSkippedAndLeftStored) {
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    PreferenceStore::SetString("good", "kept");
+    PreferenceStore::SetString("bad", "zzzzzz");
+    PreferenceStore::Close();
+    PatchFile(File(), "badtextzzzzzz", "badtentzzzzzz");
+
+    LogCapture log;
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_EQ(PreferenceStore::GetString("good"), "kept");
+    EXPECT_FALSE(PreferenceStore::HasKey("bad"));
+    EXPECT_EQ(log.Count("skipped stored key \"bad\""), 1);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(AsideFiles(_folder.Path()).empty());
+    PreferenceStore::Close();
+    EXPECT_NE(ReadFile(File()).find("badtentzzzzzz"), std::string::npos);
+}
+
+TEST_F(PreferencesTest, UnopenableFileFallsBackToMemoryAndLeavesItAlone) {
+    // A folder where the file should be: SQLite cannot open it, and it is not ours to move.
+    std::filesystem::create_directories(File());
+    LogCapture log;
+    EXPECT_FALSE(PreferenceStore::Open(File()));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(File()));
+    PreferenceStore::SetInt("k", 3);
+    EXPECT_EQ(PreferenceStore::GetInt("k"), 3);
+    EXPECT_TRUE(PreferenceStore::CurrentPath().empty());
+}
+
+TEST_F(PreferencesTest, WritesFromSeveralThreadsAllLand) {
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 100; ++i) {
+                PreferenceStore::SetInt(fmt::format("t{}_{}", t, i), i);
+                PreferenceStore::GetInt(fmt::format("t{}_{}", (t + 1) % 4, i));
+            }
+        });
+    for (auto& th : threads) th.join();
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(PreferenceStore::GetInt(fmt::format("t{}_{}", t, i), -1), i);
+}
