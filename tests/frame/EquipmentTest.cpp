@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "FrameFixture.h"
+#include "frame/PlayerEquipmentAdder.h"
 #include "frame/PlayerEquipmentData.h"
 #include "frame/UserData.h"
 #include "platform/Scene.h"
@@ -224,4 +225,20 @@ TEST_F(EquipmentTest, SceneChangeHandsTheRecordToTheNextScene) {
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(a) << "the old scene's copy is gone";
     EXPECT_EQ(b->EquipmentData->GetItemFromSlot(Slot::MainSlot), "Weapon_AK");
+}
+
+TEST_F(EquipmentTest, SceneAddersChangeCounts) {
+    Resources::AddInMemory("Test/Items/Medkit", R"({"$type":"ItemDataSO","Key":"Medkit"})");
+    auto* adder = SceneObject::Create("adder")->AddComponent<PlayerEquipmentAdder>();
+    LogCapture log;
+    adder->AddItemCount(1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Item is not set"));
+    adder->Item = AssetRef<ItemDataSO>("Test/Items/Medkit");
+    adder->SetItemCount(2);
+    adder->AddItemCount(3);
+    EXPECT_EQ(PlayerEquipmentData::GetItemCount("Medkit"), 5);
+    adder->AddItemCount("Rocket", -1);
+    EXPECT_EQ(PlayerEquipmentData::GetItemCount("Rocket"), -1) << "the unguarded form";
+    adder->SetItemCount("Rocket", 4);
+    EXPECT_EQ(PlayerEquipmentData::GetItemCount("Rocket"), 4);
 }
