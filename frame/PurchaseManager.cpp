@@ -4,11 +4,6 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 
-StaticEvent<const std::string&, bool>& PurchaseManager::PurchaseEvent() {
-    static StaticEvent<const std::string&, bool> event;
-    return event;
-}
-
 void PurchaseManager::Awake() {
     if (!Instance) Instance = this;
 }
@@ -19,7 +14,7 @@ void PurchaseManager::Purchase(const std::string& key) {
         return;
     }
     PreferenceStore::SetInt(KeyOf(key), 1);
-    PurchaseEvent().Invoke(key, true);
+    PurchaseEvent.Invoke(key, true);
 }
 
 void PurchaseManager::Purchase(const std::string& key, int count) {
@@ -28,7 +23,7 @@ void PurchaseManager::Purchase(const std::string& key, int count) {
         return;
     }
     PreferenceStore::SetInt(KeyOf(key), ClampToInt32(int64_t{GetPurchasedCount(key)} + count));
-    PurchaseEvent().Invoke(key, true);
+    PurchaseEvent.Invoke(key, true);
 }
 
 bool PurchaseManager::IsPurchased(const std::string& key) { return GetPurchasedCount(key) == 1; }
@@ -37,10 +32,10 @@ int PurchaseManager::GetPurchasedCount(const std::string& key) { return Preferen
 
 void PurchaseManager::Cancel(const std::string& key) {
     PreferenceStore::SetInt(KeyOf(key), 0);
-    PurchaseEvent().Invoke(key, false);
+    PurchaseEvent.Invoke(key, false);
 }
 
 void PurchaseManager::Delete(const std::string& key) {
     PreferenceStore::DeleteKey(KeyOf(key));
-    PurchaseEvent().Invoke(key, false);
+    PurchaseEvent.Invoke(key, false);
 }

@@ -10,7 +10,7 @@ class PurchaseManager : public SceneComponent {
 public:
     static inline Ref<PurchaseManager> Instance;
     // (key, owned); raised after every change.
-    static StaticEvent<const std::string&, bool>& PurchaseEvent();
+    static inline StaticEvent<const std::string&, bool> PurchaseEvent;
     // Kept for scenes that set it; the prefix is fixed.
     std::string PurchasePrefix = "Purchase_";
 

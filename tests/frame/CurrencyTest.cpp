@@ -118,11 +118,11 @@ class PurchaseTest : public FrameFixture {
 protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        token = PurchaseManager::PurchaseEvent().AddListener(
+        token = PurchaseManager::PurchaseEvent.AddListener(
             [this](const std::string& key, bool owned) { events.emplace_back(key, owned); });
     }
     void TearDown() override {
-        PurchaseManager::PurchaseEvent().RemoveListener(token);
+        PurchaseManager::PurchaseEvent.RemoveListener(token);
         FrameFixture::TearDown();
     }
     ListenerToken token = 0;

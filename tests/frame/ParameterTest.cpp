@@ -13,7 +13,7 @@ UpgradeableParameter ThreeLevels() {
         auto& item = p.Items[static_cast<size_t>(i)];
         item.ValueI = 10 * (i + 1);
         item.ValueF = 0.5f + 0.1f * static_cast<float>(i);
-        item.ValueS = "L" + std::to_string(i);
+        item.ValueS = fmt::format("L{0}", i);
         item.Price = 100 * i;
         item.PriceGold = i;
         item.Power = powers[i];
