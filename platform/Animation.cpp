@@ -621,6 +621,9 @@ void Animator::SetBool(int id, bool value, const std::string* name) {
     if (i >= 0) _values[i] = value ? 1 : 0;
 }
 bool Animator::GetBool(int id, const std::string* name) const {
+    // A trigger reads as a bool: set until a transition consumes it.
+    int t = _controller ? _controller->FindParameter(id) : -1;
+    if (t >= 0 && _controller->parameters[t].type == AnimatorControllerParameterType::Trigger) return _values[t] != 0;
     int i = Param(id, AnimatorControllerParameterType::Bool, name);
     return i >= 0 && _values[i] != 0;
 }
