@@ -151,12 +151,18 @@ TEST_F(AnimatorTest, EventsOfOneLongUpdateArriveInTimeOrder) {
 }
 
 TEST_F(AnimatorTest, EventsAreDeliveredBeforeTheIkPassOfIkLayersOnly) {
+    auto* poser = SceneObject::Create("Hand");
+    AnimatorSystem::Get().AddPostIk([&] { log.push_back("post"); }, poser);
     Engine::RunFrames(31);  // Idle reaches 0.5 on frame 30 or 31
     auto half = std::find(log.begin(), log.end(), "event:Half");
     ASSERT_NE(half, log.end());
-    ASSERT_NE(half + 1, log.end());
+    ASSERT_LT(half + 2, log.end());
     EXPECT_EQ(*(half + 1), "ik:0");
-    EXPECT_EQ(Count("ik:0"), 31);
+    EXPECT_EQ(*(half + 2), "post");
+    DestroyImmediate(poser);
+    Engine::Step();
+    EXPECT_EQ(Count("post"), 31);  // gone with its owner
+    EXPECT_EQ(Count("ik:0"), 32);
     EXPECT_EQ(Count("ik:1"), 0);
     EXPECT_EQ(Count("ik:2"), 0);
 }
