@@ -759,6 +759,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     btVector3 g = ToBt(Physics::gravity);
     for (Rigidbody* rb : _bodies) {
         btRigidBody* body = rb->_backend->body.get();
+        rb->_backend->preStepVelocity = rb->velocity();
         if (rb->_isKinematic) continue;
         body->setGravity(rb->_useGravity ? g : btVector3(0, 0, 0));
         body->setDamping(Damping(rb->_drag, dt), Damping(rb->_angularDrag, dt));
@@ -830,9 +831,11 @@ void PhysicsWorld::CollectContacts() {
 namespace {
 enum class Phase { Enter, Stay, Exit };
 
+// Before the solver stopped them, as an impact wants it.
 Vector3 BodyVelocity(Collider* c) {
     Rigidbody* rb = c ? c->attachedRigidbody() : nullptr;
-    return rb ? rb->velocity() : Vector3::zero();
+    BodyBackend* b = rb && s_world ? s_world->BodyFor(rb) : nullptr;
+    return b ? b->preStepVelocity : Vector3::zero();
 }
 
 void DeliverTo(SceneObject* o, Collider* other, bool trigger, Phase phase, const Collision* col) {

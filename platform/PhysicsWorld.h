@@ -52,6 +52,7 @@ struct BodyBackend {
     bool inWorld = false;
     bool worldKinematic = false;
     bool structureDirty = true;
+    Vector3 preStepVelocity;  // for the relative velocity of new contacts
     // Transform pose at the last sync or write-back.
     Vector3 pos;
     Quaternion rot;
