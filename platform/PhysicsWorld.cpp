@@ -446,13 +446,16 @@ void PhysicsWorld::ResolveAttachments() {
         if (_bodies[i]->_backend->children != previous[i]) _bodies[i]->_backend->structureDirty = true;
 }
 
-void PhysicsWorld::SyncCollider(Collider* c) {
+void PhysicsWorld::SyncCollider(Collider* c, bool full) {
     ColliderBackend* cb = c->_backend;
     static thread_local std::vector<float> sig;
-    ShapeSignature(c, sig);
     bool kinematic = cb->body != nullptr;  // a trigger riding on a body
-    bool rebuild = SignatureChanged(cb, sig) || !cb->object || cb->trigger != c->isTrigger ||
-                   cb->objectKinematic != kinematic;
+    // Shape fields and scale are read on full passes (once per frame and step, and after any add or remove).
+    bool rebuild = !cb->object || cb->trigger != c->isTrigger || cb->objectKinematic != kinematic;
+    if (full || rebuild) {
+        ShapeSignature(c, sig);
+        rebuild = rebuild || SignatureChanged(cb, sig);
+    }
     Vector3 pos;
     Quaternion rot;
     ShapePose(c, pos, rot);
@@ -589,10 +592,10 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
         if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) j->_backend->dirty = true;
 }
 
-void PhysicsWorld::SyncBody(BodyBackend* b) {
+void PhysicsWorld::SyncBody(BodyBackend* b, bool full) {
     Rigidbody* rb = b->rb;
     Transform* t = rb->transform();
-    if (!b->structureDirty && !b->children.empty()) {
+    if (full && !b->structureDirty && !b->children.empty()) {
         // A child collider moved against the body or changed shape.
         Quaternion inv = Quaternion::Inverse(t->rotation());
         std::vector<float> sig;
@@ -694,10 +697,11 @@ void PhysicsWorld::Sync() {
     int frame = Time::frameCount();
     bool newFrame = frame != _syncedFrame;
     if (!_structureDirty && !newFrame && stamp == _syncedStamp) return;
-    if (_structureDirty || newFrame) ResolveAttachments();
-    for (Rigidbody* rb : _bodies) SyncBody(rb->_backend);
+    bool full = _structureDirty || newFrame;
+    if (full) ResolveAttachments();
+    for (Rigidbody* rb : _bodies) SyncBody(rb->_backend, full);
     for (Collider* c : _colliders)
-        if (c->_backend->childIndex < 0) SyncCollider(c);
+        if (c->_backend->childIndex < 0) SyncCollider(c, full);
     for (Joint* j : _joints) SyncJoint(j->_backend);
     _structureDirty = false;
     _syncedStamp = Transform::ChangeStamp();

@@ -124,9 +124,9 @@ private:
     void Create();
     void Destroy();
     void ResolveAttachments();
-    void SyncCollider(Collider* c);
+    void SyncCollider(Collider* c, bool full);
     void RebuildBody(BodyBackend* b);
-    void SyncBody(BodyBackend* b);
+    void SyncBody(BodyBackend* b, bool full);
     void SyncJoint(JointBackend* j);
     void PlaceBodyInWorld(BodyBackend* b);
     void CollectContacts();
