@@ -1,0 +1,31 @@
+#include "services/RewardedVideoModuleImplementor.h"
+
+namespace OrvantisSDK {
+
+void RewardedVideoModuleImplementor::Invoke_OnAdNeeded(AdActionParamsPtr record) {
+    if (!IsVideoAvailable()) record->SetActionResultType(AdActionResultType::NotAvailable);
+    OnAdNeeded.Invoke(record);
+}
+
+void RewardedVideoModuleImplementor::Invoke_OnAdFullyWatch(AdActionParamsPtr record) {
+    EventAdsImplementor::Invoke_OnAdFullyWatch(record);
+    EngineRoutineUtility::Skip(_pendingClose);
+}
+
+void RewardedVideoModuleImplementor::Invoke_OnAdHide(AdActionParamsPtr record) {
+    if (isFullyWatched || !_host || !_host->isActiveAndEnabled()) {
+        CloseNow(record);
+        return;
+    }
+    _host->StartRoutine(CloseAfterDelay(record));
+}
+
+Routine RewardedVideoModuleImplementor::CloseAfterDelay(AdActionParamsPtr record) {
+    auto wait = std::make_shared<RealtimeWait>(FullyWatchEventDelay);
+    _pendingClose = wait;
+    co_await EngineRoutineUtility::WaitRealtime(wait);
+    _pendingClose.reset();
+    CloseNow(record);
+}
+
+}  // namespace OrvantisSDK
