@@ -60,6 +60,7 @@ struct State {
     std::deque<AdsSdk::ShowOutcome> outcomes;
     AdsSdk::RewardTiming rewardTiming = AdsSdk::RewardTiming::BeforeClose;
     int failLoads = 0;
+    std::string failLoadsUnit;
     bool failDisplay = false;
     float fillRate = 1;
     uint32_t fillDraw = 0;
@@ -75,8 +76,11 @@ struct State {
     std::vector<std::string> trace;
 };
 
+void EnsureSystem();
+
 State& S() {
     static State s;
+    EnsureSystem();
     return s;
 }
 
@@ -285,7 +289,7 @@ void AdsSdk::Load(const std::string& adUnitId, Format format) {
     if (!Os::InternetReachable()) {
         fail = true;
         error = {NoInternetCode, "No internet"};
-    } else if (s.failLoads > 0) {
+    } else if (s.failLoads > 0 && (s.failLoadsUnit.empty() || s.failLoadsUnit == adUnitId)) {
         --s.failLoads;
         fail = true;
         error = {NoFillCode, "No fill"};
@@ -431,7 +435,10 @@ StaticEvent<std::string, AdsSdk::Reward, AdsSdk::AdInfo>& AdsSdk::OnRewardReceiv
 void AdsSdk::SetDefaultShowOutcome(ShowOutcome outcome) { S().defaultOutcome = outcome; }
 void AdsSdk::QueueShowOutcome(ShowOutcome outcome) { S().outcomes.push_back(outcome); }
 void AdsSdk::SetRewardTiming(RewardTiming timing) { S().rewardTiming = timing; }
-void AdsSdk::FailNextLoad(int count) { S().failLoads = std::max(0, count); }
+void AdsSdk::FailNextLoad(int count, const std::string& adUnitId) {
+    S().failLoads = std::max(0, count);
+    S().failLoadsUnit = adUnitId;
+}
 void AdsSdk::FailNextDisplay() { S().failDisplay = true; }
 void AdsSdk::SetFillRate(float rate) { S().fillRate = rate; }
 void AdsSdk::SetInitDelay(float seconds) { S().initDelay = seconds; }

@@ -95,7 +95,8 @@ public:
     static void SetDefaultShowOutcome(ShowOutcome outcome);
     static void QueueShowOutcome(ShowOutcome outcome);
     static void SetRewardTiming(RewardTiming timing);
-    static void FailNextLoad(int count);
+    // The next `count` loads (of that unit only, when given) answer "No fill".
+    static void FailNextLoad(int count, const std::string& adUnitId = "");
     static void FailNextDisplay();
     static void SetFillRate(float rate);  // 0..1; drawn from a fixed sequence, not the game's Random
     static void SetInitDelay(float seconds);

@@ -19,7 +19,8 @@ public:
     }
     void ShowBanner(const std::string& placement, AdResultCallback callback) {
         if (!placement.empty()) AdvertisingPlacement = placement;
-        Remember(std::move(callback));
+        // A visibility refresh without a callback keeps the caller's pending one.
+        if (callback) Remember(std::move(callback));
         if (IsShowing) return CallBack(AdActionResultType::Success);
         if (ServiceInfos.empty()) return CallBack(AdActionResultType::NotAvailable);
         AdvertisingServiceInfo<IBanner> info;

@@ -39,7 +39,8 @@ Routine BannerModuleImplementor::ImpressionRoutine(AdActionParamsPtr record) {
     if (SecondsSinceLastSuccessfulResponse() > ImpressionMaxWaitingThreshold) {
         auto wait = std::make_shared<RealtimeWait>(ImpressionMaxWaitingThreshold);
         _pendingImpression = wait;
-        co_await EngineRoutineUtility::WaitRealtime(wait);
+        // GCC 12 may destroy a co_await temporary twice: capture nothing that owns.
+    co_await Wait::Until([w = wait.get()] { return w->IsDone(); });
         _pendingImpression.reset();
     }
     OnImpressionDataReceive.Invoke(record);

@@ -10,13 +10,10 @@ float RealtimeWait::Remaining() const {
     return _skipped ? -1.0f : static_cast<float>(_end - Time::realtimeSinceStartup());
 }
 
-Routine EngineRoutineUtility::WaitRealtime(std::shared_ptr<RealtimeWait> wait) {
-    co_await Wait::Until([wait] { return wait->IsDone(); });
-}
-
 Routine EngineRoutineUtility::CallMethodWithDelay(float delay, std::function<void()> action) {
     auto wait = std::make_shared<RealtimeWait>(delay);
-    co_await Wait::Until([wait] { return wait->IsDone(); });
+    // GCC 12 may destroy a co_await temporary twice: capture nothing that owns.
+    co_await Wait::Until([w = wait.get()] { return w->IsDone(); });
     if (action) action();
 }
 

@@ -22,8 +22,6 @@ private:
 
 class EngineRoutineUtility {
 public:
-    // Waits `wait` to its end (co_await inside a routine).
-    static Routine WaitRealtime(std::shared_ptr<RealtimeWait> wait);
     static Routine CallMethodWithDelay(float delay, std::function<void()> action);
     static RoutineHandle StartRoutineWithDelay(SceneComponent* host, float delay, std::function<void()> action);
     static void Skip(const std::shared_ptr<RealtimeWait>& wait) {

@@ -23,7 +23,8 @@ void RewardedVideoModuleImplementor::Invoke_OnAdHide(AdActionParamsPtr record) {
 Routine RewardedVideoModuleImplementor::CloseAfterDelay(AdActionParamsPtr record) {
     auto wait = std::make_shared<RealtimeWait>(FullyWatchEventDelay);
     _pendingClose = wait;
-    co_await EngineRoutineUtility::WaitRealtime(wait);
+    // GCC 12 may destroy a co_await temporary twice: capture nothing that owns.
+    co_await Wait::Until([w = wait.get()] { return w->IsDone(); });
     _pendingClose.reset();
     CloseNow(record);
 }
