@@ -11,10 +11,7 @@
 #include "combat/IWeaponReloadable.h"
 #include "combat/Weapon.h"
 #include "platform/Animation.h"
-#if __has_include("platform/Physics.h")
 #include "platform/Physics.h"
-#define RIG_HAS_PHYSICS 1
-#endif
 
 namespace {
 constexpr float SwapFade = 0.25f;
@@ -68,15 +65,11 @@ bool HumanoidEquipController::SelectLastWeapon() {
 
 void HumanoidEquipController::Grip(Weapon* w) {
     w->gameObject()->SetActive(true);
-#ifdef RIG_HAS_PHYSICS
     if (auto* body = w->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
-#endif
 }
 
 void HumanoidEquipController::Release(Weapon* w) {
-#ifdef RIG_HAS_PHYSICS
     if (auto* body = w->GetComponent<Rigidbody>()) body->SetIsKinematic(false);
-#endif
 }
 
 void HumanoidEquipController::PutBack(Weapon* w) {
@@ -153,13 +146,11 @@ void HumanoidEquipController::DropSelected(Vector3 velocity, Vector3 angularVelo
     Weapon* held = SelectedWeapon();
     if (!held) return;
     ForceHideWeapon(true);
-#ifdef RIG_HAS_PHYSICS
     if (auto* body = held->GetComponent<Rigidbody>()) {
         body->SetVelocity(velocity);
         body->SetAngularVelocity(angularVelocity);
         body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
     }
-#endif
 }
 
 void HumanoidEquipController::DropFromSlot(int slot, Vector3 velocity, Vector3 angularVelocity) {
@@ -170,13 +161,11 @@ void HumanoidEquipController::DropFromSlot(int slot, Vector3 velocity, Vector3 a
     if (!Inventory || !Inventory->IsSlotContainsItem(slot)) return;
     InventorySystem::Item* item = Inventory->ClearSlot(slot);
     if (!item) return;
-#ifdef RIG_HAS_PHYSICS
     if (auto* body = item->GetComponent<Rigidbody>()) {
         body->SetIsKinematic(false);
         body->SetVelocity(velocity);
         body->SetAngularVelocity(angularVelocity);
     }
-#endif
     item->transform()->SetParent(nullptr, true);
 }
 
@@ -280,8 +269,6 @@ void HumanoidEquipController::OnHealthChanged() {
         DropSelected(v, w);
         return;
     }
-#ifdef RIG_HAS_PHYSICS
     if (Weapon* held = SelectedWeapon())
         if (auto* body = held->GetComponent<Rigidbody>()) Destroy(body);
-#endif
 }

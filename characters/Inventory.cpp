@@ -3,10 +3,7 @@
 #include "characters/ItemConnectPoint.h"
 #include "combat/Weapon.h"
 #include "platform/Log.h"
-#if __has_include("platform/Physics.h")
 #include "platform/Physics.h"
-#define RIG_HAS_PHYSICS 1
-#endif
 
 void Inventory::Awake() {
     if (!ManualFill) return;
@@ -69,9 +66,7 @@ void Inventory::OnWeaponSwaped(Weapon* prev, Weapon* next) {
 
 void Inventory::Hang(int slotIndex, Transform* item) {
     SceneObject* object = item->gameObject();
-#ifdef RIG_HAS_PHYSICS
     if (auto* body = object->GetComponent<Rigidbody>()) body->SetIsKinematic(true);
-#endif
     Vector3 p;
     Quaternion r = Quaternion::identity();
     if (auto* marker = object->GetComponentInChildren<ItemConnectPoint>(true)) {
