@@ -109,6 +109,8 @@ TEST_F(RigTest, AWalkFromCoverToCoverMovesArrivesAndSettles) {
     EXPECT_EQ(s.animator->GetCurrentAnimatorStateInfo(0).shortNameHash, Animator::StringToHash("Stay"));
 
     s.hub->GoTo(b);
+    ASSERT_TRUE(Engine::RunUntil([&] { return s.hub->Motion->IsMoving; }, 120));
+    EXPECT_FALSE(s.hub->CombatController->IsEntered);
     ASSERT_TRUE(Engine::RunUntil([&] { return s.hub->CombatController->IsReady; }, 900));
     EXPECT_EQ(order, (std::vector<std::string>{"teleport", "move", "arrive"}));
     EXPECT_LT((s.hub->transform()->position() - b->transform()->position()).magnitude(), 0.3f);
@@ -128,6 +130,8 @@ TEST_F(RigTest, TwoGoToInOneFrameWalkOnlyToTheSecond) {
     s.hub->WeaponController->Reload();  // holds the first go-to back
     s.hub->GoTo(first);
     s.hub->GoTo(second);
+    ASSERT_TRUE(Engine::RunUntil([&] { return s.hub->Motion->IsMoving; }, 300));
+    EXPECT_EQ(s.hub->Motion->Target.Get(), second);
     ASSERT_TRUE(Engine::RunUntil([&] { return s.hub->Motion->Target.Get() == second && s.hub->Motion->IsDestination &&
                                               s.hub->CombatController->IsReady; },
                                  900));
