@@ -10,6 +10,7 @@ std::unique_ptr<WindowBackend> CreateGlWindowBackend() { return nullptr; }
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "platform/Log.h"
@@ -395,6 +396,7 @@ private:
     Target _targetA, _targetB;
     std::vector<StreamVertex> _stream;
     std::map<SDL_FingerID, int> _fingers;
+    std::set<std::string> _triedFiles;
     uint64_t _startCounter = 0;
     double _lastPresent = 0;
     int _targetFps = 0;
@@ -522,25 +524,30 @@ private:
     }
 
     GLuint TextureId(const std::shared_ptr<Texture>& tex) {
-        if (!tex || tex->width <= 0 || tex->height <= 0) return _white;
+        if (!tex) return _white;
         const std::vector<uint8_t>* pixels = nullptr;
-        if (auto* t2 = dynamic_cast<Texture2D*>(tex.get())) pixels = &t2->pixels;
+        if (auto* t2 = dynamic_cast<Texture2D*>(tex.get())) {
+            // Textures known by file only are read on first use; one failed read is not retried.
+            if (t2->pixels.empty() && !t2->file.empty() && _triedFiles.insert(t2->file).second) t2->LoadPixels();
+            pixels = &t2->pixels;
+        }
         if (auto* rt = dynamic_cast<RenderTexture*>(tex.get())) pixels = &rt->pixels;
-        if (!pixels || pixels->size() < static_cast<size_t>(tex->width) * tex->height * 4) return _white;
+        if (tex->width() <= 0 || tex->height() <= 0) return _white;
+        if (!pixels || pixels->size() < static_cast<size_t>(tex->width()) * tex->height() * 4) return _white;
         GpuTexture& g = _textures[tex.get()];
         if (g.id && !g.source.expired() && g.version == tex->version()) return g.id;
         if (g.id) glDeleteTextures(1, &g.id);
-        g.id = MakeTexture(tex->width, tex->height, GL_RGBA8, GL_RGBA, pixels->data());
+        g.id = MakeTexture(tex->width(), tex->height(), GL_RGBA8, GL_RGBA, pixels->data());
         g.source = tex;
         g.version = tex->version();
         return g.id;
     }
 
-    GLuint FontTextureId(Font& font) {
+    GLuint FontTextureId(GlyphAtlas& font) {
         glBindTexture(GL_TEXTURE_2D, _fontTexture);
         if (_fontVersion != font.atlasVersion()) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::AtlasSize, Font::AtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::AtlasSize, GlyphAtlas::AtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                          font.atlas().data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -601,18 +608,18 @@ private:
         if (cam->targetTexture) {
             RenderTexture& rt = *cam->targetTexture;
             if (!rt.IsCreated()) rt.Create();
-            rt.pixels.resize(static_cast<size_t>(rt.width) * rt.height * 4);
+            rt.pixels.resize(static_cast<size_t>(rt.width()) * rt.height() * 4);
             std::vector<uint8_t> image(static_cast<size_t>(pw) * ph * 4);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, src->fbo);
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
             glReadPixels(0, 0, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
             // The camera's viewport within the texture.
             const int ox = static_cast<int>(pr.x), oy = static_cast<int>(pr.y);
-            for (int row = 0; row < ph && oy + row < rt.height; ++row) {
-                const int cols = std::min(pw, rt.width - ox);
+            for (int row = 0; row < ph && oy + row < rt.height(); ++row) {
+                const int cols = std::min(pw, rt.width() - ox);
                 if (cols <= 0) break;
                 std::copy_n(&image[static_cast<size_t>(row) * pw * 4], static_cast<size_t>(cols) * 4,
-                            &rt.pixels[(static_cast<size_t>(oy + row) * rt.width + ox) * 4]);
+                            &rt.pixels[(static_cast<size_t>(oy + row) * rt.width() + ox) * 4]);
             }
             rt.MarkChanged();
         } else {
@@ -823,7 +830,7 @@ private:
             if (c.kind == UiDrawCommand::Kind::Quad) {
                 corners(c.rect, c.uv, c.color);
                 DrawStream(mvp, TextureId(c.texture), false);
-            } else if (Font* font = Font::Default()) {
+            } else if (GlyphAtlas* font = GlyphAtlas::Default()) {
                 for (const GlyphQuad& g : font->Layout(c.text, c.fontSize, c.rect, c.anchor))
                     corners(g.screen, g.atlasUv, c.color);
                 if (!_stream.empty()) DrawStream(mvp, FontTextureId(*font), true);

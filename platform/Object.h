@@ -213,9 +213,13 @@ public:
     void Rotate(Vector3 eulers, bool worldSpace = false);
     void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
 
+    // Bumped whenever any transform's pose or parent changes; lets a facility skip resyncing an unchanged scene.
+    static uint64_t ChangeStamp() { return s_changeStamp; }
+
 private:
     friend class SceneObject;
     friend class EngineImpl;
+    static inline uint64_t s_changeStamp = 0;
     void MarkDirty();
     void RefreshWorld() const;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Font.h"
+#include "platform/GlyphAtlas.h"
 #include "platform/Math.h"
 
 class Texture;

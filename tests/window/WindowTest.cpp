@@ -154,11 +154,11 @@ void DrawSceneAndCheck() {
     Window::Present();
     auto shot = Texture2D::Load(path.string());
     ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->width, 320);
+    EXPECT_EQ(shot->width(), 320);
     int differing = 0;
     Color first = shot->GetPixel(0, 0);
-    for (int y = 0; y < shot->height; y += 4)
-        for (int x = 0; x < shot->width; x += 4)
+    for (int y = 0; y < shot->height(); y += 4)
+        for (int x = 0; x < shot->width(); x += 4)
             if (!(shot->GetPixel(x, y) == first)) ++differing;
     EXPECT_GT(differing, 100);
     EXPECT_EQ(shot->GetPixel(static_cast<int>(fire.center().x), static_cast<int>(fire.center().y)), Color::green());

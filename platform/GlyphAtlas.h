@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Ui.h"  // TextAnchor
 
 struct GlyphInfo {
     // Where the glyph sits in the atlas, in pixels (origin bottom-left of the atlas).
@@ -23,19 +24,15 @@ struct GlyphQuad {
     Rect atlasUv;  // in [0, 1] of the atlas, v up
 };
 
-// 0 upper-left, 1 upper-centre, 2 upper-right, 3 middle-left, ... 8 lower-right.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
-
-class Font {
+class GlyphAtlas {
 public:
     static constexpr const char* DefaultPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     static constexpr int AtlasSize = 1024;
 
-    ~Font();
+    ~GlyphAtlas();
     // The CJK-capable system font, loaded once; null (with one log line) when it cannot be read.
-    static Font* Default();
-    static std::unique_ptr<Font> Load(const std::string& path);
+    static GlyphAtlas* Default();
+    static std::unique_ptr<GlyphAtlas> Load(const std::string& path);
 
     // Rasterises on first use. Sizes are whole pixels from 4 to 256. Null when the font lacks the glyph
     // and has no replacement.
@@ -54,7 +51,7 @@ public:
     static std::vector<uint32_t> DecodeUtf8(const std::string& utf8);
 
 private:
-    Font() = default;
+    GlyphAtlas() = default;
     struct Impl;
     std::unique_ptr<Impl> _impl;
     std::unordered_map<uint64_t, GlyphInfo> _glyphs;

@@ -1,4 +1,4 @@
-#include "platform/Font.h"
+#include "platform/GlyphAtlas.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -8,7 +8,7 @@
 
 #include "platform/Log.h"
 
-struct Font::Impl {
+struct GlyphAtlas::Impl {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     int currentSize = 0;
@@ -18,30 +18,30 @@ struct Font::Impl {
     }
 };
 
-Font::~Font() = default;
+GlyphAtlas::~GlyphAtlas() = default;
 
-std::unique_ptr<Font> Font::Load(const std::string& path) {
+std::unique_ptr<GlyphAtlas> GlyphAtlas::Load(const std::string& path) {
     auto impl = std::make_unique<Impl>();
     if (FT_Init_FreeType(&impl->library) != 0) {
-        Log::Error("Font: FreeType could not start");
+        Log::Error("Glyph atlas: FreeType could not start");
         return nullptr;
     }
     if (FT_New_Face(impl->library, path.c_str(), 0, &impl->face) != 0) {
         Log::Errorf("Font '{0}' could not be read", path);
         return nullptr;
     }
-    std::unique_ptr<Font> f(new Font());
+    std::unique_ptr<GlyphAtlas> f(new GlyphAtlas());
     f->_impl = std::move(impl);
     f->ResetAtlas();
     return f;
 }
 
-Font* Font::Default() {
-    static std::unique_ptr<Font> font = Load(DefaultPath);
+GlyphAtlas* GlyphAtlas::Default() {
+    static std::unique_ptr<GlyphAtlas> font = Load(DefaultPath);
     return font.get();
 }
 
-void Font::ResetAtlas() {
+void GlyphAtlas::ResetAtlas() {
     _atlas.assign(static_cast<size_t>(AtlasSize) * AtlasSize, 0);
     _glyphs.clear();
     _shelfX = 1;
@@ -50,7 +50,7 @@ void Font::ResetAtlas() {
     ++_atlasVersion;
 }
 
-bool Font::SetSize(int pixelSize) {
+bool GlyphAtlas::SetSize(int pixelSize) {
     if (_impl->currentSize == pixelSize) return true;
     if (FT_Set_Pixel_Sizes(_impl->face, 0, pixelSize) != 0) return false;
     _impl->currentSize = pixelSize;
@@ -59,7 +59,7 @@ bool Font::SetSize(int pixelSize) {
 
 static int ClampSize(int s) { return std::clamp(s, 4, 256); }
 
-const GlyphInfo* Font::Glyph(uint32_t codepoint, int pixelSize) {
+const GlyphInfo* GlyphAtlas::Glyph(uint32_t codepoint, int pixelSize) {
     pixelSize = ClampSize(pixelSize);
     const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return &it->second;
@@ -82,7 +82,7 @@ const GlyphInfo* Font::Glyph(uint32_t codepoint, int pixelSize) {
         _shelfHeight = 0;
     }
     if (_shelfY + h + 1 > AtlasSize) {
-        Log::Warning("Font: glyph atlas full, starting it again");
+        Log::Warning("Glyph atlas full, starting it again");
         ResetAtlas();
         SetSize(pixelSize);
         FT_Load_Glyph(face, index, FT_LOAD_RENDER);
@@ -107,19 +107,19 @@ const GlyphInfo* Font::Glyph(uint32_t codepoint, int pixelSize) {
     return &(_glyphs[key] = g);
 }
 
-float Font::LineHeight(int pixelSize) {
+float GlyphAtlas::LineHeight(int pixelSize) {
     pixelSize = ClampSize(pixelSize);
     if (!SetSize(pixelSize)) return static_cast<float>(pixelSize);
     return static_cast<float>(_impl->face->size->metrics.height) / 64.0f;
 }
 
-float Font::Ascender(int pixelSize) {
+float GlyphAtlas::Ascender(int pixelSize) {
     pixelSize = ClampSize(pixelSize);
     if (!SetSize(pixelSize)) return static_cast<float>(pixelSize) * 0.8f;
     return static_cast<float>(_impl->face->size->metrics.ascender) / 64.0f;
 }
 
-std::vector<uint32_t> Font::DecodeUtf8(const std::string& s) {
+std::vector<uint32_t> GlyphAtlas::DecodeUtf8(const std::string& s) {
     std::vector<uint32_t> out;
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
@@ -160,7 +160,7 @@ std::vector<std::vector<uint32_t>> SplitLines(const std::vector<uint32_t>& cps) 
 }
 }  // namespace
 
-Vector2 Font::Measure(const std::string& utf8, int pixelSize) {
+Vector2 GlyphAtlas::Measure(const std::string& utf8, int pixelSize) {
     auto lines = SplitLines(DecodeUtf8(utf8));
     float widest = 0;
     for (auto& line : lines) {
@@ -172,7 +172,7 @@ Vector2 Font::Measure(const std::string& utf8, int pixelSize) {
     return {widest, LineHeight(pixelSize) * static_cast<float>(lines.size())};
 }
 
-std::vector<GlyphQuad> Font::Layout(const std::string& utf8, int pixelSize, Rect rect, TextAnchor anchor) {
+std::vector<GlyphQuad> GlyphAtlas::Layout(const std::string& utf8, int pixelSize, Rect rect, TextAnchor anchor) {
     std::vector<GlyphQuad> out;
     auto lines = SplitLines(DecodeUtf8(utf8));
     const float lineHeight = LineHeight(pixelSize);

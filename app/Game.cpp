@@ -1,0 +1,57 @@
+#include "app/Game.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Os.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+
+namespace {
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    bool headless = options.headless;
+    if (!headless && !HasDisplay()) {
+        std::printf("No display found: running headless.\n");
+        headless = true;
+    }
+    if (!options.dataDir.empty()) Os::SetDataFolder(options.dataDir);
+    Log::SetConsoleLevel(LogLevel::Warning);
+    PreferenceStore::OpenInDataFolder();
+
+    EngineConfig config;
+    config.headless = headless;
+    config.seed = options.seed;
+    Engine::Init(config);
+
+    auto token = SceneManager::sceneLoaded().AddListener([](Scene* s) {
+        std::printf("Scene loaded: %s\n", s->name.c_str());
+        std::fflush(stdout);
+    });
+    std::string first = options.scene.empty() ? kFirstScene : options.scene;
+    if (!SceneRegistry::Has(first)) {
+        std::fprintf(stderr, "Unknown scene '%s'. Known scenes:\n", first.c_str());
+        for (auto& n : SceneRegistry::Names()) std::fprintf(stderr, "  %s\n", n.c_str());
+        Engine::Shutdown();
+        return 2;
+    }
+    SceneManager::LoadScene(first);
+
+    int frames = options.frames;
+    if (frames < 0 && headless) frames = 600;  // a headless run without a limit still ends
+    for (int i = 0; (frames < 0 || i < frames) && !Engine::QuitRequested(); ++i) Engine::Step();
+
+    SceneManager::sceneLoaded().RemoveListener(token);
+    Engine::Shutdown();
+    PreferenceStore::Flush();
+    PreferenceStore::Close();
+    return 0;
+}

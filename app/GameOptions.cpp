@@ -1,0 +1,63 @@
+#include "app/GameOptions.h"
+
+#include <charconv>
+
+namespace {
+bool ParseInt(const std::string& s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
+    GameOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                o.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) break;
+            if (!ParseInt(v, n) || n < 0 || n > 100000000) {
+                o.error = "--frames takes a whole number";
+                break;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!value(v)) break;
+            if (!ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFll) {
+                o.error = "--seed takes a whole number";
+                break;
+            }
+            o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--scene") {
+            if (!value(o.scene)) break;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) break;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) break;
+        } else {
+            o.error = "unknown option " + a;
+            break;
+        }
+    }
+    return o;
+}
+
+const char* GameOptions::Usage() {
+    return "usage: ridgeline [--headless] [--autoplay] [--frames N] [--seed N] [--scene NAME]\n"
+           "                 [--data-dir DIR] [--screenshot FILE]\n";
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Command line of the game executable.
+struct GameOptions {
+    bool headless = false;
+    bool autoplay = false;
+    int frames = -1;  // -1: run until quit
+    uint32_t seed = 1;
+    std::string scene;  // empty: the first scene
+    std::string dataDir;
+    std::string screenshot;
+    bool help = false;
+    std::string error;
+
+    static GameOptions Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};

@@ -1,0 +1,67 @@
+// Hot paths of the engine core, per item: Update dispatch, routine resume, Ref resolution.
+#include <benchmark/benchmark.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace {
+class Counter : public SceneComponent {
+public:
+    int n = 0;
+    void Update() override { ++n; }
+};
+class Waiter : public SceneComponent {
+public:
+    int n = 0;
+    Routine Loop() {
+        for (;;) {
+            ++n;
+            co_await Wait::NextFrame();
+        }
+    }
+};
+
+void BM_UpdateDispatch(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    const int count = 10000;
+    for (int i = 0; i < count; ++i) SceneObject::Create("c")->AddComponent<Counter>();
+    Engine::Step();
+    for (auto _ : state) Engine::Step();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_UpdateDispatch)->Unit(benchmark::kMicrosecond);
+
+void BM_RoutineResume(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    const int count = 10000;
+    for (int i = 0; i < count; ++i) {
+        auto* w = SceneObject::Create("w")->AddComponent<Waiter>();
+        w->StartRoutine(w->Loop());
+    }
+    Engine::Step();
+    for (auto _ : state) Engine::Step();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_routine"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
+
+void BM_RefResolution(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    auto* o = SceneObject::Create("target");
+    Ref<SceneObject> ref(o);
+    for (auto _ : state) benchmark::DoNotOptimize(ref.Get());
+    state.SetItemsProcessed(state.iterations());
+    Engine::Shutdown();
+}
+BENCHMARK(BM_RefResolution);
+}  // namespace

@@ -1,0 +1,15 @@
+#include "frame/BuyCaller.h"
+
+#include "frame/PurchaseManager.h"
+
+void BuyCaller::Buy() {
+    PurchaseManager::Purchase(Key);
+    BuyEvent.Invoke();
+}
+
+void BuyCaller::Buy(int count) {
+    PurchaseManager::Purchase(Key, count);
+    BuyEvent.Invoke();
+}
+
+void BuyCaller::DeleteBuy() { PurchaseManager::Delete(Key); }

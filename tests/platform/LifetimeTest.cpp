@@ -1,0 +1,204 @@
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace {
+std::vector<std::string> g_log;
+
+class Recorder : public SceneComponent {
+public:
+    std::string id = "?";
+    int value = 0;
+    int valueSeenAtStart = -1;
+    void Awake() override { g_log.push_back(id + ".Awake"); }
+    void OnEnable() override { g_log.push_back(id + ".OnEnable"); }
+    void Start() override {
+        valueSeenAtStart = value;
+        g_log.push_back(id + ".Start");
+    }
+    void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(id + ".OnDestroy"); }
+};
+
+// A scene singleton keeping the latest instance, like the game's per-scene managers.
+class Singleton : public SceneComponent {
+public:
+    static inline Ref<Singleton> Instance;
+    void Awake() override {
+        g_log.push_back(std::string("Awake sees old instance: ") + (Instance ? "yes" : "no"));
+        Instance = this;
+    }
+    void OnDestroy() override { g_log.push_back("OnDestroy"); }
+};
+
+int CountOf(const std::string& s) { return static_cast<int>(std::count(g_log.begin(), g_log.end(), s)); }
+}  // namespace
+
+class Lifetime : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_log.clear();
+    }
+};
+
+TEST_F(Lifetime, SingletonIsDestroyedBeforeItsSuccessorAwakesAcrossASceneLoad) {
+    SceneRegistry::Register("A", [] { SceneObject::Create("s")->AddComponent<Singleton>(); });
+    SceneRegistry::Register("B", [] { SceneObject::Create("s")->AddComponent<Singleton>(); });
+    SceneManager::LoadScene("A");
+    Engine::Step();
+    SceneManager::LoadScene("B");
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "A");  // not before the next frame
+    Engine::Step();
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "B");
+    ASSERT_EQ(g_log.size(), 3u);
+    EXPECT_EQ(g_log[0], "Awake sees old instance: no");
+    EXPECT_EQ(g_log[1], "OnDestroy");
+    EXPECT_EQ(g_log[2], "Awake sees old instance: no");
+}
+
+TEST_F(Lifetime, InstantiateRunsCreationHooksBeforeReturningAndStartAfterTheWholeBatch) {
+    TemplateRegistry::Register("pair", "guid-pair", [](Transform* parent) {
+        auto* root = SceneObject::Create("root", parent);
+        root->AddComponent<Recorder>()->id = "a";
+        auto* child = SceneObject::Create("child", root->transform());
+        child->AddComponent<Recorder>()->id = "b";
+        return root;
+    });
+    SceneObject* o = Instantiate("pair");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    o->GetComponent<Recorder>()->value = 42;  // written right after Instantiate
+    Engine::Step();
+    EXPECT_EQ(o->GetComponent<Recorder>()->valueSeenAtStart, 42);
+    EXPECT_EQ(CountOf("a.Start") + CountOf("b.Start"), 2);
+}
+
+TEST_F(Lifetime, DestroyIsDeferredToTheEndOfTheFrameChildrenFirst) {
+    auto* parent = SceneObject::Create("parent");
+    parent->AddComponent<Recorder>()->id = "p";
+    auto* child = SceneObject::Create("child", parent->transform());
+    child->AddComponent<Recorder>()->id = "c";
+    Ref<SceneObject> ref(parent);
+    Ref<Recorder> childComp(child->GetComponent<Recorder>());
+    Engine::Step();
+    g_log.clear();
+
+    class Killer : public SceneComponent {
+    public:
+        Ref<SceneObject> target;
+        bool sawAliveAfterDestroy = false;
+        void Update() override {
+            if (!target) return;
+            Destroy(target.Get());
+            sawAliveAfterDestroy = static_cast<bool>(target);
+            target.Reset();
+        }
+    };
+    auto* killer = SceneObject::Create("killer")->AddComponent<Killer>();
+    killer->target = parent;
+    Engine::Step();
+    EXPECT_TRUE(killer->sawAliveAfterDestroy);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childComp);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(Lifetime, DeactivationStopsRoutinesButDisablingAComponentDoesNot) {
+    class Ticker : public SceneComponent {
+    public:
+        int ticks = 0;
+        Routine Tick() {
+            for (;;) {
+                ++ticks;
+                co_await Wait::NextFrame();
+            }
+        }
+    };
+    auto* a = SceneObject::Create("a")->AddComponent<Ticker>();
+    auto* b = SceneObject::Create("b")->AddComponent<Ticker>();
+    auto ha = a->StartRoutine(a->Tick());
+    auto hb = b->StartRoutine(b->Tick());
+    EXPECT_EQ(a->ticks, 1);  // first segment ran inside the call
+    Engine::RunFrames(2);
+    EXPECT_EQ(a->ticks, 3);
+    a->gameObject()->SetActive(false);
+    b->SetEnabled(false);
+    Engine::RunFrames(3);
+    EXPECT_EQ(a->ticks, 3);
+    EXPECT_FALSE(ha.IsRunning());
+    EXPECT_EQ(b->ticks, 6);
+    EXPECT_TRUE(hb.IsRunning());
+    a->gameObject()->SetActive(true);
+    Engine::RunFrames(2);
+    EXPECT_EQ(a->ticks, 3);  // stays stopped
+}
+
+TEST_F(Lifetime, ActivationRunsAwakeOnceAndOnEnableEachTime) {
+    SceneObject* o;
+    {
+        CreationBatch batch;
+        o = SceneObject::Create("o");
+        o->AddComponent<Recorder>()->id = "r";
+        o->SetActive(false);
+    }
+    EXPECT_TRUE(g_log.empty());
+    o->SetActive(true);
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable"}));
+    Engine::Step();
+    EXPECT_EQ(CountOf("r.Start"), 1);
+}
+
+TEST_F(Lifetime, ObjectsMarkedToSurviveStayAcrossLoads) {
+    SceneRegistry::Register("A", [] {
+        auto* keep = SceneObject::Create("keeper");
+        keep->AddComponent<Recorder>()->id = "k";
+        DontDestroyOnLoad(keep);
+        SceneObject::Create("temp")->AddComponent<Recorder>()->id = "t";
+    });
+    SceneRegistry::Register("B", [] {});
+    SceneManager::LoadScene("A");
+    Engine::Step();
+    SceneManager::LoadScene("B");
+    Engine::Step();
+    EXPECT_NE(FindObjectByName("keeper"), nullptr);
+    EXPECT_EQ(FindObjectByName("temp"), nullptr);
+    EXPECT_EQ(CountOf("k.OnDestroy"), 0);
+    EXPECT_EQ(CountOf("t.OnDestroy"), 1);
+}
+
+TEST_F(Lifetime, LookupsAndHierarchy) {
+    auto* root = SceneObject::Create("root");
+    auto* mid = SceneObject::Create("mid", root->transform());
+    auto* leaf = SceneObject::Create("leaf", mid->transform());
+    leaf->tag = "Player";
+    auto* r = leaf->AddComponent<Recorder>();
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), r);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Recorder>(true), r);
+    EXPECT_EQ(FindWithTag("Player"), nullptr);
+    mid->SetActive(true);
+    EXPECT_EQ(FindWithTag("Player"), leaf);
+    EXPECT_EQ(leaf->GetComponentInParent<Transform>(), leaf->transform());
+    EXPECT_EQ(root->transform()->Find("mid/leaf"), leaf->transform());
+
+    root->transform()->SetPosition({1, 0, 0});
+    root->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    mid->transform()->SetLocalPosition({0, 0, 2});
+    EXPECT_NEAR(leaf->transform()->position().x, 3, 1e-4);
+    leaf->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(leaf->transform()->position().x, 3, 1e-4);
+    EXPECT_EQ(leaf->transform()->parent(), nullptr);
+    auto* b = SceneObject::Create("b", root->transform());
+    b->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(root->transform()->GetChild(0), b->transform());
+}

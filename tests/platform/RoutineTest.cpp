@@ -1,0 +1,224 @@
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/Time.h"
+
+namespace {
+class Host : public SceneComponent {
+public:
+    std::vector<std::string> log;
+    // Coroutine lambdas must outlive their routines, so the host keeps every one.
+    std::list<std::function<Routine(Host*)>> bodies;
+    RoutineHandle Run(std::function<Routine(Host*)> f) {
+        bodies.push_back(std::move(f));
+        return StartRoutine(bodies.back()(this));
+    }
+};
+}  // namespace
+
+class Routines : public EngineTest {};
+
+TEST_F(Routines, WaitZeroSecondsResumesOnTheNextFrame) {
+    auto* h = SceneObject::Create("h")->AddComponent<Host>();
+    int frameAfter = -1;
+    int frameStart = Time::frameCount();
+    h->Run([&](Host*) -> Routine {
+        co_await Wait::Seconds(0);
+        frameAfter = Time::frameCount();
+    });
+    EXPECT_EQ(frameAfter, -1);
+    Engine::Step();
+    EXPECT_EQ(frameAfter, frameStart + 1);
+}
+
+TEST_F(Routines, TimeScaleZeroBlocksScaledWaitsButNotRealOnes) {
+    auto* h = SceneObject::Create("h")->AddComponent<Host>();
+    bool scaled = false, real = false;
+    h->Run([&](Host*) -> Routine {
+        co_await Wait::Seconds(0.5f);
+        scaled = true;
+    });
+    auto* h2 = SceneObject::Create("h2")->AddComponent<Host>();
+    h2->Run([&](Host*) -> Routine {
+        co_await Wait::RealSeconds(0.5f);
+        real = true;
+    });
+    Time::SetTimeScale(0);
+    Engine::RunFrames(120);
+    EXPECT_TRUE(real);
+    EXPECT_FALSE(scaled);
+    Time::SetTimeScale(1);
+    Engine::RunFrames(40);
+    EXPECT_TRUE(scaled);
+}
+
+TEST_F(Routines, WaitsInSecondsFollowScaledTime) {
+    auto* h = SceneObject::Create("h")->AddComponent<Host>();
+    float resumedAt = -1;
+    h->Run([&](Host*) -> Routine {
+        co_await Wait::Seconds(1.0f);
+        resumedAt = Time::time();
+    });
+    Time::SetTimeScale(2);
+    Engine::RunFrames(29);
+    EXPECT_LT(resumedAt, 0);
+    Engine::RunFrames(2);
+    EXPECT_NEAR(resumedAt, 1.0f, 0.05f);
+}
+
+TEST_F(Routines, StopByHandleBySelfAndAll) {
+    auto* h = SceneObject::Create("h")->AddComponent<Host>();
+    int a = 0, b = 0, c = 0;
+    RoutineHandle self;
+    auto ha = h->Run([&](Host*) -> Routine {
+        for (;;) {
+            ++a;
+            co_await Wait::NextFrame();
+        }
+    });
+    self = h->Run([&](Host* host) -> Routine {
+        ++b;
+        co_await Wait::NextFrame();
+        host->StopRoutine(self);
+        ++b;  // runs to the next wait
+        co_await Wait::NextFrame();
+        ++b;
+    });
+    h->Run([&](Host*) -> Routine {
+        for (;;) {
+            ++c;
+            co_await Wait::NextFrame();
+        }
+    });
+    Engine::Step();
+    h->StopRoutine(ha);
+    Engine::RunFrames(3);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 2);
+    EXPECT_FALSE(self.IsRunning());
+    int cBefore = c;
+    h->StopAllRoutines();
+    Engine::RunFrames(2);
+    EXPECT_EQ(c, cBefore);
+}
+
+TEST_F(Routines, RefusedOnAnInactiveObject) {
+    LogCapture capture;
+    auto* o = SceneObject::Create("sleeper");
+    auto* h = o->AddComponent<Host>();
+    o->SetActive(false);
+    bool ran = false;
+    auto handle = h->Run([&](Host*) -> Routine {
+        ran = true;
+        co_return;
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "sleeper"));
+}
+
+TEST_F(Routines, UntilWhileAndAwaitingAChild) {
+    auto* h = SceneObject::Create("h")->AddComponent<Host>();
+    bool flag = false;
+    std::vector<std::string> order;
+    auto child = [&]() -> Routine {
+        order.push_back("child start");
+        co_await Wait::Until([&] { return flag; });
+        order.push_back("child end");
+    };
+    h->Run([&](Host*) -> Routine {
+        co_await child();
+        order.push_back("parent after child");
+        co_await Wait::While([&] { return flag; });
+        order.push_back("parent after while");
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"child start"}));
+    Engine::RunFrames(3);
+    flag = true;
+    Engine::Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"child start", "child end", "parent after child"}));
+    flag = false;
+    Engine::Step();
+    EXPECT_EQ(order.back(), "parent after while");
+}
+
+TEST_F(Routines, AConditionWaitingThirtySecondsIsReportedOnce) {
+    LogCapture capture;
+    auto* h = SceneObject::Create("stuck one")->AddComponent<Host>();
+    h->Run([&](Host*) -> Routine { co_await Wait::Until([] { return false; }); });
+    Engine::RunFrames(60 * 29);
+    EXPECT_EQ(capture.Count("stuck one"), 0);
+    Engine::RunFrames(60 * 40);
+    EXPECT_EQ(capture.Count("stuck one"), 1);
+}
+
+TEST_F(Routines, ExceptionsInARoutineAreLoggedNotThrown) {
+    LogCapture capture;
+    auto* h = SceneObject::Create("thrower")->AddComponent<Host>();
+    h->Run([&](Host*) -> Routine {
+        co_await Wait::NextFrame();
+        throw std::runtime_error("boom");
+    });
+    EXPECT_NO_THROW(Engine::RunFrames(2));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
+}
+
+TEST_F(Routines, FixedStepAndEndOfFrameWaitsResumeInTheirPhases) {
+    std::vector<std::string> order;
+    class Phases : public SceneComponent {
+    public:
+        std::vector<std::string>* order = nullptr;
+        void Update() override { order->push_back("Update"); }
+        void LateUpdate() override { order->push_back("LateUpdate"); }
+        void FixedUpdate() override { order->push_back("FixedUpdate"); }
+    };
+    auto* o = SceneObject::Create("p");
+    auto* p = o->AddComponent<Phases>();
+    p->order = &order;
+    auto* h = o->AddComponent<Host>();
+    Engine::Step();  // first frame: one fixed step may or may not be due
+    order.clear();
+    h->Run([&](Host*) -> Routine {
+        co_await Wait::EndOfFrame();
+        order.push_back("EndOfFrame");
+        co_await Wait::NextFrame();
+        order.push_back("Routine");
+        co_await Wait::FixedStep();
+        order.push_back("AfterFixed");
+    });
+    Engine::Step();
+    Engine::Step();
+    Engine::Step();
+    auto pos = [&](const std::string& s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
+    EXPECT_LT(pos("LateUpdate"), pos("EndOfFrame"));
+    EXPECT_LT(pos("EndOfFrame"), pos("Routine"));
+    EXPECT_LT(pos("Update"), pos("Routine"));
+    ASSERT_NE(pos("AfterFixed"), static_cast<long>(order.size()));
+    EXPECT_EQ(order[pos("AfterFixed") - 1], "FixedUpdate");
+}
+
+TEST_F(Routines, ANamedPredicateMayHoldSharedState) {
+    class Holder : public SceneComponent {
+    public:
+        std::shared_ptr<int> flag = std::make_shared<int>(0);
+        bool done = false;
+        Routine Run() {
+            auto sp = flag;
+            auto ready = [sp] { return *sp == 1; };
+            co_await Wait::Until(ready);
+            done = true;
+        }
+    };
+    auto* h = SceneObject::Create("h")->AddComponent<Holder>();
+    h->StartRoutine(h->Run());
+    Engine::RunFrames(2);
+    *h->flag = 1;
+    Engine::RunFrames(2);
+    EXPECT_TRUE(h->done);
+}
