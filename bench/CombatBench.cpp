@@ -28,9 +28,7 @@ void BM_RifleShotsIntoRange(benchmark::State& state) {
         Engine::RunFrames(1);  // tracers and impacts go at the end of the frame
         state.ResumeTiming();
     }
-    state.counters["s_per_shot"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
+    state.SetItemsProcessed(state.iterations() * 1000);  // shots; Time is per 1,000 shots
     Engine::Shutdown();
 }
 BENCHMARK(BM_RifleShotsIntoRange)->Unit(benchmark::kMillisecond);
