@@ -22,6 +22,8 @@
 #include "platform/Time.h"
 #include "platform/Physics.h"
 #include "combat/IHealth.h"
+#include "combat/IWeaponIK.h"
+#include "combat/IWeaponThrow.h"
 
 namespace {
 struct Soldier {
@@ -30,6 +32,39 @@ struct Soldier {
     TemplateRifle* rifle;
     TemplateRifle* pistol;
 };
+
+// A grenade that counts its trigger calls and is released by the "Throw" event of the throw clip.
+class TestGrenade : public Weapon, public IWeaponIK, public IWeaponThrow {
+public:
+    int starts = 0, presses = 0, ends = 0, throws = 0;
+    void OnActionStart() override {
+        ++starts;
+        IsShooting = true;
+        ShootEvent.Invoke();
+    }
+    void OnActionPress() override { ++presses; }
+    void OnActionEnd(bool) override { ++ends; }
+    void Throw() override {
+        ++throws;
+        SetThrowed(true);
+        IsShooting = false;
+    }
+    void ThrowReset() override { SetThrowed(false); }
+};
+
+TestGrenade* MakeGrenade() {
+    auto* o = SceneObject::Create("Grenade");
+    auto* g = o->AddComponent<TestGrenade>();
+    g->Key = "Weapon_Grenade";
+    g->Type = Weapon::WeaponType::Throwing;
+    auto point = [&](const char* name) {
+        auto* p = SceneObject::Create(name, o->transform());
+        return p->transform();
+    };
+    g->SetShootPoint(point("ShootPoint"));
+    g->SetRightHandPoint(point("RightHandPoint"));
+    return g;
+}
 
 WayPoint* MakePoint(const std::string& name, Vector3 at, Shelter::ShelterType type, float yaw = 0) {
     auto* o = SceneObject::Create(name);
@@ -264,4 +299,71 @@ TEST_F(RigTest, OnHitSetsTheTypeAndFiresTheTrigger) {
     EXPECT_EQ(s.animator->GetCurrentAnimatorStateInfo(1).shortNameHash == Animator::StringToHash("Hit") ||
                   s.animator->GetNextAnimatorStateInfo(1).shortNameHash == Animator::StringToHash("Hit"),
               true);
+}
+
+TEST_F(RigTest, GoToDuringAThrowWaitsForTheThrowAndTheSwitchBackToTheGun) {
+    TakeCover(MakePoint("A", {0, 0, 0}, Shelter::ShelterType::Stay));
+    HumanoidEquipController* equip = s.hub->EquipController.Get();
+    HumanoidWeaponsController* weapons = s.hub->WeaponController.Get();
+    TestGrenade* grenade = MakeGrenade();
+    equip->Inventory->SetToSlot(2, grenade, true);
+    ASSERT_TRUE(equip->SelectWeapon(2));
+    ASSERT_TRUE(Engine::RunUntil([&] { return !equip->SwapAction; }, 200));
+    ASSERT_EQ(weapons->SelectedWeapon.Get(), grenade);
+    ASSERT_TRUE(weapons->HideAfterThrowEnabled);
+
+    // A throwable gets the trigger at once: no lean-out, no aim.
+    s.hub->Input->Shooting = true;
+    Engine::Step();
+    EXPECT_FALSE(weapons->IsAimed());
+    EXPECT_EQ(grenade->starts, 1);
+    Engine::RunFrames(2);
+    EXPECT_GE(grenade->presses, 1);
+    s.hub->Input->Shooting = false;
+    Engine::Step();
+    EXPECT_EQ(grenade->ends, 1);
+
+    WeaponLayersHandler* layer = weapons->ShootingLayer();
+    ASSERT_TRUE(Engine::RunUntil([&] { return layer->State == WeaponLayersHandler::LayerState::Shoot; }, 60));
+    s.hub->GoTo(MakePoint("B", {5, 0, 0}, Shelter::ShelterType::Empty));
+    bool movedEarly = false;
+    ASSERT_TRUE(Engine::RunUntil([&] {
+        if (s.hub->Motion->IsMoving &&
+            (layer->State == WeaponLayersHandler::LayerState::Shoot || equip->SwapAction ||
+             weapons->SelectedWeapon.Get() != s.rifle))
+            movedEarly = true;
+        return s.hub->Motion->IsMoving;
+    }, 600));
+    EXPECT_FALSE(movedEarly);
+    EXPECT_EQ(grenade->throws, 1);
+    EXPECT_FALSE(grenade->Throwed());
+    EXPECT_EQ(weapons->SelectedWeapon.Get(), s.rifle);
+    EXPECT_EQ(equip->SelectedSlot, 0);
+}
+
+TEST_F(RigTest, AShellByShellReloadRunsOneCycleForEachMissingShell) {
+    TakeCover(MakePoint("A", {0, 0, 0}, Shelter::ShelterType::Stay));
+    s.rifle->SetSingleReload(false);
+    s.rifle->SetBulletMax(8);
+    s.rifle->SetBullets(2);
+    HumanoidWeaponsController* weapons = s.hub->WeaponController.Get();
+    int started = 0, ended = 0;
+    std::vector<int> bulletsAtEnd;
+    weapons->StartReloadEvent.AddListener([&] { ++started; });
+    weapons->EndReloadEvent.AddListener([&] {
+        ++ended;
+        bulletsAtEnd.push_back(s.rifle->Bullets());
+    });
+    weapons->Reload();
+    ASSERT_TRUE(Engine::RunUntil([&] { return !weapons->IsReloading; }, 60 * 20));
+    EXPECT_EQ(s.rifle->Bullets(), 8);
+    EXPECT_EQ(started, 6);
+    EXPECT_EQ(ended, 6);
+    EXPECT_EQ(bulletsAtEnd, (std::vector<int>{3, 4, 5, 6, 7, 8}));
+    EXPECT_FALSE(s.animator->GetBool("ExitReloadLock"));
+    WeaponLayersHandler* layer = weapons->ShootingLayer();
+    EXPECT_TRUE(Engine::RunUntil([&] { return layer->State == WeaponLayersHandler::LayerState::Idle; }, 120));
+    Engine::RunFrames(120);
+    EXPECT_EQ(ended, 6);
+    EXPECT_EQ(layer->State, WeaponLayersHandler::LayerState::Idle);
 }
