@@ -1,5 +1,7 @@
 #include "platform/Navigation.h"
 
+#include "platform/Physics.h"
+
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -733,4 +735,16 @@ void NavigationSystem::OnShutdown() {
     _snapshot.clear();
     NavMesh::Clear();
     NavMesh::ClearOffMeshLinks();
+}
+
+bool NavMesh::BakeFromColliders(const NavBakeSettings& settings, int layerMask) {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    Physics::CollectWalkableTriangles(layerMask, vertices, indices);
+    if (indices.empty()) {
+        Log::Warning("No walkable colliders to bake a navigation mesh from");
+        Clear();
+        return false;
+    }
+    return Bake(vertices, indices, settings);
 }

@@ -62,6 +62,9 @@ public:
     static bool Bake(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
                      const NavBakeSettings& settings = {});
     static bool BakeBoxes(const std::vector<NavBox>& boxes, const NavBakeSettings& settings = {});
+    // Bakes from the colliders marked walkable (boxes and meshes) on the given layers; scenes call it
+    // once they are built.
+    static bool BakeFromColliders(const NavBakeSettings& settings = {}, int layerMask = ~0);
     // Triangles of a box, outward facing, appended to the lists.
     static void AppendBox(const NavBox& box, std::vector<Vector3>& vertices, std::vector<int>& indices);
     static void Clear();

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Navigation.h"
+#include "platform/Physics.h"
 #include "platform/Preferences.h"
 
 namespace {
@@ -210,3 +211,19 @@ TEST_F(NavigationTest, MovedTransformIsFollowedAndStoppingDistanceHolds) {
 }
 
 }  // namespace
+
+TEST_F(NavigationTest, BakesFromWalkableCollidersOnly) {
+    auto* floor = SceneObject::Create("floor");
+    auto* box = floor->AddComponent<BoxCollider>();
+    box->size = Vector3(20, 1, 20);
+    box->center = Vector3(0, -0.5f, 0);
+    box->walkable = true;
+    auto* wall = SceneObject::Create("prop");
+    wall->transform()->SetPosition({30, 0, 0});
+    wall->AddComponent<BoxCollider>()->size = Vector3(4, 1, 4);  // not walkable: must not be baked
+    ASSERT_TRUE(NavMesh::BakeFromColliders());
+    NavHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({3, 0.2f, 3}, hit, 0.5f));
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.15f);
+    EXPECT_FALSE(NavMesh::SamplePosition({30, 0.5f, 0}, hit, 0.5f));
+}
