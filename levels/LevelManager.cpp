@@ -1,8 +1,10 @@
 #include "levels/LevelManager.h"
 
+#include "frame/ui/CanvasFader.h"
 #include "levels/IDynamicRewardModule.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/Scene.h"
 
 namespace {
 constexpr const char* kLevelIndexKey = "LevelIndex";
@@ -21,9 +23,19 @@ void LevelManager::GlobalLevelIndex(int value) {
 
 void LevelManager::GlobalLevelIndexReset() { GlobalLevelIndex(0); }
 
-void LevelManager::Awake() { Instance = this; }
+void LevelManager::Awake() {
+    Instance = this;
+    // The level opens black; LevelStart fades it in.
+    if (CanvasFader* fader = Fader.Get()) {
+        fader->gameObject()->SetActive(true);
+        fader->SetAlpha(1);
+    }
+}
 
-void LevelManager::LevelStart() { Raise(StartEvent); }
+void LevelManager::LevelStart() {
+    if (CanvasFader* fader = Fader.Get()) fader->FadeOutWithDeactivate(0);
+    Raise(StartEvent);
+}
 
 void LevelManager::LevelEnd(bool isWon) {
     if (_endCalled) {
@@ -46,8 +58,24 @@ void LevelManager::LevelEnd(bool isWon) {
 
 void LevelManager::ReturnToMenu() { LoadLevel(MenuSceneName); }
 
-void LevelManager::LoadLevel(const std::string&) {}
+void LevelManager::LoadLevel(const std::string& levelName) {
+    if (levelName.empty()) {
+        Log::Error("LevelManager: no scene name to load", gameObject());
+        return;
+    }
+    SceneManager::LoadScene(levelName);
+}
 
-void LevelManager::LoadCurrentLevel() {}
+void LevelManager::LoadCurrentLevel() {
+    Scene* active = SceneManager::GetActiveScene();
+    if (!active) {
+        Log::Error("LevelManager: no level to load again", gameObject());
+        return;
+    }
+    Log::Warning("No level asset on the manager; reloading the scene that is playing", gameObject());
+    LoadLevel(active->name);
+}
 
-void LevelManager::LoadNextLevel() {}
+bool LevelManager::LoadNextLevel() { return false; }
+
+int LevelManager::MenuUnlockCount() { return 2; }

@@ -36,6 +36,8 @@ public:
     static int GlobalLevelIndex();
     static void GlobalLevelIndex(int value);
     static void GlobalLevelIndexReset();
+    // The index from which the menu opens after a level (the scene's GameConfig; 2 without one).
+    static int MenuUnlockCount();
 
     void Awake() override;
 
@@ -44,8 +46,10 @@ public:
     void LevelEnd(bool isWon);
     void ReturnToMenu();
     void LoadLevel(const std::string& levelName);
+    // Without a level asset, the scene that is playing now.
     void LoadCurrentLevel();
-    void LoadNextLevel();
+    // The selected mission's current level; false (nothing loaded) without a selected mission.
+    bool LoadNextLevel();
 
     bool IsEndCalled() const { return _endCalled; }
 
