@@ -1,0 +1,4 @@
+#pragma once
+#include "platform/Object.h"
+
+class Boss_1_CombatController : public SceneComponent {};

@@ -1,0 +1,65 @@
+#pragma once
+// Turns arrivals at way points into cover, and the brain's lean-out flag into the look-out wish while in
+// cover; feeds the aim weight to the IK and the cover parameters to the animator.
+#include "characters/CombatController.h"
+#include "characters/HumanoidWeaponsController.h"
+#include "characters/Shelter.h"
+#include "platform/Events.h"
+#include "platform/Routine.h"
+
+class Humanoid;
+
+class HumanoidCombatController : public CombatController {
+public:
+    Ref<Humanoid> Owner;
+    bool LookOutEnabled = true;
+    bool LockAim = false;
+    Ref<Shelter> TargetShelter;
+    float ToShelterTransitionTime = 0.1f;
+    float RotateSpeed = 10;
+    bool AutoUseWeaponStand = false;
+    SceneEvent<> EnterShelterEvent;
+    SceneEvent<> ExitShelterEvent;
+
+    void Awake() override;
+    void Update() override;
+
+    void SetShelterManual(Shelter* shelter, bool force);
+    void ExitShelter();
+    void ShelterAnimationForceExit();
+    void LookOutFromShelter();
+    void HideToShelter();
+    void ForceLookOutFromShelter();
+    void SetShelterType(Shelter::ShelterType type, bool force);
+    void SetShelterDirection(Shelter::DirectionType direction, bool force);
+    HumanoidWeaponsController::ThrowPointSides ShelterDirectionToThrowSide() const;
+    bool ShelterValuesIsReady() const;
+    void ShelterUpdate() { CombatUpdate(); }
+    void UpdateShelterValues();
+
+    Shelter::ShelterType ShelterTypeValue() const { return _shelterType; }
+    Shelter::DirectionType ShelterDirectionValue() const { return _shelterDirectionType; }
+
+    virtual void OnEnterShelter(bool force);
+    virtual void CombatUpdate();
+    virtual void OnExitShelter();
+
+private:
+    Animator* GetAnimator() const;
+    void EnterShelter(Shelter* shelter, bool force);
+    void OnStartMove();
+    void OnEndMove(bool force);
+    Shelter* FindShelter();
+    void ResetAnimator();
+    void WriteTypeMirror();
+    void WriteDirectionMirror();
+    Routine InitShelterPlayerPositionIE(bool force);
+    Routine ShelterStayForceExitIE();
+
+    Shelter::ShelterType _shelterType = Shelter::ShelterType::Empty;
+    Shelter::DirectionType _shelterDirectionType = Shelter::DirectionType::Up;
+    float _shelterTypeValue = 2;
+    float _shelterDirectionTypeValue = 2;
+    float _shelterValuesSpeed = 10;
+    RoutineHandle _initShelterCor;
+};

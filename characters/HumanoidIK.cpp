@@ -1,0 +1,113 @@
+#include "characters/HumanoidIK.h"
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+void HumanoidIK::Awake() {
+    _animator = GetComponent<Animator>();
+    if (LookAtPoint) {
+        LookAtPoint->SetParent(nullptr, true);
+        if (Aim) {
+            Aim->target = LookAtPoint;
+            if (!Aim->aimTransform) Aim->aimTransform = LookAtPoint;
+        }
+        if (AimLeftHand) AimLeftHand->target = LookAtPoint;
+    }
+}
+
+void HumanoidIK::DisableAll() {
+    IsLookAtEnabled = false;
+    IsLeftHandEnabled = false;
+    IsRightHandEnabled = false;
+    IsLeftHandAIMenabled = false;
+}
+
+void HumanoidIK::SetAimTarget(Transform* t) {
+    if (!Aim) {
+        Log::Error("IK.Aim is null", gameObject());
+        return;
+    }
+    Aim->aimTransform = t;
+}
+
+void HumanoidIK::SetLeftHandPosition(Transform* target) {
+    if (!target || !LeftHandPoint) return;
+    LeftHandPoint->SetPositionAndRotation(target->position(), target->rotation());
+}
+
+void HumanoidIK::SetRightHandPosition(Transform* target) {
+    if (!target || !RightHandPoint) return;
+    RightHandPoint->SetPositionAndRotation(target->position(), target->rotation());
+}
+
+void HumanoidIK::SetLeftFingerPose(FingerPose* pose) {
+    if (!FingerPoserLeft) return;
+    if (pose) FingerPoserLeft->SetPose(pose);
+    else FingerPoserLeft->TargetPose = FingerPoserLeft->DefaultPose;
+}
+
+void HumanoidIK::SetRightFingerPose(FingerPose* pose) {
+    if (!FingerPoserRight) return;
+    if (pose) FingerPoserRight->SetPose(pose);
+    else FingerPoserRight->TargetPose = FingerPoserRight->DefaultPose;
+}
+
+void HumanoidIK::Update() {
+    float dt = Time::deltaTime();
+    float w = Aim ? Aim->weight : 0;
+    if (IsLookAtEnabled) w = Mathf::MoveTowards(w, TargetAimValue, dt * BlendInSpeed);
+    else w = Mathf::MoveTowards(w, 0, dt * BlendOutSpeed);
+    if (Aim) Aim->weight = w;
+    if (AimLeftHand) {
+        if (IsLeftHandAIMenabled && IsLookAtEnabled) AimLeftHand->weight = w;
+        else AimLeftHand->weight = Mathf::MoveTowards(AimLeftHand->weight, 0, dt * BlendOutSpeed);
+    }
+    IsAimed = w == 1.0f;
+    _leftHandWeight = IsLeftHandEnabled ? Mathf::MoveTowards(_leftHandWeight, 1, dt * LeftHandTakeSpeed)
+                                        : Mathf::MoveTowards(_leftHandWeight, 0, dt * LeftHandOutSpeed);
+    _rightHandWeight = IsRightHandEnabled ? Mathf::MoveTowards(_rightHandWeight, 1, dt * RightHandTakeSpeed)
+                                          : Mathf::MoveTowards(_rightHandWeight, 0, dt * RightHandOutSpeed);
+    if (!_animator || !_animator->enabled()) {
+        if (FingerPoserLeft) FingerPoserLeft->Weight = 0;
+        if (FingerPoserRight) FingerPoserRight->Weight = 0;
+        return;
+    }
+    if (FingerPoserLeft) FingerPoserLeft->Weight = Mathf::Clamp01((_leftHandWeight - 0.5f) * 2);
+    if (FingerPoserRight) {
+        if (IsRightHandEnabled) FingerPoserRight->Weight = Mathf::Clamp01((_rightHandWeight - 0.5f) * 2);
+        else FingerPoserRight->Weight = Mathf::MoveTowards(FingerPoserRight->Weight, 1, dt * RightHandTakeSpeed);
+    }
+}
+
+void HumanoidIK::OnAnimatorIK(int layer) {
+    if (layer != 0 || !_animator) return;
+    Animator* a = _animator.Get();
+    if (LeftHandPoint) {
+        a->SetIKPositionWeight(AvatarIKGoal::LeftHand, _leftHandWeight);
+        a->SetIKRotationWeight(AvatarIKGoal::LeftHand, _leftHandWeight);
+        a->SetIKPosition(AvatarIKGoal::LeftHand, LeftHandPoint->position());
+        a->SetIKRotation(AvatarIKGoal::LeftHand, Quaternion::LookRotation(LeftHandPoint->up(), LeftHandPoint->right()) *
+                                                     Quaternion::Euler(LeftHandRotationOffset));
+    } else {
+        a->SetIKPositionWeight(AvatarIKGoal::LeftHand, 0);
+        a->SetIKRotationWeight(AvatarIKGoal::LeftHand, 0);
+    }
+    if (RightHandPoint) {
+        a->SetIKPositionWeight(AvatarIKGoal::RightHand, _rightHandWeight);
+        a->SetIKRotationWeight(AvatarIKGoal::RightHand, _rightHandWeight);
+        a->SetIKPosition(AvatarIKGoal::RightHand, RightHandPoint->position());
+        a->SetIKRotation(AvatarIKGoal::RightHand,
+                         Quaternion::LookRotation(RightHandPoint->up(), -RightHandPoint->right()) *
+                             Quaternion::Euler(RightHandRotationOffset));
+    } else {
+        a->SetIKPositionWeight(AvatarIKGoal::RightHand, 0);
+        a->SetIKRotationWeight(AvatarIKGoal::RightHand, 0);
+    }
+    if (HeadIK) HeadIK->weight = 0;
+    a->SetLookAtWeight(0);
+    // With no weapon the aiming transform is the aim point itself: nothing to turn.
+    if (Aim && Aim->weight > 0 && Aim->aimTransform && Aim->aimTransform != Aim->target) Aim->Solve();
+    if (AimLeftHand && AimLeftHand->weight > 0 && AimLeftHand->aimTransform &&
+        AimLeftHand->aimTransform != AimLeftHand->target)
+        AimLeftHand->Solve();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The procedural layer over the animation: turns the upper body so the held weapon points at LookAtPoint,
+// puts the hands on the weapon's grips and gives the fingers their grip weight. Weights move toward their
+// targets at fixed rates, so IK fades in and out.
+#include <memory>
+
+#include "characters/FingerPoser.h"
+#include "platform/Animation.h"
+#include "platform/Ik.h"
+#include "platform/Object.h"
+
+class HumanoidIK : public SceneComponent {
+public:
+    bool IsLookAtEnabled = false;
+    bool IsLeftHandEnabled = false;
+    bool IsRightHandEnabled = false;
+    bool IsAimed = false;
+    bool IsLeftHandAIMenabled = false;
+    Ref<Transform> LeftHandPoint, RightHandPoint;
+    Ref<Transform> LookAtPoint;
+    Ref<Transform> ThrowingLUp, ThrowingRUp, ThrowingLSit, ThrowingRSit;
+    std::unique_ptr<AimIk> AimLeftHand;
+    std::unique_ptr<AimIk> Aim;
+    float TargetAimValue = 0;
+    float BlendInSpeed = 2.5f;
+    float BlendOutSpeed = 5;
+    std::unique_ptr<LookAtIk> HeadIK;
+    float LeftHandTakeSpeed = 2, LeftHandOutSpeed = 5;
+    float RightHandTakeSpeed = 2, RightHandOutSpeed = 5;
+    Vector3 LeftHandRotationOffset, RightHandRotationOffset;
+    Ref<FingerPoser> FingerPoserLeft, FingerPoserRight;
+    bool FootIKEnabled = false;
+    Ref<Transform> FootCastPoint;
+
+    void Awake() override;
+    void Update() override;
+    void OnAnimatorIK(int layer) override;
+
+    void EnableLookAt() { IsLookAtEnabled = true; }
+    void DisableLookAt() { IsLookAtEnabled = false; }
+    void EnableLeftHand() { IsLeftHandEnabled = true; }
+    void DisableLeftHand() { IsLeftHandEnabled = false; }
+    void EnableRightHand() { IsRightHandEnabled = true; }
+    void DisableRightHand() { IsRightHandEnabled = false; }
+    void EnableLeftHandAIM() { IsLeftHandAIMenabled = true; }
+    void DisableLeftHandAIM() { IsLeftHandAIMenabled = false; }
+    void DisableAll();
+
+    void SetAimTarget(Transform* t);
+    void SetLeftHandPosition(Transform* target);
+    void SetRightHandPosition(Transform* target);
+    void SetLeftFingerPose(FingerPose* pose);
+    void SetRightFingerPose(FingerPose* pose);
+
+    float AimWeight() const { return Aim ? Aim->weight : 0; }
+    float LeftHandWeight() const { return _leftHandWeight; }
+    float RightHandWeight() const { return _rightHandWeight; }
+
+private:
+    Ref<Animator> _animator;
+    float _leftHandWeight = 0, _rightHandWeight = 0;
+};

@@ -1,0 +1,19 @@
+#include "characters/HumanoidLookOutControllerA.h"
+
+#include "characters/Humanoid.h"
+#include "characters/HumanoidAnimation.h"
+
+void HumanoidLookOutControllerA::StateUpdate() {
+    Animator* animator = Owner && Owner->Animation ? Owner->Animation->GetAnimator.Get() : nullptr;
+    if (!animator) return;
+    LookOutValue = animator->GetFloat("LookOutValueA");
+    if (LookOutValue == 1.0f && !IsLookOut) {
+        IsLookOut = true;
+        StateChanged();
+    }
+    if (IsLookOut && LookOutValue <= 0) {
+        IsLookOut = false;
+        StateChanged();
+    }
+    IsTransition = LookOutValue > 0;
+}

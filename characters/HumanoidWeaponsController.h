@@ -1,0 +1,94 @@
+#pragma once
+// Owns the weapon in the character's hand: attaches it to a hand point, picks its IK and finger poses and
+// its animator layer, gates the trigger by cover, lean-out, aim and reload, and runs reloads and throws
+// from animation events.
+#include <string>
+
+#include "platform/Events.h"
+#include "platform/Object.h"
+
+class Humanoid;
+class Weapon;
+class WeaponLayersHandler;
+class IWeaponIK;
+class IWeaponReloadable;
+class IWeaponLookOutControl;
+class IWeaponConsumable;
+class IWeaponThrow;
+class IWeaponFireMode;
+class IWeaponSwapLock;
+class Animator;
+
+class HumanoidWeaponsController : public SceneComponent {
+public:
+    enum class ThrowPointSides { LeftSit = 0, RightSit = 1, LeftStay = 2, RightStay = 3 };
+
+    Ref<Humanoid> Owner;
+    Ref<Weapon> SelectedWeapon;
+    ThrowPointSides SelectedThrowPointSide = ThrowPointSides::LeftSit;
+    bool OldBotRightHandFix = false;
+    Vector3 RightHandCustomAngles{25, -90, 0};
+    bool HideAfterThrowEnabled = true;
+    bool ShootInAnyState = false;
+    Ref<Transform> WeaponPointLeft, WeaponPointRight, HeavyWeaponPoint, ReloadHandPoint;
+    bool NeedEnableLeftHandIK = false;
+    bool NeedEnableRightHandIK = false;
+    bool IsReloading = false;
+    std::string ReloadStart_AEvent = "Reload_Start";
+    std::string ReloadEnd_AEvent = "Reload_End";
+    std::string Throw_AEvent = "Throw";
+    bool TestSwapAnimator = false;
+    SceneEvent<> StartReloadEvent, EndReloadEvent, ShootEvent;
+
+    WeaponLayersHandler* ShootingLayer();
+
+    bool LookOutLock() const;
+    bool ManualLookOutEnabled() const { return _lookOut != nullptr; }
+    bool ManualLookOutState() const;
+    bool SwapLock() const;
+    bool IsThrowType() const { return _throw != nullptr; }
+    bool IsShooting() const;
+
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    void SelectWeapon(Weapon* weapon);
+    void ReSelectWeapon() { SelectWeapon(SelectedWeapon.Get()); }
+    void SetEquipType(const Weapon* weapon);
+    void SetEquipNullType();
+    void Reload();
+    void CancelReload();
+    void CancelMainAction() { _cancelMainAction = true; }
+    void SwitchFireMode(int fireMode);
+    void Disable();
+    void OnResetAnimator() {}
+    bool IsAimed() const;
+    void OnAnimatorEvent(const std::string& key);
+
+private:
+    Animator* GetAnimator() const;
+    void Attach(Weapon* weapon);
+    void ClearFingerPoses();
+    void SetHands(bool left, bool right);
+    void WriteEquipParameters();
+    void WeaponActions();
+    void ReloadStart();
+    void ReloadEnd();
+
+    Ref<WeaponLayersHandler> _shootingLayer;
+    IWeaponIK* _ik = nullptr;
+    IWeaponReloadable* _reloadable = nullptr;
+    IWeaponLookOutControl* _lookOut = nullptr;
+    IWeaponConsumable* _consumable = nullptr;
+    IWeaponThrow* _throw = nullptr;
+    IWeaponFireMode* _fireMode = nullptr;
+    IWeaponSwapLock* _swapLock = nullptr;
+    ListenerToken _shootToken = 0;
+    bool _cancelMainAction = false;
+    bool _lastMainActionInput = false;
+    Vector3 _shootPointPositionBuffer;
+    Quaternion _shootPointRotationBuffer;
+    float _lastShootTime = 0;
+    float _autoReloadDelay = 0.25f;
+};
