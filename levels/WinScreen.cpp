@@ -82,7 +82,8 @@ Routine WinScreen::WinIE() {
             levelUp->Show(_oldLevel, _newLevel);
             EndScreenCells::Play(ShowLevelUpAudio.Get());
             Ref<LevelUpScreen> popup = levelUp;
-            co_await Wait::Until([popup] { return !popup || !popup->gameObject()->activeInHierarchy(); });
+            auto closed = [popup] { return !popup || !popup->gameObject()->activeInHierarchy(); };
+            co_await Wait::Until(closed);
         }
     }
 
