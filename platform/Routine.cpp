@@ -34,7 +34,7 @@ void MarkStopped(RoutineState* st) {
 
 void ResumeState(RoutineState* st) {
     st->wait = WaitKind::None;
-    st->predicate = nullptr;
+    if (st->predicate) st->predicate = nullptr;
     st->running = true;
     st->handle.resume();
     // The routine (or a parent resumed by symmetric transfer) is now suspended or finished.
@@ -137,7 +137,7 @@ void Wait::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h
         case WaitKind::EndOfFrame: st->until = static_cast<double>(Data().passSerial); break;
         default: break;
     }
-    st->predicate = std::move(predicate);
+    if (predicate) st->predicate = std::move(predicate);
 }
 
 namespace Wait {
