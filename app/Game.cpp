@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
+#include "app/Autoplay.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Os.h"
@@ -47,7 +49,13 @@ int RunGame(const GameOptions& options) {
 
     int frames = options.frames;
     if (frames < 0 && headless) frames = 600;  // a headless run without a limit still ends
-    for (int i = 0; (frames < 0 || i < frames) && !Engine::QuitRequested(); ++i) Engine::Step();
+    std::unique_ptr<Autoplay> autoplay;
+    if (options.autoplay) autoplay = std::make_unique<Autoplay>();
+    for (int i = 0; (frames < 0 || i < frames) && !Engine::QuitRequested(); ++i) {
+        if (autoplay) autoplay->Step();
+        Engine::Step();
+    }
+    autoplay.reset();
 
     SceneManager::sceneLoaded().RemoveListener(token);
     Engine::Shutdown();

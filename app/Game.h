@@ -5,4 +5,4 @@
 int RunGame(const GameOptions& options);
 
 // The scene the game starts from.
-inline constexpr const char* kFirstScene = "Boot";
+inline constexpr const char* kFirstScene = "Init";

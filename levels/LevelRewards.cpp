@@ -8,4 +8,24 @@ void RewardData::Read(const Json& json) {
     JsonRead::Field(json, "Count", Count);
 }
 
+void ReadList(const Json& json, const char* key, std::vector<RewardData>& out, const std::string& owner) {
+    auto it = json.find(key);
+    if (it == json.end() || it->is_null()) return;
+    if (!it->is_array()) {
+        Log::Error(fmt::format("'{0}': {1} should be a list of rewards", owner, key));
+        return;
+    }
+    std::vector<RewardData> list;
+    for (const Json& e : *it) {
+        if (!e.is_object()) {
+            Log::Error(fmt::format("'{0}': a reward in {1} is not an object", owner, key));
+            continue;
+        }
+        RewardData r;
+        r.Read(e);
+        list.push_back(std::move(r));
+    }
+    out = std::move(list);
+}
+
 }  // namespace LevelRewards

@@ -1,12 +1,19 @@
 #include "content/scenes/FrameSingletons.h"
 
 #include "frame/CurrencyManager.h"
+#include "frame/GameConfig.h"
+#include "frame/GlobalAudio.h"
 #include "frame/ItemsDatabaseLoader.h"
 #include "frame/PlayerEquipmentData.h"
 #include "frame/PurchaseManager.h"
 #include "frame/UserData.h"
 #include "frame/UserStatsData.h"
 #include "platform/Scene.h"
+
+#if __has_include("platform/Audio.h")
+#include "platform/Audio.h"
+#define RIDGELINE_FRAME_AUDIO_SOURCES 1
+#endif
 
 SceneObject* PlaceFrameSingletons(Transform* parent) {
     // All fields are set before any Awake: UserData loads the record as soon as it wakes.
@@ -39,5 +46,22 @@ SceneObject* PlaceFrameSingletons(Transform* parent) {
     user->Currency = currency;
     user->EquipmentData = equipment;
     user->ItemsLoader = loader;
+
+    // Start-up settings and the shared audio sources: first live instance of each is used.
+    auto* config = root->AddComponent<GameConfig>();
+    config->DefaultMission = AssetRef<MissionSO>("Missions/Mission_1");
+    config->LevelCountForUnlockMenu = 2;
+
+    auto* audio = root->AddComponent<GlobalAudio>();
+#ifdef RIDGELINE_FRAME_AUDIO_SOURCES
+    auto* systemSource = SceneObject::Create("SystemAudio", root->transform())->AddComponent<AudioSource>();
+    systemSource->playOnAwake = false;
+    auto* uiSource = SceneObject::Create("UIAudio", root->transform())->AddComponent<AudioSource>();
+    uiSource->playOnAwake = false;
+    audio->System = systemSource;
+    audio->UI = uiSource;
+#else
+    (void)audio;  // the sources are added once the audio layer is in
+#endif
     return root;
 }

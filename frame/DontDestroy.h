@@ -1,0 +1,8 @@
+#pragma once
+// Keeps its object across scene loads.
+#include "platform/Object.h"
+
+class DontDestroy : public SceneComponent {
+public:
+    void Awake() override { DontDestroyOnLoad(gameObject()); }
+};

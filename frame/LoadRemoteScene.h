@@ -1,0 +1,23 @@
+#pragma once
+// Loads a scene by catalogue key and shows the load's percentage until the scene is replaced.
+#include <memory>
+#include <string>
+
+#include "platform/Object.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+
+class LoadRemoteScene : public SceneComponent {
+public:
+    std::string SceneKey;
+    Ref<Text> ProgressView;
+
+    // Bound in a scene.
+    void Load();
+    // "37%" for 0.374.
+    static std::string FormatProgress(float fraction);
+
+private:
+    Routine LoadIE();
+};

@@ -1,0 +1,132 @@
+#include "levels/MissionSO.h"
+
+#include <algorithm>
+
+#include "platform/Preferences.h"
+
+REGISTER_DATA_ASSET(MissionSO);
+
+int MissionSO::LevelIndex() const { return PreferenceStore::GetInt(Key, 0); }
+void MissionSO::LevelIndex(int value) {
+    PreferenceStore::SetInt(Key, value);
+    PreferenceStore::Flush();
+}
+
+int MissionSO::LevelCounter() const { return PreferenceStore::GetInt(CounterKey(), 1); }
+void MissionSO::LevelCounter(int value) {
+    PreferenceStore::SetInt(CounterKey(), value);
+    PreferenceStore::Flush();
+}
+
+bool MissionSO::IsActive() const { return AllwaysActive || PreferenceStore::GetInt(ActiveKey(), 0) == 1; }
+void MissionSO::SetActive(bool state) { PreferenceStore::SetInt(ActiveKey(), state ? 1 : 0); }
+
+LevelInfoSO* MissionSO::LevelAt(int index) const {
+    if (index < 0 || index >= LevelCount()) return nullptr;
+    return Levels[index].Get();
+}
+
+std::string MissionSO::LevelCompleteKey(int index) const {
+    LevelInfoSO* level = LevelAt(index);
+    return level ? Key + "_" + level->SceneName + "_complete" : std::string();
+}
+
+LevelInfoSO* MissionSO::GetLevel() {
+    if (Levels.empty()) {
+        Log::Error(fmt::format("{0}: the mission has no levels", Key));
+        return nullptr;
+    }
+    int p = LevelIndex();
+    // A stored pointer is not trusted: past the end goes to the last level, below zero to the first.
+    if (p >= LevelCount()) {
+        p = std::max(LevelCount() - 1, 0);
+        LevelIndex(p);
+    } else if (p < 0) {
+        p = 0;
+        LevelIndex(p);
+    }
+    return Levels[p].Get();
+}
+
+bool MissionSO::IsLevelComplete(int index) const {
+    if (!LevelAt(index)) {
+        Log::Error(fmt::format("{0}: {1} level is null", Key, index));
+        return false;
+    }
+    return PreferenceStore::GetInt(LevelCompleteKey(index), 0) == 1;
+}
+
+void MissionSO::SetLevelComplite(int index, bool state) {
+    if (!LevelAt(index)) {
+        Log::Error(fmt::format("{0}: {1} level is null", Key, index));
+        return;
+    }
+    PreferenceStore::SetInt(LevelCompleteKey(index), state ? 1 : 0);
+}
+
+int MissionSO::GetCompletedLevelCount() const {
+    int count = 0;
+    for (int i = 0; i < LevelCount(); ++i)
+        if (IsLevelComplete(i)) ++count;
+    return count;
+}
+
+float MissionSO::GetProgress() const {
+    if (Levels.empty()) return 0;
+    return static_cast<float>(GetCompletedLevelCount()) / static_cast<float>(LevelCount());
+}
+
+bool MissionSO::IsComplite() const {
+    for (int i = 0; i < LevelCount(); ++i)
+        if (!IsLevelComplete(i)) return false;
+    return true;
+}
+
+void MissionSO::CompleteLevel() { SetLevelComplite(LevelIndex(), true); }
+
+void MissionSO::NextLevel() {
+    int p = LevelIndex();
+    if (p < LevelCount() - 1) {
+        SetLevelComplite(p, true);
+        p = p + 1;
+    } else {
+        // The won level was marked by CompleteLevel; from here the mission replays from the loop offset.
+        p = StartLoopOffset;
+    }
+    LevelIndex(p);
+    LevelCounter(LevelCounter() + 1);
+}
+
+void MissionSO::LevelIndexReset() { LevelIndex(0); }
+
+void MissionSO::CompleteAll() {
+    for (int i = 0; i < LevelCount(); ++i) SetLevelComplite(i, true);
+    LevelIndex(0);
+}
+
+void MissionSO::UnCompleteAll() {
+    for (int i = 0; i < LevelCount(); ++i) SetLevelComplite(i, false);
+    LevelIndex(0);
+}
+
+void MissionSO::Read(const Json& json) {
+    JsonRead::Field(json, "Key", Key);
+    JsonRead::Field(json, "AllwaysActive", AllwaysActive);
+    JsonRead::Field(json, "StartLoopOffset", StartLoopOffset);
+    auto it = json.find("Levels");
+    if (it == json.end() || it->is_null()) return;
+    if (!it->is_array()) {
+        Log::Error(fmt::format("Mission '{0}': Levels should be a list of asset paths", name));
+        return;
+    }
+    std::vector<Ref<LevelInfoSO>> levels;
+    for (const Json& e : *it) {
+        LevelInfoSO* level = nullptr;
+        if (e.is_string())
+            level = Resources::Load<LevelInfoSO>(e.get<std::string>());  // logs its own line when missing
+        else
+            Log::Error(fmt::format("Mission '{0}': a level entry is not an asset path", name));
+        levels.emplace_back(level);
+    }
+    Levels = std::move(levels);
+}

@@ -1,0 +1,3 @@
+#include "meta/RifleShopItemSO.h"
+
+REGISTER_DATA_ASSET(RifleShopItemSO);

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "app/Autoplay.h"
+#include "app/Game.h"
+#include "frame/LoadScreen.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Os.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/TempFolder.h"  // tests/platform
+#include "services/Orvantis.h"
+
+namespace {
+struct RunResult {
+    std::string out;
+    int code = 0;
+    int initializationLines = 0;
+};
+
+RunResult RunHeadless(const std::filesystem::path& dataDir) {
+    GameOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.frames = 600;
+    options.dataDir = dataDir.string();
+    LogCapture log;
+    testing::internal::CaptureStdout();
+    RunResult r;
+    r.code = RunGame(options);
+    r.out = testing::internal::GetCapturedStdout();
+    r.initializationLines = log.Count("Orvantis SDK initialization time ");
+    Os::SetDataFolder({});
+    return r;
+}
+
+int StoredInt(const std::filesystem::path& dataDir, const std::string& key) {
+    PreferenceStore::Open(dataDir / PreferenceStore::FileName);
+    int v = PreferenceStore::GetInt(key, 0);
+    PreferenceStore::Close();
+    return v;
+}
+}  // namespace
+
+TEST(StartupFlow, HeadlessAutoplayAcceptsConsentOnceAndReachesTheFirstLevel) {
+    Log::SetConsoleEnabled(false);
+    TempFolder data;
+    RunResult first = RunHeadless(data.Path());
+    EXPECT_EQ(first.code, 0);
+    EXPECT_NE(first.out.find("Scene loaded: Init"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("Autoplay: the privacy policy popup is open"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("Autoplay: reached the first level's scene Level_1_1"), std::string::npos) << first.out;
+    EXPECT_LT(first.out.find("popup is open"), first.out.find("Scene loaded: Level_1_1"));
+    EXPECT_EQ(first.initializationLines, 1);
+    EXPECT_NE(StoredInt(data.Path(), "OrvantisGDPR"), 0);
+
+    RunResult second = RunHeadless(data.Path());
+    EXPECT_EQ(second.out.find("popup is open"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("Autoplay: reached the first level's scene Level_1_1"), std::string::npos) << second.out;
+    EXPECT_EQ(second.initializationLines, 1);
+
+    // A player past the first levels starts in the menu.
+    PreferenceStore::Open(data / PreferenceStore::FileName);
+    PreferenceStore::SetInt("LevelIndex", 2);
+    PreferenceStore::Close();
+    RunResult third = RunHeadless(data.Path());
+    EXPECT_NE(third.out.find("Scene loaded: MainMenu"), std::string::npos) << third.out;
+    EXPECT_EQ(third.out.find("Scene loaded: Level_1_1"), std::string::npos) << third.out;
+}
+
+TEST(StartupFlow, FirstSceneShowsThePopupThenStartsServicesThenFadesIntoTheLevel) {
+    Engine::Init({});
+    PreferenceStore::OpenInMemory();
+    Log::SetConsoleEnabled(false);
+    LogCapture log;
+    std::vector<std::string> events;
+    auto sceneToken = SceneManager::sceneLoaded().AddListener([&](Scene* s) { events.push_back("scene " + s->name); });
+    auto initToken = OrvantisSDK::Orvantis::OnInitialized().AddListener([&] { events.push_back("initialized"); });
+    SceneManager::LoadScene(kFirstScene);
+
+    Vector2 accept;
+    ASSERT_TRUE(Engine::RunUntil([&] { return Autoplay::FindTapPoint("PrivacyPolicyPopup", "AcceptButton", accept); }, 120));
+    Engine::RunFrames(120);
+    EXPECT_EQ(events, std::vector<std::string>{"scene Init"}) << "nothing goes on before the consent";
+
+    // The tap lands on the button as a finger's would.
+    Input::SimulatePointerDown(0, accept);
+    Engine::Step();
+    Input::SimulatePointerUp(0, accept);
+    Engine::Step();
+    EXPECT_EQ(PreferenceStore::GetInt("OrvantisGDPR"), 1);
+
+    Ref<LoadScreen> loader = FindObjectOfType<LoadScreen>(true);
+    ASSERT_TRUE(loader);
+    float lastAlpha = -1;
+    bool wasLoading = false;
+    ASSERT_TRUE(Engine::RunUntil(
+        [&] {
+            if (loader) {
+                lastAlpha = loader->Fader->CanvasGroup->alpha;
+                wasLoading = loader->IsLoading();
+            }
+            return events.size() >= 3;
+        },
+        600));
+    EXPECT_EQ(events, (std::vector<std::string>{"scene Init", "initialized", "scene Level_1_1"}));
+    EXPECT_TRUE(wasLoading);
+    EXPECT_FLOAT_EQ(lastAlpha, 1.0f) << "the level replaced the first scene behind the opaque load screen";
+    EXPECT_EQ(log.Count("Orvantis SDK initialization time "), 1);
+    EXPECT_FALSE(Autoplay::FindTapPoint("PrivacyPolicyPopup", "AcceptButton", accept)) << "the popup is gone";
+
+    SceneManager::sceneLoaded().RemoveListener(sceneToken);
+    OrvantisSDK::Orvantis::OnInitialized().RemoveListener(initToken);
+    Engine::Shutdown();
+}
