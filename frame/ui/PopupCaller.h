@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "platform/Scene.h"
+
+// Builds a dialog and shows it (bound to buttons and the console).
+class PopupCaller : public SceneComponent {
+public:
+    const ObjectTemplate* Reference = nullptr;
+    void CallReference();
+    void Call(const std::string& key);
+};

@@ -1,0 +1,68 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/ui/UIScreenController.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Screen.h"
+#include "platform/Ui.h"
+
+class UiToolkitFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Init({});
+        PreferenceStore::OpenInMemory();
+        Log::SetConsoleEnabled(false);
+        Screen::Reset();
+        Screen::SetSize(1000, 800);
+        canvasObject = SceneObject::Create("Canvas");
+        canvas = canvasObject->AddComponent<Canvas>();
+        root = canvasObject->GetComponent<RectTransform>();
+    }
+    void TearDown() override { Engine::Shutdown(); }
+
+    RectTransform* Box(const std::string& name, Vector2 center, Vector2 size, Transform* parent = nullptr) {
+        RectTransform* r = RectTransform::Create(name, parent ? parent : root->transform());
+        r->SetSizeDelta(size);
+        r->SetPosition({center.x, center.y, 0});
+        return r;
+    }
+
+    SceneObject* canvasObject = nullptr;
+    Canvas* canvas = nullptr;
+    RectTransform* root = nullptr;
+};
+
+// A full-screen screen under a controller, with its canvas, group and a ray-target image.
+inline Vorn::UISystem::UIScreenView* MakeScreen(Transform* controller, const std::string& name,
+                                                Vorn::UISystem::AnimType anim, float duration,
+                                                Vorn::UISystem::ScreenTypes type = Vorn::UISystem::ScreenTypes::Normal) {
+    using namespace Vorn::UISystem;
+    auto* r = RectTransform::Create(name, controller);
+    r->SetAnchors({0, 0}, {1, 1});
+    r->SetSizeDelta({0, 0});
+    r->gameObject()->AddComponent<Canvas>();
+    r->gameObject()->AddComponent<CanvasGroup>();
+    r->gameObject()->AddComponent<Image>();
+    auto* v = r->gameObject()->AddComponent<UIScreenView>();
+    TransitionSettings s;
+    s.Animation = anim;
+    s.Duration = duration;
+    v->SetTransitionSettings(s);
+    v->ScreenType = type;
+    return v;
+}
+
+// Records the phases of a screen as "<name>:<phase>".
+inline void Watch(Vorn::UISystem::UIScreenView* v, std::vector<std::string>& log) {
+    std::string n = v->gameObject()->name;
+    v->ShowingEvent.AddListener([&log, n] { log.push_back(n + ":Showing"); });
+    v->ShowedEvent.AddListener([&log, n] { log.push_back(n + ":Showed"); });
+    v->HidingEvent.AddListener([&log, n] { log.push_back(n + ":Hiding"); });
+    v->HidedEvent.AddListener([&log, n] { log.push_back(n + ":Hided"); });
+}
