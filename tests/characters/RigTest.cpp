@@ -1,0 +1,267 @@
+#include <string>
+#include <vector>
+
+#include "characters/Humanoid.h"
+#include "characters/HumanoidAnimation.h"
+#include "characters/HumanoidCombatController.h"
+#include "characters/HumanoidEquipController.h"
+#include "characters/HumanoidIK.h"
+#include "characters/HumanoidInput.h"
+#include "characters/HumanoidMotionNav.h"
+#include "characters/HumanoidWeaponsController.h"
+#include "characters/Inventory.h"
+#include "characters/Shelter.h"
+#include "characters/WayPoint.h"
+#include "characters/WeaponLayersHandler.h"
+#include "content/templates/TemplateRifle.h"
+#include "platform/Animation.h"
+#include "platform/AnimatorValidator.h"
+#include "platform/EngineFixture.h"
+#include "platform/Navigation.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/Physics.h"
+#include "combat/IHealth.h"
+
+namespace {
+struct Soldier {
+    Humanoid* hub;
+    Animator* animator;
+    TemplateRifle* rifle;
+    TemplateRifle* pistol;
+};
+
+WayPoint* MakePoint(const std::string& name, Vector3 at, Shelter::ShelterType type, float yaw = 0) {
+    auto* o = SceneObject::Create(name);
+    o->transform()->SetPosition(at);
+    o->transform()->SetEulerAngles({0, yaw, 0});
+    auto* wp = o->AddComponent<WayPoint>();
+    auto* s = o->AddComponent<Shelter>();
+    s->Type = type;
+    s->Direction = Shelter::DirectionType::Left;
+    return wp;
+}
+}  // namespace
+
+class RigTest : public EngineTest {
+protected:
+    Soldier s{};
+    void SetUp() override {
+        EngineTest::SetUp();
+        NavMesh::BakeBoxes({NavBox{{0, -0.5f, 0}, {40, 1, 40}}});
+        SceneObject* o = Instantiate("Soldier");
+        ASSERT_NE(o, nullptr);
+        s.hub = o->GetComponent<Humanoid>();
+        s.animator = s.hub->Animation->GetAnimator.Get();
+        s.rifle = Instantiate("Rifle")->GetComponent<TemplateRifle>();
+        s.pistol = Instantiate("Rifle")->GetComponent<TemplateRifle>();
+        Inventory* inv = s.hub->EquipController->Inventory.Get();
+        inv->SetToSlot(0, s.rifle, true);
+        inv->SetToSlot(1, s.pistol, true);
+        s.hub->EquipController->ForceSelectWeapon(0);
+        Engine::RunFrames(2);
+    }
+    void TakeCover(WayPoint* wp) {
+        s.hub->GoTeleport(wp);
+        ASSERT_TRUE(Engine::RunUntil([&] { return s.hub->CombatController->IsReady; }, 120));
+    }
+    void LeanOutAndAim() {
+        s.hub->Input->LookOut = true;
+        ASSERT_TRUE(Engine::RunUntil([&] { return s.hub->WeaponController->IsAimed(); }, 300));
+    }
+};
+
+TEST_F(RigTest, TheControllerMeetsTheCharacterContract) {
+    AnimatorContract contract;
+    contract.minimumLayerCount = 7;
+    for (const char* st : {"Base Layer.Idle", "Base Layer.MoveMachine.MoveStart", "Base Layer.MoveMachine.MoveLoop", "In",
+                           "Out", "Stay", "Sit", "Empty", "Idle"})
+        contract.states.push_back({st, 0});
+    for (int layer = 3; layer < 6; ++layer)
+        for (const char* st : {"None", "Idle", "Aim", "Shoot", "Reload", "Holster", "Equip", "EquipOutside", "HolsterOutside"})
+            contract.states.push_back({st, layer});
+    using T = AnimatorControllerParameterType;
+    for (auto [n, t] : std::vector<std::pair<const char*, T>>{
+             {"IsMove", T::Bool}, {"IsStopping", T::Bool}, {"MoveValue", T::Float}, {"ShelterType", T::Int},
+             {"ShelterTypeF", T::Float}, {"ShelterDirection", T::Float}, {"Shelter", T::Bool}, {"LookOut", T::Bool},
+             {"LookOutValue", T::Float}, {"ShelterForceExit", T::Trigger}, {"LookOutValueA", T::Float},
+             {"LeftFootIK", T::Float}, {"RightFootIK", T::Float}, {"HitType", T::Float}, {"Hit", T::Trigger},
+             {"IsEquiped", T::Bool}, {"EquipType", T::Int}, {"RecoilType", T::Int}, {"WeaponHoldDirection", T::Float},
+             {"MoveEquipType", T::Float}, {"Shoot", T::Trigger}, {"Reload", T::Trigger}, {"ExitReloadLock", T::Bool}})
+        contract.parameters.push_back({n, t});
+    contract.events = {"Reload_Start", "Reload_End", "Throw"};
+    auto controller = AnimatorController::Load("Humanoid");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(AnimatorValidator::Check(*controller, contract), std::vector<std::string>{});
+}
+
+TEST_F(RigTest, AWalkFromCoverToCoverMovesArrivesAndSettles) {
+    WayPoint* a = MakePoint("A", {0, 0, 0}, Shelter::ShelterType::Stay);
+    WayPoint* b = MakePoint("B", {6, 0, 4}, Shelter::ShelterType::Sit, 90);
+    std::vector<std::string> order;
+    HumanoidMotion* motion = s.hub->Motion.Get();
+    motion->MoveEvent.AddListener([&] { order.push_back("move"); });
+    motion->DestinationEvent.AddListener([&] { order.push_back("arrive"); });
+    motion->TeleportEvent.AddListener([&] { order.push_back("teleport"); });
+    int entered = 0;
+    b->ChildShelter->EnterEvent.AddListener([&](SceneObject*) { ++entered; });
+    TakeCover(a);
+    EXPECT_EQ(s.animator->GetCurrentAnimatorStateInfo(0).shortNameHash, Animator::StringToHash("Stay"));
+
+    s.hub->GoTo(b);
+    ASSERT_TRUE(Engine::RunUntil([&] { return s.hub->Motion->IsMoving; }, 120));
+    EXPECT_FALSE(s.hub->CombatController->IsEntered);
+    ASSERT_TRUE(Engine::RunUntil([&] { return s.hub->CombatController->IsReady; }, 900));
+    EXPECT_EQ(order, (std::vector<std::string>{"teleport", "move", "arrive"}));
+    EXPECT_LT((s.hub->transform()->position() - b->transform()->position()).magnitude(), 0.3f);
+    EXPECT_EQ(s.hub->CombatController->TargetShelter.Get(), b->ChildShelter.Get());
+    EXPECT_EQ(s.animator->GetInteger("ShelterType"), 1);
+    EXPECT_TRUE(s.hub->CombatController->ShelterValuesIsReady());
+    EXPECT_EQ(entered, 1);
+    Engine::RunFrames(30);
+    EXPECT_EQ(s.animator->GetCurrentAnimatorStateInfo(0).shortNameHash, Animator::StringToHash("Sit"));
+    EXPECT_LT(Quaternion::Angle(s.hub->transform()->rotation(), b->transform()->rotation()), 1.0f);
+}
+
+TEST_F(RigTest, TwoGoToInOneFrameWalkOnlyToTheSecond) {
+    TakeCover(MakePoint("A", {0, 0, 0}, Shelter::ShelterType::Stay));
+    WayPoint* first = MakePoint("First", {-6, 0, 0}, Shelter::ShelterType::Empty);
+    WayPoint* second = MakePoint("Second", {6, 0, 0}, Shelter::ShelterType::Empty);
+    s.hub->WeaponController->Reload();  // holds the first go-to back
+    s.hub->GoTo(first);
+    s.hub->GoTo(second);
+    ASSERT_TRUE(Engine::RunUntil([&] { return s.hub->Motion->IsMoving; }, 300));
+    EXPECT_EQ(s.hub->Motion->Target.Get(), second);
+    ASSERT_TRUE(Engine::RunUntil([&] { return s.hub->Motion->Target.Get() == second && s.hub->Motion->IsDestination &&
+                                              s.hub->CombatController->IsReady; },
+                                 900));
+    EXPECT_GT(s.hub->transform()->position().x, 5.0f);
+}
+
+TEST_F(RigTest, GoToWhileReloadingWaitsForTheReloadEnd) {
+    TakeCover(MakePoint("A", {0, 0, 0}, Shelter::ShelterType::Stay));
+    s.rifle->SetBullets(5);
+    s.hub->WeaponController->Reload();
+    ASSERT_TRUE(s.hub->WeaponController->IsReloading);
+    int ended = 0;
+    s.hub->WeaponController->EndReloadEvent.AddListener([&] { ++ended; });
+    s.hub->GoTo(MakePoint("B", {5, 0, 0}, Shelter::ShelterType::Empty));
+    bool movedEarly = false;
+    Engine::RunUntil([&] {
+        if (s.hub->WeaponController->IsReloading && s.hub->Motion->IsMoving) movedEarly = true;
+        return !s.hub->WeaponController->IsReloading;
+    }, 300);
+    EXPECT_FALSE(movedEarly);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(s.rifle->Bullets(), 30);
+    EXPECT_TRUE(Engine::RunUntil([&] { return s.hub->Motion->IsMoving; }, 120));
+}
+
+TEST_F(RigTest, LeanOutSettlesBeforeIsLookOutAndHidesOnRelease) {
+    TakeCover(MakePoint("A", {0, 0, 0}, Shelter::ShelterType::Stay));
+    LookOutController* look = s.hub->CombatController->LookOut.Get();
+    std::vector<bool> events;
+    look->LookOutEvent.AddListener([&](bool v) { events.push_back(v); });
+    s.hub->Input->LookOut = true;
+    bool earlyOut = false;
+    ASSERT_TRUE(Engine::RunUntil([&] {
+        if (look->IsLookOut && (s.animator->IsInTransition(0) ||
+                                s.animator->GetCurrentAnimatorStateInfo(0).shortNameHash != Animator::StringToHash("Idle")))
+            earlyOut = true;
+        return look->IsLookOut;
+    }, 200));
+    EXPECT_FALSE(earlyOut);
+    EXPECT_EQ(look->LookOutValue, 1.0f);
+    s.hub->Input->LookOut = false;
+    Engine::Step();
+    EXPECT_FALSE(look->IsLookOut);
+    EXPECT_EQ(events, (std::vector<bool>{true, false}));
+    ASSERT_TRUE(Engine::RunUntil([&] { return look->LookOutValue == 0 && !look->IsTransition; }, 200));
+}
+
+TEST_F(RigTest, AtFullAimTheMuzzlePointsAtTheAimPoint) {
+    TakeCover(MakePoint("A", {0, 0, 0}, Shelter::ShelterType::Stay));
+    s.hub->IK->LookAtPoint->SetPosition({3, 2.5f, 8});
+    LeanOutAndAim();
+    Engine::Step();
+    Transform* muzzle = s.rifle->ShootPoint();
+    Vector3 toTarget = s.hub->IK->LookAtPoint->position() - muzzle->position();
+    EXPECT_LT(Vector3::Angle(muzzle->forward(), toTarget), 1.0f);
+}
+
+TEST_F(RigTest, TheGunGetsTheTriggerOnlyLeanedOutAimedAndNotReloading) {
+    TakeCover(MakePoint("A", {0, 0, 0}, Shelter::ShelterType::Stay));
+    s.hub->Input->Shooting = true;
+    Engine::RunFrames(10);
+    EXPECT_EQ(s.rifle->starts, 0);
+    LeanOutAndAim();
+    Engine::Step();
+    EXPECT_EQ(s.rifle->starts, 1);
+    Engine::RunFrames(3);
+    EXPECT_GE(s.rifle->presses, 2);
+    s.hub->WeaponController->CancelMainAction();
+    s.hub->Input->Shooting = false;
+    Engine::Step();
+    EXPECT_EQ(s.rifle->canceledEnds, 1);
+
+    // Reloading closes the gate even with ShootInAnyState.
+    s.hub->WeaponController->ShootInAnyState = true;
+    s.hub->Input->LookOut = false;
+    s.rifle->SetBullets(3);
+    s.hub->WeaponController->Reload();
+    s.hub->Input->Shooting = true;
+    Engine::RunFrames(5);
+    EXPECT_EQ(s.rifle->starts, 1);
+    ASSERT_TRUE(Engine::RunUntil([&] { return !s.hub->WeaponController->IsReloading; }, 300));
+    EXPECT_EQ(s.rifle->Bullets(), 30);
+    Engine::Step();
+    EXPECT_EQ(s.rifle->starts, 2);
+}
+
+TEST_F(RigTest, ASwitchTakesHideGripAndEquipTimeAndRefusalsChangeNothing) {
+    HumanoidEquipController* equip = s.hub->EquipController.Get();
+    EXPECT_EQ(equip->SelectedSlot, 0);
+    EXPECT_FALSE(equip->SelectWeapon(0));  // already held
+    EXPECT_FALSE(equip->SelectWeapon(3));  // empty slot
+    EXPECT_FALSE(equip->SelectWeapon(7));
+    equip->CanSwapWeapon = false;
+    EXPECT_FALSE(equip->SelectWeapon(1));
+    equip->CanSwapWeapon = true;
+    float start = Time::time();
+    ASSERT_TRUE(equip->SelectWeapon(1));
+    EXPECT_TRUE(s.hub->CanGoTo() == false);
+    ASSERT_TRUE(Engine::RunUntil([&] { return !equip->SwapAction; }, 200));
+    float took = Time::time() - start;
+    EXPECT_NEAR(took, 0.4f + 0.3f + 0.3f, 0.05f);  // rifle layer: hide + grip + equip
+    EXPECT_EQ(equip->SelectedSlot, 1);
+    EXPECT_EQ(equip->LastSelectedSlot, 0);
+    EXPECT_EQ(s.hub->WeaponController->SelectedWeapon.Get(), s.pistol);
+    EXPECT_EQ(s.rifle->transform()->parent()->gameObject()->name, "Slot.Back");
+}
+
+TEST_F(RigTest, TheWeaponIsDroppedOnceAtDeath) {
+    HumanoidEquipController* equip = s.hub->EquipController.Get();
+    equip->DropOnDeadProbability = 100;
+    IHealth* health = s.hub->Health();
+    ASSERT_NE(health, nullptr);
+    int hides = 0;
+    equip->HideEvent.AddListener([&] { ++hides; });
+    health->SetHealth(0);
+    EXPECT_TRUE(equip->DroppedOnDeath());
+    EXPECT_EQ(s.hub->WeaponController->SelectedWeapon.Get(), nullptr);
+    EXPECT_FALSE(s.rifle->GetComponent<Rigidbody>()->isKinematic());
+    EXPECT_GT(s.rifle->GetComponent<Rigidbody>()->velocity().y, 2.9f);
+    health->SetHealth(0);
+    health->SetHealth(0);
+    EXPECT_EQ(hides, 1);
+}
+
+TEST_F(RigTest, OnHitSetsTheTypeAndFiresTheTrigger) {
+    s.hub->Animation->OnHit(1);
+    EXPECT_EQ(s.animator->GetFloat("HitType"), 1.0f);
+    EXPECT_FLOAT_EQ(s.animator->GetLayerWeight(1), 0.825f);
+    Engine::Step();
+    EXPECT_EQ(s.animator->GetCurrentAnimatorStateInfo(1).shortNameHash == Animator::StringToHash("Hit") ||
+                  s.animator->GetNextAnimatorStateInfo(1).shortNameHash == Animator::StringToHash("Hit"),
+              true);
+}
