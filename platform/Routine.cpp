@@ -146,8 +146,8 @@ Awaiter RealSeconds(float s) { return {WaitKind::RealSeconds, s, nullptr}; }
 Awaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
 Awaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, nullptr}; }
 Awaiter FixedStep() { return {WaitKind::FixedStep, 0, nullptr}; }
-Awaiter Until(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
-Awaiter While(std::function<bool()> p) { return {WaitKind::While, 0, std::move(p)}; }
+Awaiter UntilFunction(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
+Awaiter WhileFunction(std::function<bool()> p) { return {WaitKind::While, 0, std::move(p)}; }
 }  // namespace Wait
 
 // ---- scheduler

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/Object.h"
 
@@ -106,8 +107,24 @@ Awaiter RealSeconds(float seconds);   // real time
 Awaiter NextFrame();
 Awaiter EndOfFrame();
 Awaiter FixedStep();
-Awaiter Until(std::function<bool()> predicate);
-Awaiter While(std::function<bool()> predicate);
+Awaiter UntilFunction(std::function<bool()> predicate);
+Awaiter WhileFunction(std::function<bool()> predicate);
+
+// GCC 12 destroys a closure temporary written inside a co_await expression twice. Harmless when the closure
+// only captures pointers and plain values; for anything else (shared_ptr, strings, functions) name the
+// lambda first: `auto ready = [p] { ... }; co_await Wait::Until(ready);`.
+template <class F>
+Awaiter Until(F&& predicate) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                  "name this predicate before co_await: its temporary would be destroyed twice");
+    return UntilFunction(std::function<bool()>(predicate));
+}
+template <class F>
+Awaiter While(F&& predicate) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                  "name this predicate before co_await: its temporary would be destroyed twice");
+    return WhileFunction(std::function<bool()>(predicate));
+}
 }  // namespace Wait
 
 // Owned by the engine; exposed for the frame loop and tests.

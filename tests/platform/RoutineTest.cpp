@@ -1,5 +1,6 @@
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,4 +201,24 @@ TEST_F(Routines, FixedStepAndEndOfFrameWaitsResumeInTheirPhases) {
     EXPECT_LT(pos("Update"), pos("Routine"));
     ASSERT_NE(pos("AfterFixed"), static_cast<long>(order.size()));
     EXPECT_EQ(order[pos("AfterFixed") - 1], "FixedUpdate");
+}
+
+TEST_F(Routines, ANamedPredicateMayHoldSharedState) {
+    class Holder : public SceneComponent {
+    public:
+        std::shared_ptr<int> flag = std::make_shared<int>(0);
+        bool done = false;
+        Routine Run() {
+            auto sp = flag;
+            auto ready = [sp] { return *sp == 1; };
+            co_await Wait::Until(ready);
+            done = true;
+        }
+    };
+    auto* h = SceneObject::Create("h")->AddComponent<Holder>();
+    h->StartRoutine(h->Run());
+    Engine::RunFrames(2);
+    *h->flag = 1;
+    Engine::RunFrames(2);
+    EXPECT_TRUE(h->done);
 }

@@ -1,0 +1,91 @@
+// Layout and hit testing of a scrolled list of 200 cells, each an image with two texts.
+#include <benchmark/benchmark.h>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/Ui.h"
+
+namespace {
+
+RectTransform* BuildList() {
+    Screen::SetSize(1080, 1920);
+    auto* canvasObject = SceneObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* root = canvasObject->GetComponent<RectTransform>();
+    auto* view = RectTransform::Create("View", root->transform());
+    view->SetSizeDelta({1000, 1600});
+    view->gameObject()->AddComponent<Image>();
+    auto* content = RectTransform::Create("Content", view->transform());
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
+    auto* group = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->spacing = 8;
+    group->childForceExpandHeight = false;
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 200; ++i) {
+        auto* cell = RectTransform::Create("Cell", content->transform());
+        cell->gameObject()->AddComponent<Image>();
+        cell->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(120);
+        for (int k = 0; k < 2; ++k) {
+            auto* label = RectTransform::Create("Label", cell->transform());
+            label->SetAnchors({0, 0.5f * float(k)}, {1, 0.5f * float(k + 1)});
+            label->SetSizeDelta({-20, 0});
+            auto* t = label->gameObject()->AddComponent<Text>();
+            t->text = k == 0 ? "等级  12" : "还差 300 弹药";
+            t->fontSize = 32;
+        }
+    }
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    Engine::RunFrames(2);
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    return root;
+}
+
+void BM_UiLayoutRebuild(benchmark::State& state) {
+    Engine::Init({});
+    Log::SetConsoleEnabled(false);
+    RectTransform* root = BuildList();
+    for (auto _ : state) LayoutRebuilder::ForceRebuildLayoutImmediate(root);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_UiLayoutRebuild)->Unit(benchmark::kMicrosecond);
+
+void BM_UiHitTest(benchmark::State& state) {
+    Engine::Init({});
+    Log::SetConsoleEnabled(false);
+    BuildList();
+    float y = 200;
+    for (auto _ : state) {
+        auto hits = EventSystem::current().RaycastAll({540, y});
+        benchmark::DoNotOptimize(hits);
+        y = y > 1700 ? 200 : y + 37;
+    }
+    Engine::Shutdown();
+}
+BENCHMARK(BM_UiHitTest)->Unit(benchmark::kMicrosecond);
+
+// One pointer event through the whole frame's input phase (press or release on a cell).
+void BM_UiPointerEvent(benchmark::State& state) {
+    Engine::Init({});
+    Log::SetConsoleEnabled(false);
+    BuildList();
+    bool down = false;
+    for (auto _ : state) {
+        if (down)
+            Input::SimulatePointerUp(0, {540, 900});
+        else
+            Input::SimulatePointerDown(0, {540, 900});
+        down = !down;
+        Input::BeginFrame();
+        EventSystem::current().Process();
+    }
+    Engine::Shutdown();
+}
+BENCHMARK(BM_UiPointerEvent)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "services/Settings.h"
+
+#include <stdexcept>
+
+namespace OrvantisSDK {
+
+REGISTER_DATA_ASSET(Settings);
+
+void PrivacyPolicySettings::SetPrivacyPolicyTexts(const OrvantisSDK::PrivacyPolicyTexts* texts) {
+    if (!texts) throw std::invalid_argument("Texts overrides object is null!");
+    PrivacyPolicyTexts = *texts;
+}
+
+bool AnalyticsSettings::IsAnyAnalyticsEnabled() const {
+    return IsProductAnalyticsEnabled.Get() || IsAttributionEnabled.Get() || IsGameEventsAnalyticsEnabled.Get() ||
+           IsSocialEnabled.Get() || IsCloudModulesEnabled.Get() || IsBrisemetricsEnabled.Get();
+}
+
+bool AdvertisingSettings::IsAnyAdsEnabled() const {
+    return IsEditorAdsEnabled.Get() || IsSecondaryMediationEnabled.Get() || IsMediationEnabled.Get();
+}
+
+bool AdvertisingSettings::IsAdTypeEnabled(AdType adType) const {
+    const int bits = static_cast<int>(adType);
+    return (static_cast<int>(SupportedAdModules) & bits) == bits;
+}
+
+const AdModuleSettings* MediationSdkSettings::GetAdModuleSettingsForAdType(OrvantisSDK::AdType adType) const {
+    for (const auto& m : AdModules)
+        if (m.AdType == adType) return &m;
+    return nullptr;
+}
+
+namespace {
+const Json& Sub(const Json& j, const char* key) {
+    static const Json empty = Json::object();
+    auto it = j.find(key);
+    return it != j.end() && it->is_object() ? *it : empty;
+}
+}  // namespace
+
+void Settings::Read(const Json& j) {
+    const Json& core = Sub(j, "CoreSettings");
+    CoreSettings.IsPrivacyPolicyEnabled.Read(core, "IsPrivacyPolicyEnabled");
+    CoreSettings.IsAttEnabled.Read(core, "IsAttEnabled");
+    CoreSettings.IsAnalyticsEnabled.Read(core, "IsAnalyticsEnabled");
+    CoreSettings.IsAdvertisingEnabled.Read(core, "IsAdvertisingEnabled");
+
+    const Json& privacy = Sub(j, "PrivacyPolicySettings");
+    JsonRead::Field(privacy, "PrivacyPolicyTemplate", PrivacyPolicySettings.PrivacyPolicyTemplate);
+    JsonRead::Field(privacy, "IOSPrivacyPolicyLink", PrivacyPolicySettings.IOSPrivacyPolicyLink);
+    JsonRead::Field(privacy, "AndroidPrivacyPolicyLink", PrivacyPolicySettings.AndroidPrivacyPolicyLink);
+    if (privacy.contains("PrivacyPolicyTexts") && privacy["PrivacyPolicyTexts"].is_object()) {
+        const Json& t = privacy["PrivacyPolicyTexts"];
+        OrvantisSDK::PrivacyPolicyTexts texts;
+        JsonRead::Field(t, "Header", texts.Header);
+        JsonRead::Field(t, "Description", texts.Description);
+        JsonRead::Field(t, "Link", texts.Link);
+        JsonRead::Field(t, "AcceptButton", texts.AcceptButton);
+        PrivacyPolicySettings.PrivacyPolicyTexts = texts;
+    }
+
+    const Json& logging = Sub(j, "LoggingSettings");
+    JsonRead::Field(logging, "EditorLogLevel", LoggingSettings.EditorLogLevel);
+    JsonRead::Field(logging, "DebugBuildLogLevel", LoggingSettings.DebugBuildLogLevel);
+    JsonRead::Field(logging, "ReleaseBuildLogLevel", LoggingSettings.ReleaseBuildLogLevel);
+
+    const Json& analytics = Sub(j, "AnalyticsSettings");
+    JsonRead::Field(analytics, "UseLegacyEventSystem", AnalyticsSettings.UseLegacyEventSystem);
+    AnalyticsSettings.IsProductAnalyticsEnabled.Read(analytics, "IsProductAnalyticsEnabled");
+    AnalyticsSettings.IsAttributionEnabled.Read(analytics, "IsAttributionEnabled");
+    AnalyticsSettings.IsGameEventsAnalyticsEnabled.Read(analytics, "IsGameEventsAnalyticsEnabled");
+    AnalyticsSettings.IsSocialEnabled.Read(analytics, "IsSocialEnabled");
+    AnalyticsSettings.IsCloudModulesEnabled.Read(analytics, "IsCloudModulesEnabled");
+    AnalyticsSettings.IsBrisemetricsEnabled.Read(analytics, "IsBrisemetricsEnabled");
+
+    const Json& ads = Sub(j, "AdvertisingSettings");
+    AdvertisingSettings.IsEditorAdsEnabled.Read(ads, "IsEditorAdsEnabled");
+    AdvertisingSettings.IsSecondaryMediationEnabled.Read(ads, "IsSecondaryMediationEnabled");
+    AdvertisingSettings.IsMediationEnabled.Read(ads, "IsMediationEnabled");
+    JsonRead::Field(ads, "SupportedAdModules", AdvertisingSettings.SupportedAdModules);
+
+    JsonRead::Field(Sub(j, "ProductAnalyticsSettings"), "ApiKey", ProductAnalyticsSettings.ApiKey);
+    const Json& attribution = Sub(j, "AttributionSettings");
+    JsonRead::Field(attribution, "DevKey", AttributionSettings.DevKey);
+    JsonRead::Field(attribution, "AndroidDevKey", AttributionSettings.AndroidDevKey);
+    JsonRead::Field(attribution, "IOSAppId", AttributionSettings.IOSAppId);
+    const Json& gameEvents = Sub(j, "GameEventsAnalyticsSettings");
+    JsonRead::Field(gameEvents, "IOSGameKey", GameEventsAnalyticsSettings.IOSGameKey);
+    JsonRead::Field(gameEvents, "IOSSecretKey", GameEventsAnalyticsSettings.IOSSecretKey);
+    JsonRead::Field(gameEvents, "AndroidGameKey", GameEventsAnalyticsSettings.AndroidGameKey);
+    JsonRead::Field(gameEvents, "AndroidSecretKey", GameEventsAnalyticsSettings.AndroidSecretKey);
+    const Json& social = Sub(j, "SocialSdkSettings");
+    JsonRead::Field(social, "AppName", SocialSdkSettings.AppName);
+    JsonRead::Field(social, "AppId", SocialSdkSettings.AppId);
+    JsonRead::Field(social, "ClientToken", SocialSdkSettings.ClientToken);
+    JsonRead::Field(Sub(j, "CloudModulesSettings"), "ActiveModules", CloudModulesSettings.ActiveModules);
+    const Json& brise = Sub(j, "BrisemetricsSettings");
+    JsonRead::Field(brise, "IOSApiKey", BrisemetricsSettings.IOSApiKey);
+    JsonRead::Field(brise, "AndroidApiKey", BrisemetricsSettings.AndroidApiKey);
+    JsonRead::Field(brise, "IOSServerName", BrisemetricsSettings.IOSServerName);
+    JsonRead::Field(brise, "AndroidServerName", BrisemetricsSettings.AndroidServerName);
+
+    const Json& mediation = Sub(j, "MediationSdkSettings");
+    JsonRead::Field(mediation, "SdkKey", MediationSdkSettings.SdkKey);
+    JsonRead::Field(mediation, "BannerPosition", MediationSdkSettings.BannerPosition);
+    JsonRead::Field(mediation, "BannerBackgroundColor", MediationSdkSettings.BannerBackgroundColor);
+    if (mediation.contains("AdModules") && mediation["AdModules"].is_array()) {
+        for (const Json& m : mediation["AdModules"]) {
+            if (!m.is_object()) continue;
+            AdModuleSettings module;
+            JsonRead::Field(m, "AdType", module.AdType);
+            JsonRead::Field(m, "IOSAdUnitId", module.IOSAdUnitId);
+            JsonRead::Field(m, "AndroidAdUnitId", module.AndroidAdUnitId);
+            MediationSdkSettings.AdModules.push_back(module);
+        }
+    }
+    const Json& appIds = Sub(mediation, "AppIds");
+    JsonRead::Field(appIds, "IOSId", MediationSdkSettings.AppIds.IOSId);
+    JsonRead::Field(appIds, "AndroidId", MediationSdkSettings.AppIds.AndroidId);
+
+    const Json& secondary = Sub(j, "SecondaryMediationSettings");
+    JsonRead::Field(secondary, "AndroidAppKey", SecondaryMediationSettings.AndroidAppKey);
+    JsonRead::Field(secondary, "IOSAppKey", SecondaryMediationSettings.IOSAppKey);
+    JsonRead::Field(secondary, "BannerSize", SecondaryMediationSettings.Size);
+    JsonRead::Field(secondary, "BannerEdge", SecondaryMediationSettings.Edge);
+}
+
+}  // namespace OrvantisSDK
