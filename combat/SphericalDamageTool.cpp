@@ -24,6 +24,9 @@ void FanDamage(Vector3 position, float radius, float damage, DamageTypes type, T
 
 bool SphericalDamageTool::CastToTarget(Vector3 castPoint, Collider* target, RaycastHit& hit) {
     hit = RaycastHit{};
+    // A blast touching the victim sees it: a ray starting inside (or within the contact margin of) a collider
+    // does not report it, and would run on to whatever lies behind.
+    if ((target->ClosestPointOnBounds(castPoint) - castPoint).magnitude() < 0.05f) return true;
     const Vector3 centre = target->bounds().center;
     if (!Physics::Raycast(castPoint, centre - castPoint, hit, 100)) {
         hit = RaycastHit{};
