@@ -1,7 +1,5 @@
 #include "platform/Rendering.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -59,7 +57,6 @@ Registry<ParticleSystem>& ParticleSystems() {
     return r;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 
 Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
     Vector3 mn = local.min(), mx = local.max();
@@ -72,61 +69,10 @@ Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
 }
 }  // namespace
 
-// ---- textures
-
-Texture2D::Texture2D(int w, int h) {
-    width = std::max(w, 0);
-    height = std::max(h, 0);
-    pixels.assign(static_cast<size_t>(width) * height * 4, 255);
-}
-
-void Texture2D::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
-    uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-    p[0] = ToByte(c.r);
-    p[1] = ToByte(c.g);
-    p[2] = ToByte(c.b);
-    p[3] = ToByte(c.a);
-}
-
-Color Texture2D::GetPixel(int x, int y) const {
-    if (width <= 0 || height <= 0) return Color::clear();
-    x = Mathf::Clamp(x, 0, width - 1);
-    y = Mathf::Clamp(y, 0, height - 1);
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-}
-
-void Texture2D::Fill(Color c) {
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) SetPixel(x, y, c);
-    MarkChanged();
-}
-
-std::shared_ptr<Texture2D> Texture2D::Load(const std::string& path) {
-    int w = 0, h = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1);  // bottom row first, like the screen
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        Log::Errorf("Texture '{0}' could not be read", path);
-        return nullptr;
-    }
-    auto t = std::make_shared<Texture2D>();
-    t->width = w;
-    t->height = h;
-    t->pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-    t->name = path;
-    stbi_image_free(data);
-    return t;
-}
-
-RenderTexture::RenderTexture(int w, int h, int depthBits) : depth(depthBits) {
-    width = std::max(w, 1);
-    height = std::max(h, 1);
-}
+RenderTexture::RenderTexture(int w, int h, int depthBits) : depth(depthBits), _width(std::max(w, 1)), _height(std::max(h, 1)) {}
 
 bool RenderTexture::Create() {
-    if (!_created) pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+    if (!_created) pixels.assign(static_cast<size_t>(_width) * _height * 4, 0);
     _created = true;
     return true;
 }
@@ -794,8 +740,8 @@ Rect ClampedViewport(Rect r) {
 }  // namespace
 
 Rect Camera::pixelRect() const {
-    float tw = targetTexture ? static_cast<float>(targetTexture->width) : static_cast<float>(Screen::width());
-    float th = targetTexture ? static_cast<float>(targetTexture->height) : static_cast<float>(Screen::height());
+    float tw = targetTexture ? static_cast<float>(targetTexture->width()) : static_cast<float>(Screen::width());
+    float th = targetTexture ? static_cast<float>(targetTexture->height()) : static_cast<float>(Screen::height());
     Rect v = ClampedViewport(rect);
     float w = std::max(1.0f, std::round(v.width * tw));
     float h = std::max(1.0f, std::round(v.height * th));

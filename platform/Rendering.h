@@ -12,40 +12,17 @@
 
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/Texture.h"
 
-// ---- textures
-
-class Texture : public Object {
-public:
-    int width = 0;
-    int height = 0;
-    // Bumped whenever the pixels change, so a backend knows when to upload again.
-    uint64_t version() const { return _version; }
-    void MarkChanged() { ++_version; }
-
-private:
-    uint64_t _version = 1;
-};
-
-// RGBA8 pixels, bottom row first.
-class Texture2D : public Texture {
-public:
-    Texture2D() = default;
-    Texture2D(int w, int h);
-    std::vector<uint8_t> pixels;
-    void SetPixel(int x, int y, Color c);
-    Color GetPixel(int x, int y) const;  // clamped to the edges
-    void Fill(Color c);
-    void Apply() { MarkChanged(); }
-    // A PNG (or other stb-readable) file; nullptr with a log line when it cannot be read.
-    static std::shared_ptr<Texture2D> Load(const std::string& path);
-};
+// ---- render textures
 
 // A camera target. The window backend renders into it and copies the result into `pixels` (RGBA8, bottom row
 // first) so that it can be shown in a raw image or read back.
 class RenderTexture : public Texture {
 public:
     RenderTexture(int w, int h, int depthBits = 24);
+    int width() const override { return _width; }
+    int height() const override { return _height; }
     int depth = 24;
     std::vector<uint8_t> pixels;
     bool Create();
@@ -53,6 +30,7 @@ public:
     bool IsCreated() const { return _created; }
 
 private:
+    int _width, _height;
     bool _created = false;
 };
 

@@ -1,28 +1,36 @@
 #pragma once
-// The size of the surface the game draws to, in pixels (origin bottom-left, y up), its dpi and the safe area.
-// Headless runs keep a fixed default size; the window backend updates it on open and on resize.
+// Screen size, dpi and safe area in pixels, origin bottom-left. The window backend (or a test) sets them.
 #include "platform/Math.h"
 
 class Screen {
 public:
-    static constexpr int DefaultWidth = 1280;
-    static constexpr int DefaultHeight = 720;
-    static constexpr float FallbackDpi = 160;
+    static int width() { return s_width; }
+    static int height() { return s_height; }
+    // Never 0: desktops that report nothing get 160.
+    static float dpi() { return s_dpi > 0 ? s_dpi : 160.0f; }
+    // The whole screen unless a safe area was injected.
+    static Rect safeArea() { return s_hasSafeArea ? s_safeArea : Rect(0, 0, float(s_width), float(s_height)); }
 
-    static int width();
-    static int height();
-    // Never 0: an unknown dpi reads as 160.
-    static float dpi();
-    // The part of the screen free of notches and rounded corners; the whole screen unless set.
-    static Rect safeArea();
+    static void SetSize(int w, int h) {
+        s_width = w > 0 ? w : 1;
+        s_height = h > 0 ? h : 1;
+    }
+    static void SetDpi(float d) { s_dpi = d; }
+    static void SetSafeArea(Rect area) {
+        s_safeArea = area;
+        s_hasSafeArea = true;
+    }
+    static void ResetSafeArea() { s_hasSafeArea = false; }
+    static void Reset() {
+        SetSize(1920, 1080);
+        s_dpi = 0;
+        s_hasSafeArea = false;
+    }
 
-    // Backends and tests. Sizes below 1 pixel are raised to 1.
-    static void SetSize(int width, int height);
-    static void SetDpi(float dpi);
-    static void SetSafeArea(Rect area);
-    static void ClearSafeArea();
-    static void ResetToDefaults();
-    // Older spellings, kept so both callers build.
-    static void Reset() { ResetToDefaults(); }
-    static void ResetSafeArea() { ClearSafeArea(); }
+private:
+    static inline int s_width = 1920;
+    static inline int s_height = 1080;
+    static inline float s_dpi = 0;
+    static inline Rect s_safeArea;
+    static inline bool s_hasSafeArea = false;
 };

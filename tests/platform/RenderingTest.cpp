@@ -13,8 +13,12 @@ protected:
         Engine::Init({});
         PreferenceStore::OpenInMemory();
         Log::SetConsoleEnabled(false);
+        Screen::Reset();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override {
+        Engine::Shutdown();
+        Screen::Reset();
+    }
 
     Camera* MakeCamera(Vector3 pos, Vector3 euler, const char* tag = "MainCamera") {
         auto* o = SceneObject::Create("cam");
@@ -289,7 +293,4 @@ TEST_F(RenderingTest, ScreenDpiNeverZeroAndSafeAreaDefaultsToScreen) {
     EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 1000, 500));
     Screen::SetSafeArea({10, 0, 980, 500});
     EXPECT_EQ(Screen::safeArea().x, 10);
-    Engine::Shutdown();
-    EXPECT_EQ(Screen::width(), Screen::DefaultWidth);
-    Engine::Init({});
 }

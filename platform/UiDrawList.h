@@ -1,0 +1,52 @@
+#pragma once
+// What the UI pass draws each frame: coloured or textured quads and text runs, in screen pixels (origin
+// bottom-left, y up), in order, each clipped to an optional scissor rect. The UI toolkit fills it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GlyphAtlas.h"
+#include "platform/Math.h"
+
+class Texture;
+
+struct UiDrawCommand {
+    enum class Kind { Quad, Text };
+    Kind kind = Kind::Quad;
+    Rect rect;                      // the quad, or the box the text is placed in
+    Color color = Color::white();   // multiplied with the texture (alpha included)
+    std::shared_ptr<Texture> texture;  // null: flat colour
+    Rect uv{0, 0, 1, 1};            // part of the texture, v up
+    bool clipped = false;
+    Rect clip;                      // scissor in screen pixels when clipped
+    // Text only.
+    std::string text;
+    int fontSize = 14;
+    TextAnchor anchor = TextAnchor::MiddleCenter;
+};
+
+class UiDrawList {
+public:
+    std::vector<UiDrawCommand> commands;
+
+    UiDrawCommand& AddQuad(Rect rect, Color color, std::shared_ptr<Texture> texture = nullptr, Rect uv = {0, 0, 1, 1}) {
+        UiDrawCommand& c = commands.emplace_back();
+        c.rect = rect;
+        c.color = color;
+        c.texture = std::move(texture);
+        c.uv = uv;
+        return c;
+    }
+    UiDrawCommand& AddText(const std::string& text, Rect rect, int fontSize, Color color,
+                           TextAnchor anchor = TextAnchor::MiddleCenter) {
+        UiDrawCommand& c = commands.emplace_back();
+        c.kind = UiDrawCommand::Kind::Text;
+        c.text = text;
+        c.rect = rect;
+        c.fontSize = fontSize;
+        c.color = color;
+        c.anchor = anchor;
+        return c;
+    }
+    void Clear() { commands.clear(); }
+};

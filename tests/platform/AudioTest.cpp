@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+
+namespace {
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Init({});
+        PreferenceStore::OpenInMemory();
+        Log::SetConsoleEnabled(false);
+        AudioDevice::UseRecorder();
+    }
+    void TearDown() override { Engine::Shutdown(); }
+};
+
+std::vector<uint8_t> Wav(int channels, int bits, int rate, const std::vector<int16_t>& samples) {
+    std::vector<uint8_t> b;
+    auto put = [&](const void* p, size_t n) { b.insert(b.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
+    auto u32 = [&](uint32_t v) { put(&v, 4); };
+    auto u16 = [&](uint16_t v) { put(&v, 2); };
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    put("RIFF", 4);
+    u32(36 + dataBytes);
+    put("WAVE", 4);
+    put("fmt ", 4);
+    u32(16);
+    u16(1);
+    u16(static_cast<uint16_t>(channels));
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate * channels * bits / 8));
+    u16(static_cast<uint16_t>(channels * bits / 8));
+    u16(static_cast<uint16_t>(bits));
+    put("data", 4);
+    u32(dataBytes);
+    put(samples.data(), dataBytes);
+    return b;
+}
+}  // namespace
+
+TEST_F(AudioTest, SourcesPlayForTheClipLengthAndTheRecorderLogsThem) {
+    AudioClip* beep = AudioClips::Beep("TestBeep", 880, 0.1f);
+    AudioClip* burst = AudioClips::Noise("TestBurst", 0.05f);
+    EXPECT_NEAR(beep->length, 0.1f, 1e-3f);
+    auto* o = SceneObject::Create("speaker");
+    auto* src = o->AddComponent<AudioSource>();
+    src->clip = beep;
+    src->volume = 0.5f;
+    Engine::RunFrames(1);  // play on awake happens at Start
+    EXPECT_TRUE(src->isPlaying());
+    Engine::RunFrames(8);  // 0.15 s
+    EXPECT_FALSE(src->isPlaying());
+
+    src->pitch = 0.5f;  // twice as long
+    src->Play();
+    Engine::RunFrames(9);
+    EXPECT_TRUE(src->isPlaying());
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+
+    src->pitch = 1;
+    src->loop = true;
+    src->Play();
+    src->PlayOneShot(burst, 0.5f);
+    Engine::RunFrames(60);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_LT(src->time(), beep->length);
+    o->SetActive(false);  // a disabled source falls silent
+    EXPECT_FALSE(src->isPlaying());
+
+    const auto& r = AudioDevice::Records();
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].clip, "TestBeep");
+    EXPECT_EQ(r[0].source, "speaker");
+    EXPECT_FLOAT_EQ(r[0].volume, 0.5f);
+    EXPECT_FLOAT_EQ(r[1].pitch, 0.5f);
+    EXPECT_TRUE(r[2].loop);
+    EXPECT_TRUE(r[3].oneShot);
+    EXPECT_FLOAT_EQ(r[3].volume, 0.25f);
+    EXPECT_EQ(r[3].clip, "TestBurst");
+}
+
+TEST_F(AudioTest, WavFilesParseAndBadOnesAreRefused) {
+    AudioClipData d;
+    ASSERT_TRUE(AudioClips::ParseWav(Wav(2, 16, 22050, {16384, 0, -32768, -32768}), d));
+    EXPECT_EQ(d.sampleRate, 22050);
+    ASSERT_EQ(d.samples.size(), 2u);
+    EXPECT_NEAR(d.samples[0], 0.25f, 1e-4f);  // stereo mixed down
+    EXPECT_NEAR(d.samples[1], -1.0f, 1e-4f);
+
+    auto truncated = Wav(1, 16, 44100, {1, 2, 3, 4});
+    truncated.resize(truncated.size() - 3);
+    EXPECT_FALSE(AudioClips::ParseWav(truncated, d));
+    EXPECT_FALSE(AudioClips::ParseWav({'R', 'I', 'F', 'F'}, d));
+    auto notPcm = Wav(1, 16, 44100, {1, 2});
+    notPcm[20] = 2;  // ADPCM
+    EXPECT_FALSE(AudioClips::ParseWav(notPcm, d));
+
+    // A clip asset whose file is missing logs once and still sounds.
+    LogCapture capture;
+    AudioClip missing;
+    missing.name = "Missing";
+    missing.file = "sounds/does-not-exist.wav";
+    auto data = AudioClips::Data(&missing);
+    ASSERT_TRUE(data);
+    EXPECT_GT(data->samples.size(), 0u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "does-not-exist.wav"));
+}

@@ -1,0 +1,201 @@
+// Draws a small scene in a real window under Xvfb and checks the pixels. The test re-runs itself inside
+// xvfb-run so it never needs the developer's display; in CI (CI=true) a missing xvfb-run is a failure.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Rendering.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
+
+extern char** environ;
+
+namespace {
+constexpr const char* kChildFlag = "RIDGELINE_WINDOW_TEST_CHILD";
+
+bool InCi() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
+std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string p = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find(':', start);
+        if (end == std::string::npos) end = p.size();
+        std::filesystem::path candidate = std::filesystem::path(p.substr(start, end - start)) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+// Runs this test binary again under xvfb-run, filtered to one test; returns its exit status.
+int RunUnderXvfb(const std::string& xvfbRun, const std::string& testName) {
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {xvfbRun, "-a", "-s", "-screen 0 640x480x24", self,
+                                     "--gtest_filter=" + testName};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) {
+        std::string kv = *e;
+        if (kv.rfind("ASAN_OPTIONS=", 0) == 0) continue;
+        envStore.push_back(kv);
+    }
+    envStore.push_back(std::string(kChildFlag) + "=1");
+    // The GL driver keeps allocations until exit; they are not ours to report.
+    envStore.push_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, xvfbRun.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Pixels {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+void DrawSceneAndCheck() {
+    Engine::Init({});
+    PreferenceStore::OpenInMemory();
+    ASSERT_TRUE(Window::Open(320, 240, "Ridgeline test"));
+    EXPECT_EQ(Screen::width(), 320);
+    EXPECT_EQ(Screen::height(), 240);
+
+    auto* camObj = SceneObject::Create("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform()->SetPosition({0, 1.5f, -4});
+    camObj->transform()->LookAt({0, 0, 0});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0.1f, 0.1f, 0.3f, 1};
+
+    auto* sun = SceneObject::Create("Sun");
+    sun->transform()->SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+
+    auto* cube = CreatePrimitiveObject(PrimitiveType::Cube, "Crate");
+    cube->GetComponent<MeshRenderer>()->material()->SetColor(Color::red());
+
+    auto* lineObj = SceneObject::Create("Line");
+    auto* line = lineObj->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, -0.5f, 0}, {2, -0.5f, 0}});
+    line->SetColors(Color::yellow(), Color::yellow());
+
+    auto* fx = SceneObject::Create("Sparks");
+    fx->transform()->SetPosition({1.5f, 1, 0});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->Emit(20);
+
+    const Rect fire{250, 20, 50, 50};
+    const Rect label{10, 170, 150, 60};
+    Window::SetUiDrawCallback([&](UiDrawList& ui) {
+        ui.AddQuad(fire, Color::green());
+        ui.AddText("开火射击", label, 36, Color::white(), TextAnchor::MiddleLeft);
+        // Clipped away entirely: must not show.
+        ui.AddQuad({0, 0, 40, 40}, Color::white()).clipped = true;
+    });
+
+    AudioSource* speaker = camObj->AddComponent<AudioSource>();
+    speaker->clip = AudioClips::Beep("UiClick", 660, 0.05f);
+
+    Engine::RunFrames(3);
+    Pixels px;
+    ASSERT_TRUE(Window::ReadPixels(px.rgba, px.w, px.h));
+    ASSERT_EQ(px.w, 320);
+    ASSERT_EQ(px.h, 240);
+
+    // The cube sits at the centre of the view: mostly red there.
+    const uint8_t* c = px.At(160, 120);
+    EXPECT_GT(c[0], 60);
+    EXPECT_LT(c[1], 40);
+    EXPECT_LT(c[2], 40);
+    // The background colour in a corner the scene leaves free.
+    const uint8_t* bg = px.At(5, 120);
+    EXPECT_NEAR(bg[2], 77, 4);
+    // The UI quad is drawn where its rect says (bottom-left origin).
+    const uint8_t* q = px.At(static_cast<int>(fire.center().x), static_cast<int>(fire.center().y));
+    EXPECT_EQ(q[0], 0);
+    EXPECT_EQ(q[1], 255);
+    EXPECT_EQ(q[2], 0);
+    EXPECT_NE(px.At(static_cast<int>(fire.x) - 3, static_cast<int>(fire.center().y))[1], 255);
+    // The CJK label puts bright glyph pixels into its rect, and nothing white outside the clip.
+    int bright = 0;
+    for (int y = static_cast<int>(label.y); y < static_cast<int>(label.yMax()); ++y)
+        for (int x = static_cast<int>(label.x); x < static_cast<int>(label.xMax()); ++x)
+            if (px.At(x, y)[0] > 200 && px.At(x, y)[1] > 200 && px.At(x, y)[2] > 200) ++bright;
+    EXPECT_GT(bright, 100);
+    EXPECT_LT(px.At(20, 20)[0], 250);
+
+    // The screenshot file says the same.
+    auto path = std::filesystem::temp_directory_path() / ("ridgeline-window-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(Window::SaveScreenshot(path.string()));
+    Window::Present();
+    auto shot = Texture2D::Load(path.string());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 320);
+    int differing = 0;
+    Color first = shot->GetPixel(0, 0);
+    for (int y = 0; y < shot->height(); y += 4)
+        for (int x = 0; x < shot->width(); x += 4)
+            if (!(shot->GetPixel(x, y) == first)) ++differing;
+    EXPECT_GT(differing, 100);
+    EXPECT_EQ(shot->GetPixel(static_cast<int>(fire.center().x), static_cast<int>(fire.center().y)), Color::green());
+    std::filesystem::remove(path);
+
+    // After a present the frame is drawn again for a screenshot.
+    ASSERT_TRUE(Window::ReadPixels(px.rgba, px.w, px.h));
+    EXPECT_EQ(px.At(static_cast<int>(fire.center().x), static_cast<int>(fire.center().y))[1], 255);
+
+    // A render texture camera fills the texture's pixels.
+    auto rt = std::make_shared<RenderTexture>(32, 32);
+    auto* rtCam = SceneObject::Create("Preview");
+    rtCam->transform()->SetPosition({0, 0, -3});
+    auto* preview = rtCam->AddComponent<Camera>();
+    preview->targetTexture = rt;
+    preview->clearFlags = CameraClearFlags::SolidColor;
+    preview->backgroundColor = Color::black();
+    Engine::RunFrames(1);
+    ASSERT_EQ(rt->pixels.size(), 32u * 32u * 4u);
+    EXPECT_GT(rt->pixels[(16 * 32 + 16) * 4], 60);  // the red cube in the middle
+
+    EXPECT_TRUE(Window::PumpEvents());
+    Window::Close();
+    Engine::Shutdown();
+}
+}  // namespace
+
+TEST(Window, DrawsTheSceneAndUiUnderXvfb) {
+    if (std::getenv(kChildFlag)) {
+        DrawSceneAndCheck();
+        return;
+    }
+    Log::SetConsoleEnabled(false);
+    std::string xvfb = FindOnPath("xvfb-run");
+    if (xvfb.empty()) {
+        if (InCi()) FAIL() << "xvfb-run is missing, and CI must run the window test";
+        GTEST_SKIP() << "no X server can be started here (xvfb-run not found); the window test did not run";
+    }
+    EXPECT_EQ(RunUnderXvfb(xvfb, "Window.DrawsTheSceneAndUiUnderXvfb"), 0);
+}
