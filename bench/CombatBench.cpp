@@ -1,0 +1,53 @@
+// Rifle shots into the weapon range (the whole hit chain: ray, damageable, shot-through, impact, channels,
+// tracer), and one gas and one fire tick of area damage around the range's dummy.
+#include <benchmark/benchmark.h>
+
+#include "combat/SphericalDamageTool.h"
+#include "combat/Weapon_Rifle.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+
+namespace {
+void OpenRange() {
+    Log::SetConsoleEnabled(false);
+    PreferenceStore::OpenInMemory();
+    Engine::Init({});
+    SceneManager::LoadScene("WeaponRange");
+    Engine::RunFrames(2);
+}
+
+void BM_RifleShotsIntoRange(benchmark::State& state) {
+    OpenRange();
+    auto* rifle = FindObjectOfType<Weapon_Rifle>();
+    rifle->Accuracy = 0.9f;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) rifle->Shoot();
+        state.PauseTiming();
+        Engine::RunFrames(1);  // tracers and impacts go at the end of the frame
+        state.ResumeTiming();
+    }
+    state.counters["s_per_shot"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 1000, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+        benchmark::Counter::OneK::kIs1000);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_RifleShotsIntoRange)->Unit(benchmark::kMillisecond);
+
+void BM_GasTick(benchmark::State& state) {
+    OpenRange();
+    const Vector3 at{0, 1, 14};
+    for (auto _ : state) SphericalDamageTool::Cast(at, 2, 10, DamageTypes::Gas, nullptr);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_GasTick)->Unit(benchmark::kMicrosecond);
+
+void BM_FireTick(benchmark::State& state) {
+    OpenRange();
+    const Vector3 at{0, 1, 14};
+    for (auto _ : state) SphericalDamageTool::Burn(at, 2.5f, 10, nullptr);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_FireTick)->Unit(benchmark::kMicrosecond);
+}  // namespace

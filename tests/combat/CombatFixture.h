@@ -1,0 +1,35 @@
+#pragma once
+#include "../platform/EngineFixture.h"
+#include "combat/CombatLayers.h"
+#include "combat/DamageData.h"
+#include "combat/IDamageable.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+#include <vector>
+
+// Records every hit it takes.
+class HitRecorder : public SceneComponent, public IDamageable {
+public:
+    std::vector<DamageData> hits;
+    SceneObject* GetDamagedObject() const override { return gameObject(); }
+    void OnDamage(DamageData d) override { hits.push_back(d); }
+};
+
+class CombatTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        CombatLayers::Setup();
+        Random::InitState(7);
+    }
+    static SceneObject* Box(const char* name, Vector3 pos, Vector3 size, Transform* parent = nullptr) {
+        auto* o = SceneObject::Create(name, parent);
+        o->transform()->SetPosition(pos);
+        o->AddComponent<BoxCollider>()->size = size;
+        return o;
+    }
+    static HitRecorder* Target(const char* name, Vector3 pos, Vector3 size = {1, 2, 1}) {
+        return Box(name, pos, size)->AddComponent<HitRecorder>();
+    }
+};

@@ -1,0 +1,274 @@
+#include "CombatFixture.h"
+#include "combat/Grenade.h"
+#include "combat/PTPGrenade.h"
+#include "combat/RagdollDeath.h"
+#include "combat/ReturnPTPGrenade.h"
+#include "combat/Weapon_AIM.h"
+#include "combat/Weapon_Grenade.h"
+#include "combat/Weapon_PTPGrenade.h"
+#include "characters/Humanoid.h"
+#include "combat/IHealth.h"
+#include "platform/Time.h"
+#include "combat/SphericalDamageTool.h"
+
+class GrenadeTest : public CombatTest {};
+
+TEST_F(GrenadeTest, ArcPointsAndTheLookAheadCollisionRule) {
+    TrajectoryDrawer d;
+    const Vector3 p = TrajectoryDrawer::GetTPoint({0, 1, 0}, {1, 0.176f, 0}, 15, 0.5f);
+    const Vector3 dir = Vector3{1, 0.176f, 0}.normalized();
+    EXPECT_NEAR(p.x, dir.x * 7.5f, 1e-4f);
+    EXPECT_NEAR(p.y, 1 + dir.y * 7.5f - 0.5f * 9.81f * 0.25f, 1e-4f);
+    std::vector<Vector3> pts(30);
+    EXPECT_EQ(d.Cast({0, 100, 0}, {1, 0, 0}, 1, pts, 0), 30);  // nothing in the way
+    Box("wall", {0.12f, 100, 0}, {0.05f, 5, 5});
+    EXPECT_EQ(d.Cast({0, 100, 0}, {1, 0, 0}, 1.5f, pts, 0), 1);  // the first look-ahead segment hits
+    EXPECT_EQ(d.Cast({0, 100, 0}, {1, 0, 0}, 1.5f, pts, CombatLayers::Bit(0)), 30);  // layer passed through
+}
+
+namespace {
+struct Range {
+    Weapon_Grenade* weapon;
+    SceneObject* visual;
+};
+}  // namespace
+
+TEST_F(GrenadeTest, HandGrenadeAimsReleasesOnThrowEventFliesAndExplodes) {
+    Box("floor", {0, -0.5f, 0}, {100, 1, 100});
+    auto* victim = Target("victim", {0, 1, 0});  // replaced below by the landing spot's neighbour
+    static TemplateRegistration frag("Test/Frag", "t-frag", [](Transform* p) {
+        auto* o = SceneObject::Create("frag", p);
+        auto* g = o->AddComponent<Grenade>();
+        g->ExplosionRadius = 3;
+        g->Damage = 80;
+        g->FlyingSpeed = 20;
+        return o;
+    });
+    Weapon_Grenade* w = nullptr;
+    SceneObject* visual = nullptr;
+    {
+        CreationBatch batch;
+        auto* o = SceneObject::Create("grenade weapon");
+        o->transform()->SetPosition({0, 1.5f, -8});
+        w = o->AddComponent<Weapon_Grenade>();
+        w->EjectedTemplate = *TemplateRegistry::Find("Test/Frag");
+        w->EjectPoint = SceneObject::Create("eject", o->transform())->transform();
+        w->SetRightHandPoint(o->transform());
+        w->TrajectoryView = o->AddComponent<TracerLine>();
+        w->DangerZoneView = SceneObject::Create("zone")->transform();
+        w->CustomCount = 2;
+        visual = SceneObject::Create("visual", o->transform());
+        w->Visual = visual;
+        w->EjectForce = 9;
+        w->EjectAngle = 30;
+    }
+    Engine::RunFrames(1);
+    EXPECT_FLOAT_EQ(w->GrenadeRadius(), 3);
+    int shots = 0;
+    w->ShootEvent.AddListener([&] { ++shots; });
+    w->ActionStart();
+    EXPECT_EQ(w->ThrowState(), 1);
+    w->ActionPress();
+    ASSERT_GT(w->TrajectoryPoints(), 1);
+    EXPECT_LT(w->TrajectoryPoints(), 30);  // stops short of the floor
+    EXPECT_TRUE(w->TrajectoryView->visible);
+    EXPECT_EQ(w->TrajectoryView->positionCount(), w->TrajectoryPoints());
+    EXPECT_EQ(w->DangerZoneView->localScale(), (Vector3{6, 6, 6}));
+    w->ActionEnd(false);
+    EXPECT_EQ(w->ThrowState(), 2);
+    EXPECT_FALSE(w->TrajectoryView->visible);
+    EXPECT_TRUE(w->ManualLookOutState());
+    EXPECT_EQ(shots, 0);
+    Engine::RunFrames(1);
+    EXPECT_EQ(shots, 1);  // the holder starts the throw animation on this
+    const Vector3 landing = w->GetCopyTrajectory()[static_cast<size_t>(w->TrajectoryPoints() - 1)];
+    victim->transform()->SetPosition(landing + Vector3{1, 1, 0});
+
+    w->Throw();  // the "Throw" animation event
+    EXPECT_EQ(w->Count(), 1);
+    EXPECT_TRUE(w->Throwed());
+    Engine::RunFrames(1);
+    EXPECT_FALSE(visual->activeSelf());
+    auto* g = FindObjectOfType<Grenade>();
+    ASSERT_NE(g, nullptr);
+    Ref<Grenade> ref = g;
+    EXPECT_TRUE(Engine::RunUntil([&] { return !ref; }, 600));
+    ASSERT_EQ(victim->hits.size(), 1u);
+    EXPECT_FLOAT_EQ(victim->hits[0].Value, 80);
+    EXPECT_EQ(victim->hits[0].Type, DamageTypes::Explosion);
+
+    w->ThrowReset();
+    w->SetCount(0);
+    w->ActionStart();
+    w->ActionPress();
+    w->ActionEnd(false);
+    EXPECT_EQ(w->ThrowState(), 0);  // nothing to throw: back to idle, no lean-out
+    EXPECT_FALSE(w->ManualLookOutState());
+}
+
+TEST_F(GrenadeTest, PointToPointGrenadeLandsUnderItsTargetAndATakenOneIsThrownBack) {
+    Box("floor", {0, -0.5f, 0}, {100, 1, 100});
+    static TemplateRegistration inner("Test/PtpInner", "t-ptp-inner", [](Transform* p) {
+        auto* o = SceneObject::Create("ptp", p);
+        o->AddComponent<PTPGrenade>()->ExplosionRadius = 2;
+        return o;
+    });
+    static TemplateRegistration ret("Test/PtpReturn", "t-ptp-return", [](Transform* p) {
+        auto* o = SceneObject::Create("ptp return", p);
+        auto* r = o->AddComponent<ReturnPTPGrenade>();
+        r->Grenade = *TemplateRegistry::Find("Test/PtpInner");
+        r->TimeToExplosion = 1;
+        auto* wo = SceneObject::Create("throw-back weapon", o->transform());
+        r->Weapon = wo->AddComponent<Weapon_PTPGrenade>();
+        r->Weapon->AutoThrow = true;
+        r->Weapon->DestroyAfterUnGrip = true;
+        return o;
+    });
+    auto* bot = SceneObject::Create("bot");
+    bot->transform()->SetPosition({0, 1.5f, 10});
+    auto* botRec = Box("bot body", {0, 1, 10}, {0.6f, 2, 0.6f}, bot->transform())->AddComponent<HitRecorder>();
+    auto* player = Target("player", {0, 1, 0}, {0.6f, 2, 0.6f});
+    player->gameObject()->layer = CombatLayers::PlayerBody;
+
+    auto* w = bot->AddComponent<Weapon_PTPGrenade>();
+    w->EjectedTemplate = *TemplateRegistry::Find("Test/PtpReturn");
+    w->SetOwnerTransform(bot->transform());
+    w->IgnoredLayers = CombatLayers::ThrowIgnored;
+    w->SetTargetPoint({0, 1, 0});
+    w->ActionStart();
+    w->ActionEnd(false);
+    Engine::RunFrames(1);
+    EXPECT_TRUE(w->WaitingThrow());
+    w->Throw();
+    EXPECT_EQ(w->Count(), 0);
+    w->Throw();  // a repeated event throws nothing more
+    EXPECT_EQ(w->Count(), 0);
+    EXPECT_NEAR(w->EndPoint().y, 0.01f, 1e-4f);  // the floor under the player, not the player's body
+    auto* r = FindObjectOfType<ReturnPTPGrenade>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(FindObjectsOfType<ReturnPTPGrenade>().size(), 1u);
+    int landed = 0;
+    r->EndFlyEvent.AddListener([&] { ++landed; });
+    Engine::RunFrames(4);  // mid-flight: the arc stands ParabolaHeight above the mid-point
+    Engine::RunFrames(4);
+    EXPECT_EQ(landed, 1);
+    EXPECT_NEAR(r->transform()->position().z, 0, 1e-3f);
+
+    // The player takes the weapon: the landed grenade defuses, the weapon throws the inner grenade back.
+    Ref<ReturnPTPGrenade> rRef = r;
+    Weapon_PTPGrenade* back = r->Weapon.Get();
+    EXPECT_EQ(back->CustomTarget(), bot->transform());
+    auto* hand = SceneObject::Create("hand");
+    hand->transform()->SetPosition({0, 1.6f, 0});
+    back->transform()->SetParent(hand->transform(), false);
+    back->SetRightHandPoint(hand->transform());
+    back->Grip();
+    Engine::RunFrames(2);
+    EXPECT_FALSE(rRef);
+    back->Throw();
+    auto* flying = FindObjectOfType<PTPGrenade>();
+    ASSERT_NE(flying, nullptr);
+    Ref<PTPGrenade> fRef = flying;
+    EXPECT_TRUE(Engine::RunUntil([&] { return !fRef; }, 60));
+    ASSERT_EQ(botRec->hits.size(), 1u);
+    EXPECT_EQ(botRec->hits[0].AdditionalInfo, "ptpgrenade");
+    EXPECT_TRUE(player->hits.empty());
+}
+
+TEST_F(GrenadeTest, AnUntakenReturnGrenadeExplodesThroughAFreshInnerGrenade) {
+    static TemplateRegistration inner("Test/PtpInner2", "t-ptp-inner2", [](Transform* p) {
+        auto* o = SceneObject::Create("ptp", p);
+        o->AddComponent<PTPGrenade>()->ExplosionRadius = 2;
+        return o;
+    });
+    auto* victim = Target("victim", {1, 0.5f, 0});
+    ReturnPTPGrenade* r = nullptr;
+    {
+        CreationBatch batch;
+        auto* o = SceneObject::Create("landed");
+        r = o->AddComponent<ReturnPTPGrenade>();
+        r->Grenade = *TemplateRegistry::Find("Test/PtpInner2");
+        r->TimeToExplosion = 0.5f;
+    }
+    r->SetPoints({0, 0.5f, 0}, {0, 0.5f, 0});
+    r->Throw();
+    Engine::RunFrames(50);
+    ASSERT_EQ(victim->hits.size(), 1u);
+    EXPECT_EQ(victim->hits[0].AdditionalInfo, "ptpgrenade");
+}
+
+TEST_F(GrenadeTest, KillingHitTurnsTheRagdollDynamicAndPushesItAlongTheHit) {
+    Resources::AddInMemory("Test/Ragdoll", R"({"$type":"RagdollDeathConfig","DeadDrag":5,"DeadDragTime":0.2,
+        "DefaultForce":100,"ImpactForceTable":[{"DamageType":2,"Force":40}]})");
+    RagdollDeath* rd = nullptr;
+    std::vector<Rigidbody*> parts;
+    {
+        CreationBatch batch;
+        auto* root = SceneObject::Create("soldier");
+        root->transform()->SetPosition({0, 1, 0});
+        for (int i = 0; i < 3; ++i) {
+            auto* p = SceneObject::Create("part", i == 0 ? root->transform() : parts.back()->transform());
+            p->transform()->SetPosition({0, 1.0f + 0.4f * static_cast<float>(i), 0});
+            p->AddComponent<SphereCollider>()->radius = 0.25f;
+            auto* rb = p->AddComponent<Rigidbody>();
+            rb->SetIsKinematic(true);
+            parts.push_back(rb);
+        }
+        rd = root->AddComponent<RagdollDeath>();
+        rd->GetRigidbodies();
+        rd->Config = AssetRef<RagdollDeathConfig>("Test/Ragdoll");
+    }
+    Engine::RunFrames(1);
+    rd->Kill(DamageData{DamageTypes::RifleLight, 50, {1, 0, 0}, {0, 1.4f, 0}, parts[1]->transform(), {}});
+    rd->Kill(DamageData{DamageTypes::RifleLight, 50, {1, 0, 0}, {0, 1.4f, 0}, parts[1]->transform(), {}});
+    Engine::RunFrames(3);
+    for (auto* p : parts) EXPECT_FALSE(p->isKinematic());
+    EXPECT_GT(parts[0]->velocity().x, 5);
+    EXPECT_GT(parts[1]->velocity().x, parts[2]->velocity().x);
+    Engine::RunFrames(60);
+    EXPECT_FLOAT_EQ(rd->_drag, 5);
+    for (auto* p : parts) EXPECT_FLOAT_EQ(p->drag(), 5);
+    rd->Disable();
+    for (auto* p : parts) EXPECT_TRUE(p->isKinematic());
+}
+
+namespace {
+class Hp : public SceneComponent, public IHealth {
+public:
+    float h = 50;
+    SceneEvent<float> changed;
+    bool IsAlive() const override { return h > 0; }
+    float Health() const override { return h; }
+    void SetHealth(float v) override { h = std::min(v, 100.0f); }
+    float MaxHealth() const override { return 100; }
+    void SetMaxHealth(float) override {}
+    SceneEvent<float>& IHealthChangedEvent() override { return changed; }
+};
+}  // namespace
+
+TEST_F(GrenadeTest, AidKitHealsAfterTwoTenthsAndAnEarlyReleaseCancels) {
+    auto* body = SceneObject::Create("player");
+    auto* hp = body->AddComponent<Hp>();
+    auto* hum = body->AddComponent<Humanoid>();
+    hum->_iHealth = hp;
+    auto* kit = SceneObject::Create("kit", body->transform())->AddComponent<Weapon_AIM>();
+    int shots = 0;
+    kit->ShootEvent.AddListener([&] { ++shots; });
+    kit->ActionStart();
+    Engine::RunFrames(6);  // 0.1 s
+    kit->ActionEnd(false);
+    Engine::RunFrames(20);
+    EXPECT_EQ(shots, 1);
+    EXPECT_FLOAT_EQ(hp->h, 50);
+    EXPECT_EQ(kit->Count(), 3);
+    kit->ActionStart();
+    Engine::RunFrames(14);
+    kit->ActionEnd(false);
+    EXPECT_FLOAT_EQ(hp->h, 60);
+    EXPECT_EQ(kit->Count(), 2);
+    kit->SetCount(0);
+    kit->ActionStart();
+    Engine::RunFrames(14);
+    EXPECT_EQ(shots, 2);
+    EXPECT_FLOAT_EQ(hp->h, 60);
+}
