@@ -1,0 +1,12 @@
+#pragma once
+// An eased follower: moves toward Target + Offset each frame. Enemies aim along one.
+#include "platform/Object.h"
+
+class FollowTarget : public SceneComponent {
+public:
+    Ref<Transform> Target;
+    Vector3 Offset;
+    float FollowSpeed = 5;
+
+    void Update() override;
+};

@@ -1,0 +1,31 @@
+#include "levels/EndScreenCells.h"
+
+#include "meta/RewardItemView.h"
+#include "platform/Log.h"
+
+namespace EndScreenCells {
+
+void Clear(RectTransform* root) {
+    if (!root) return;
+    for (Transform* child : std::vector<Transform*>(root->transform()->children())) Destroy(child->gameObject());
+}
+
+RewardItemView* Add(const ObjectTemplate& cellTemplate, RectTransform* root, const LevelRewards::RewardData& data) {
+    if (!root || !cellTemplate.IsValid()) {
+        Log::Warning("Reward cell not built: no template or no list");
+        return nullptr;
+    }
+    SceneObject* cell = Instantiate(cellTemplate, root->transform());
+    auto* view = cell ? cell->GetComponentInChildren<RewardItemView>(true) : nullptr;
+    if (!view) {
+        Log::Error("Reward cell template has no RewardItemView");
+        return nullptr;
+    }
+    view->SetData(data);
+    return view;
+}
+
+// Sounds are not wired yet: the one-shot source of the level arrives with the audio layer.
+void Play(AudioClip*) {}
+
+}  // namespace EndScreenCells

@@ -1,0 +1,35 @@
+#include "levels/GameCanvas.h"
+
+#include "levels/LevelManager.h"
+#include "platform/Log.h"
+
+using Vorn::UISystem::UIScreenView;
+
+void GameCanvas::OnStartGame() {
+    if (UIScreenView* controls = PlayerControlls.Get()) controls->Show();
+}
+
+void GameCanvas::OnWin() { RequestEndScreen(WinScreen); }
+
+void GameCanvas::OnFail() { RequestEndScreen(FailScreen); }
+
+void GameCanvas::RequestEndScreen(const Ref<UIScreenView>& screen) {
+    if (_endScreenRequested) {
+        Log::Warning("The level has already ended; end screen not shown again", gameObject());
+        return;
+    }
+    _endScreenRequested = true;
+    StartRoutine(ShowEndScreenIE(screen));
+}
+
+Routine GameCanvas::ShowEndScreenIE(Ref<UIScreenView> screen) {
+    co_await Wait::Seconds(EndScreenShowDelay);
+    if (UIScreenView* view = screen.Get()) view->Show();
+    else Log::Error("GameCanvas has no end screen to show", gameObject());
+}
+
+void GameCanvas::ReturnToMenu() {
+    if (LevelManager* manager = LevelManager::Instance.Get()) manager->ReturnToMenu();
+}
+
+void GameCanvas::Kill() {}

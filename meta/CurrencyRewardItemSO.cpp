@@ -1,0 +1,3 @@
+#include "meta/CurrencyRewardItemSO.h"
+
+REGISTER_DATA_ASSET(CurrencyRewardItemSO);

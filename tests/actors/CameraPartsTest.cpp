@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "actors/cameras/CameraLayersConfig.h"
+#include "actors/cameras/FollowTarget.h"
+#include "actors/cameras/LookAtCamera.h"
+#include "actors/cameras/MainCamerStepShake.h"
+#include "platform/CameraShake.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+
+namespace {
+class CameraPartsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Init({});
+        PreferenceStore::OpenInMemory();
+        Log::SetConsoleEnabled(false);
+    }
+    void TearDown() override { Engine::Shutdown(); }
+};
+}  // namespace
+
+TEST_F(CameraPartsTest, LayerDistancesDefaultToTheFarClipAndUnknownNamesAreSkipped) {
+    LayerMask::SetLayerName(9, "Props");
+    LogCapture capture;
+    CameraLayersConfig* config = nullptr;
+    Camera* camera = nullptr;
+    {
+        CreationBatch batch;
+        auto* o = SceneObject::Create("MainCamera");
+        camera = o->AddComponent<Camera>();
+        camera->farClipPlane = 300;
+        config = o->AddComponent<CameraLayersConfig>();
+        config->Layers = {{"Props", 40}, {"NoSuchLayer", 10}};
+    }
+    EXPECT_EQ(camera->layerCullDistances[9], 40.0f);
+    EXPECT_EQ(camera->layerCullDistances[0], 300.0f);
+    EXPECT_EQ(camera->layerCullDistances[31], 300.0f);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "NoSuchLayer"));
+}
+
+TEST_F(CameraPartsTest, StepShakeOnlyWhileActiveAndFollowerWithoutTargetStays) {
+    auto* shaker = SceneObject::Create("Shaker")->AddComponent<CameraShaker>();
+    auto* step = SceneObject::Create("StepShaker")->AddComponent<MainCamerStepShake>();
+    step->gameObject()->SetActive(false);
+    step->Shake();
+    EXPECT_TRUE(shaker->ShakeInstances().empty());
+    step->gameObject()->SetActive(true);
+    step->Shake();
+    EXPECT_EQ(shaker->ShakeInstances().size(), 1u);
+
+    auto* follower = SceneObject::Create("Aim")->AddComponent<FollowTarget>();
+    follower->transform()->SetPosition({1, 2, 3});
+    Engine::RunFrames(5);
+    EXPECT_EQ(follower->transform()->position(), Vector3(1, 2, 3));
+    auto* target = SceneObject::Create("Target")->transform();
+    target->SetPosition({1, 2, 13});
+    follower->Target = target;
+    Engine::RunFrames(120);
+    EXPECT_NEAR(follower->transform()->position().z, 13, 0.05f);
+}
+
+TEST_F(CameraPartsTest, BillboardFacesAwayFromTheCamera) {
+    auto* cameraObject = SceneObject::Create("Cam");
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    auto* board = SceneObject::Create("Label")->AddComponent<LookAtCamera>();
+    board->transform()->SetPosition({10, 0, 0});
+    Engine::RunFrames(1);
+    const Vector3 f = board->transform()->forward();
+    const Vector3 away = (Vector3{10, 0, 0} - Vector3{0, 0, -10}).normalized();
+    EXPECT_NEAR(Vector3::Dot(f, away), 1, 1e-4f);
+}
