@@ -1,0 +1,10 @@
+#include "actors/PlayerAim.h"
+
+#include "platform/Time.h"
+
+void PlayerAim::LateUpdate() {
+    Transform* target = CurrentTarget.Get();
+    Transform* look = PlayerLookAt.Get();
+    if (!target || !look) return;
+    look->SetPosition(Vector3::Lerp(look->position(), target->position(), Mathf::Clamp01(Damping * Time::deltaTime())));
+}
