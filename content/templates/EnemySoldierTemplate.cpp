@@ -1,0 +1,86 @@
+// The enemy soldier: the humanoid rig driven by a brain instead of the player's input, with its own
+// firing rifle as a direct child, a head that forwards hits, and a shoot target for the player's crosshair.
+#include "actors/BotHeadshot.h"
+#include "actors/BotInput.h"
+#include "actors/ForPlayerShootTarget.h"
+#include "actors/SimpleBot.h"
+#include "actors/cameras/FollowTarget.h"
+#include "characters/Humanoid.h"
+#include "characters/HumanoidBodyPart.h"
+#include "characters/HumanoidIK.h"
+#include "characters/HumanoidInput.h"
+#include "characters/ItemConnectPoint.h"
+#include "combat/Weapon_Rifle.h"
+#include "content/templates/SoldierHealth.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+namespace {
+Transform* Point(const char* name, Transform* parent, Vector3 local) {
+    auto* o = SceneObject::Create(name, parent);
+    o->transform()->SetLocalPosition(local);
+    return o->transform();
+}
+
+Weapon_Rifle* BuildBotRifle(Transform* parent) {
+    auto* root = SceneObject::Create("BotRifle", parent);
+    auto* rifle = root->AddComponent<Weapon_Rifle>();
+    rifle->Key = "Weapon_UMP";
+    rifle->Type = Weapon::WeaponType::Rifle;
+    rifle->Damage = 6;
+    rifle->Accuracy = 0.85f;
+    rifle->ShotDelay = 0.12f;
+    rifle->SetBulletMax(30);
+    rifle->SetBullets(30);
+    rifle->SetShootPoint(Point("ShootPoint", root->transform(), {0, 0.05f, 0.6f}));
+    rifle->SetRightHandPoint(Point("RightHandPoint", root->transform(), {0, 0, 0}));
+    rifle->SetLeftHandPoint(Point("LeftHandPoint", root->transform(), {0, 0, 0.3f}));
+    Point("ConnectPoint", root->transform(), {0, 0, 0.1f})->gameObject()->AddComponent<ItemConnectPoint>();
+    root->layer = LayerMask::IgnoreRaycastLayer;
+    return rifle;
+}
+
+SceneObject* BuildEnemySoldier(Transform* parent) {
+    const ObjectTemplate* rig = TemplateRegistry::Find("Soldier");
+    if (!rig) {
+        Log::Error("Template Soldier missing: enemy soldier not built");
+        return nullptr;
+    }
+    SceneObject* root = rig->Build(parent);
+    root->name = "EnemySoldier";
+    auto* hub = root->GetComponent<Humanoid>();
+    hub->ID = "Enemy";
+
+    // The brain writes the flags and is the health.
+    if (HumanoidInput* plain = root->GetComponent<HumanoidInput>()) Destroy(plain);
+    auto* input = root->AddComponent<BotInput>();
+    hub->Input = input;
+    if (auto* health = root->GetComponent<SoldierHealth>()) Destroy(health);
+    auto* bot = root->AddComponent<SimpleBot>();
+    bot->Controlled = hub;
+    bot->BeforeShootDelay = 0.5f;
+    bot->ShootDuration = 2;
+    bot->AfterShootDelay = 0.3f;
+    bot->ShelterDuration = 2;
+    hub->_iHealth = bot;
+
+    BuildBotRifle(root->transform());
+
+    // The aim point eases after its target.
+    if (hub->IK && hub->IK->LookAtPoint) hub->IK->LookAtPoint->gameObject()->AddComponent<FollowTarget>();
+
+    // What the player's crosshair selects, at chest height.
+    auto* self = Point("SelfTarget", root->transform(), {0, 1.3f, 0})->gameObject()->AddComponent<ForPlayerShootTarget>();
+    bot->SelfTarget = self;
+
+    // Hits reach the brain through the damage lookup up the parents; the head forwards its own.
+    for (auto* part : root->GetComponentsInChildren<HumanoidBodyPart>(true)) {
+        part->gameObject()->layer = 0;
+        if (part->PartType == HumanoidBodyPart::Head) part->gameObject()->AddComponent<BotHeadshot>()->BotIdamageable = root;
+    }
+    return root;
+}
+
+const TemplateRegistration s_enemy("EnemySoldier", "3a7c5e21-94b0-4d6f-8e12-5b6a0c9d4f17", &BuildEnemySoldier);
+}  // namespace
