@@ -1,6 +1,8 @@
 #include "levels/EndScreenCells.h"
 
+#include "frame/GlobalAudio.h"
 #include "meta/RewardItemView.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 
 namespace EndScreenCells {
@@ -25,7 +27,10 @@ RewardItemView* Add(const ObjectTemplate& cellTemplate, RectTransform* root, con
     return view;
 }
 
-// Sounds are not wired yet: the one-shot source of the level arrives with the audio layer.
-void Play(AudioClip*) {}
+void Play(AudioClip* clip) {
+    if (!clip) return;
+    GlobalAudio* audio = GlobalAudio::Instance.Get();
+    if (AudioSource* source = audio ? audio->System.Get() : nullptr) source->PlayOneShot(clip);
+}
 
 }  // namespace EndScreenCells

@@ -32,4 +32,5 @@ void GameCanvas::ReturnToMenu() {
     if (LevelManager* manager = LevelManager::Instance.Get()) manager->ReturnToMenu();
 }
 
-void GameCanvas::Kill() {}
+// The player's health component (with its Kill) is not in the game yet.
+void GameCanvas::Kill() { Log::Warning("GameCanvas::Kill: the player has no health to kill yet", gameObject()); }

@@ -1,6 +1,11 @@
 #include "levels/LevelManager.h"
 
+#include "frame/GameConfig.h"
+#include "frame/LoadScreen.h"
 #include "frame/ui/CanvasFader.h"
+#include "levels/LevelInfoSO.h"
+#include "levels/MissionController.h"
+#include "levels/MissionSO.h"
 #include "levels/IDynamicRewardModule.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -53,7 +58,17 @@ void LevelManager::LevelEnd(bool isWon) {
         Raise(FailEvent);
         return;
     }
+    MissionSO* mission = MissionController::Selected.Get();
+    if (!mission) {
+        Log::Info("Mission not selected");
+        Raise(WinEvent);
+        return;
+    }
+    // The win listeners (analytics) report the level just won, so they hear it before the writes.
     Raise(WinEvent);
+    mission->CompleteLevel();
+    mission->NextLevel();
+    GlobalLevelIndex(GlobalLevelIndex() + 1);
 }
 
 void LevelManager::ReturnToMenu() { LoadLevel(MenuSceneName); }
@@ -63,10 +78,20 @@ void LevelManager::LoadLevel(const std::string& levelName) {
         Log::Error("LevelManager: no scene name to load", gameObject());
         return;
     }
+    if (LoadScreen* loader = Loader.Get()) {
+        loader->Load(levelName);
+        return;
+    }
+    Log::Warning("LevelManager has no load screen; changing the scene directly", gameObject());
     SceneManager::LoadScene(levelName);
 }
 
 void LevelManager::LoadCurrentLevel() {
+    if (LevelInfoSO* level = CurrentLevel.Get()) {
+        LoadLevel(level->SceneName);
+        return;
+    }
+    // A replay must still be possible without a level asset: the scene playing now is the level.
     Scene* active = SceneManager::GetActiveScene();
     if (!active) {
         Log::Error("LevelManager: no level to load again", gameObject());
@@ -76,6 +101,19 @@ void LevelManager::LoadCurrentLevel() {
     LoadLevel(active->name);
 }
 
-bool LevelManager::LoadNextLevel() { return false; }
+bool LevelManager::LoadNextLevel() {
+    MissionSO* mission = MissionController::Selected.Get();
+    if (!mission) return false;
+    LevelInfoSO* level = mission->GetLevel();
+    if (!level) {
+        Log::Error("The selected mission has no level to load", gameObject());
+        return false;
+    }
+    LoadLevel(level->SceneName);
+    return true;
+}
 
-int LevelManager::MenuUnlockCount() { return 2; }
+int LevelManager::MenuUnlockCount() {
+    GameConfig* config = GameConfig::Instance.Get();
+    return config ? config->LevelCountForUnlockMenu : 2;  // GameConfig's default
+}

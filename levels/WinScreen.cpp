@@ -5,6 +5,7 @@
 #include "frame/UserData.h"
 #include "frame/UserStatsData.h"
 #include "levels/EndScreenCells.h"
+#include "levels/LevelInfoSO.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelUpScreen.h"
 #include "meta/RewardDataApplyer.h"
@@ -42,7 +43,8 @@ std::vector<WinScreen::BarPass> WinScreen::ExperienceBarPasses(const UserStatsDa
 }
 
 void WinScreen::OnEnable() {
-    _levelInfo = nullptr;
+    LevelManager* manager = LevelManager::Instance.Get();
+    _levelInfo = manager ? manager->CurrentLevel.Get() : nullptr;
     _leaving = false;
     _routineDone = false;
     StartRoutine(WinIE());
@@ -59,7 +61,7 @@ Routine WinScreen::WinIE() {
     else if (!_paid) {
         _paid = true;
         UserStatsData* stats = Stats();
-        _expReward = 0;
+        _expReward = _levelInfo ? _levelInfo->Expirience : 0;
         _oldExp = stats ? stats->Expirience() : 0;
         _oldLevel = stats ? stats->Level() : 0;
         if (stats) stats->AddExpirience(_expReward);
@@ -67,7 +69,8 @@ Routine WinScreen::WinIE() {
         _newLevel = stats ? stats->Level() : _oldLevel;
 
         _rewards.clear();
-        if (LevelManager* manager = LevelManager::Instance.Get()) _rewards = manager->DynamicRewards;
+        _rewards = ended->DynamicRewards;
+        if (_levelInfo) _rewards.insert(_rewards.end(), _levelInfo->Rewards.begin(), _levelInfo->Rewards.end());
         for (const auto& line : _rewards) RewardDataApplyer::ApplyReward(line);
         if (_rewards.empty()) Log::Info("Without rewards");
         if (_oldLevel < _newLevel)

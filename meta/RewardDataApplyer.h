@@ -1,6 +1,7 @@
 #pragma once
 // Pays one reward line into the player's data.
 #include "levels/LevelRewards.h"
+#include "meta/RewardItemSO.h"
 
 class RewardDataApplyer {
 public:

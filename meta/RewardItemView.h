@@ -1,6 +1,7 @@
 #pragma once
 // A cell showing one reward line.
 #include "levels/LevelRewards.h"
+#include "meta/RewardItemSO.h"
 #include "platform/Ui.h"
 
 class RewardItemView : public SceneComponent {

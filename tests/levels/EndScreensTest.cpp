@@ -8,6 +8,7 @@
 #include "frame/UiToolkitFixture.h"
 #include "levels/FailScreen.h"
 #include "levels/GameCanvas.h"
+#include "levels/LevelInfoSO.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelUpScreen.h"
 #include "levels/WinScreen.h"
@@ -199,4 +200,39 @@ TEST_F(EndScreensTest, LevelUpPopupShowsTheBareNewLevelAndItsReward) {
     EXPECT_TRUE(popup->ButtonOk->gameObject()->activeSelf());
     EXPECT_EQ(CellTexts(popup->RewardsRoot), (std::vector<std::string>{"Money=50"}));
     EXPECT_EQ(popup->RewardsRoot->transform()->childCount(), 1);
+}
+
+TEST_F(EndScreensTest, LevelAssetGivesExperienceAndRewardsAndOneLevelUpRewardForTwoLevels) {
+    auto* stats = UserData::Instance->Stats.Get();
+    stats->LevelsData = AssetRef<UserLevelsDataSO>("Test/Levels");  // 100, 150, 200
+    Resources::AddInMemory("Test/Level", R"({"$type":"LevelInfoSO","SceneName":"TestLevel","Expirience":300,
+        "Rewards":[{"Item":"Test/Rewards/Money","Count":100}]})");
+    manager->CurrentLevel = AssetRef<LevelInfoSO>("Test/Level");
+    auto* popupObject = RectTransform::Create("LevelUp", root->transform())->gameObject();
+    auto* popup = popupObject->AddComponent<LevelUpScreen>();
+    popup->Reward.Item = AssetRef<RewardItemSO>("Test/Rewards/Money");
+    popup->Reward.Count = 1000;
+    popup->ShowRewardDelay = 0;
+    win->LevelUp = popup;
+    win->LevelView = RectTransform::Create("Lv", winView->transform())->gameObject()->AddComponent<Text>();
+    EarnMoney(10);
+    stats->SetExpirience(50);
+    const int money = Money();
+
+    manager->LevelEnd(true);
+    winView->Show();
+    Engine::RunFrames(30);
+    EXPECT_EQ(stats->Expirience(), 350);
+    EXPECT_EQ(Money(), money + 10 + 100 + 1000);  // earned, the level's, one level-up reward
+    // The popup waits to be closed with its OK button; closing it lets the screen finish.
+    ASSERT_TRUE(Engine::RunUntil([&] { return popup->NewLevel() == 2; }, 900));
+    EXPECT_EQ(popup->OldLevel(), 0);
+    EXPECT_EQ(win->LevelView->text, "等级 2");
+    popupObject->SetActive(false);
+    ASSERT_TRUE(Engine::RunUntil([&] { return win->RoutineDone(); }, 900));
+    EXPECT_EQ(CellTexts(win->RewardsRoot), (std::vector<std::string>{"2 击杀=10", "Money=100"}));
+
+    win->ClaimX2();
+    EXPECT_EQ(Money(), money + 2 * (10 + 100) + 1000);
+    EXPECT_EQ(stats->Expirience(), 350);
 }

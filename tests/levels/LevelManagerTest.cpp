@@ -4,6 +4,8 @@
 #include "LevelsFixture.h"
 #include "levels/IDynamicRewardModule.h"
 #include "levels/LevelManager.h"
+#include "levels/MissionController.h"
+#include "levels/MissionSO.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -82,4 +84,56 @@ TEST_F(LevelManagerTest, GlobalIndexDefaultsToOneAndResetWritesZero) {
     EXPECT_EQ(PreferenceStore::GetInt("LevelIndex", -1), 5);
     LevelManager::GlobalLevelIndexReset();
     EXPECT_EQ(LevelManager::GlobalLevelIndex(), 0);
+}
+
+namespace {
+class LevelManagerMissionTest : public LevelManagerTest {
+protected:
+    void SetUp() override {
+        LevelManagerTest::SetUp();
+        Resources::AddInMemory("Test/Levels/A", R"({"$type":"LevelInfoSO","SceneName":"TestLevelA","Expirience":10})");
+        Resources::AddInMemory("Test/Levels/B", R"({"$type":"LevelInfoSO","SceneName":"TestLevelB"})");
+        Resources::AddInMemory("Test/Mission",
+                               R"({"$type":"MissionSO","Key":"TestMission","Levels":["Test/Levels/A","Test/Levels/B"]})");
+        SceneRegistry::Register("TestLevelB", [] { SceneObject::Create("LevelBMarker"); });
+        mission = Resources::Load<MissionSO>("Test/Mission");
+        ASSERT_NE(mission, nullptr);
+        MissionController::Selected = mission;
+        Resources::Load<EventSO>("Test/Events/Win")->Actions.AddListener([this](const std::string&, const EventValues*) {
+            seenAtWin = {LevelManager::GlobalLevelIndex(), mission->LevelCounter(), mission->LevelIndex()};
+        });
+    }
+    void TearDown() override {
+        MissionController::Selected.Reset();
+        LevelManagerTest::TearDown();
+    }
+    MissionSO* mission = nullptr;
+    std::vector<int> seenAtWin;
+};
+}  // namespace
+
+TEST_F(LevelManagerMissionTest, WinRaisesBeforeTheProgressWritesThenAdvancesOnce) {
+    manager->LevelEnd(true);
+    manager->LevelEnd(true);
+    EXPECT_EQ(seenAtWin, (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(PreferenceStore::GetInt("LevelIndex", -1), 2);
+    EXPECT_EQ(mission->LevelIndex(), 1);
+    EXPECT_EQ(mission->LevelCounter(), 2);
+    EXPECT_TRUE(mission->IsLevelComplete(0));
+
+    // The next level is the one after the one just won.
+    EXPECT_TRUE(manager->LoadNextLevel());
+    Engine::RunFrames(2);
+    EXPECT_NE(FindObjectByName("LevelBMarker"), nullptr);
+}
+
+TEST_F(LevelManagerMissionTest, WinWithoutAMissionWritesNothing) {
+    MissionController::Selected.Reset();
+    LogCapture capture;
+    manager->LevelEnd(true);
+    EXPECT_TRUE(capture.Contains("Mission not selected"));
+    EXPECT_EQ(log.back(), "Win");
+    EXPECT_FALSE(PreferenceStore::HasKey("LevelIndex"));
+    EXPECT_EQ(mission->LevelIndex(), 0);
+    EXPECT_FALSE(manager->LoadNextLevel());
 }
