@@ -203,7 +203,9 @@ Routine SimpleBot::BrainIE() {
         if (!hub) co_return;
         HumanoidMotion* motion = hub->Motion.Get();
         HumanoidCombatController* combat = hub->CombatController.Get();
-        if (motion && !motion->Target && TargetPoint) {
+        // A go-to still waiting for the rig (a swap, a reload) has no motion target yet: issuing it again
+        // every frame would restart it for ever.
+        if (motion && !motion->Target && TargetPoint && !hub->IsGoing()) {
             _onShelterEntered = false;
             if (hub->Input) hub->Input->LookOut = false;
             hub->GoTo(TargetPoint.Get());
