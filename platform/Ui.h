@@ -27,6 +27,8 @@ public:
     static RectTransform* Create(const std::string& name, Transform* parent = nullptr);
     // The object's rect, added when missing.
     static RectTransform* Ensure(SceneObject* object);
+    RectTransform();
+    ~RectTransform() override;
 
     Vector2 anchorMin() const { return _anchorMin; }
     Vector2 anchorMax() const { return _anchorMax; }
@@ -62,12 +64,36 @@ public:
 
 private:
     friend class Canvas;
+    friend class UiTree;
+    mutable const void* _layoutTree = nullptr;  // where this rect sits in the layout rebuild running now
+    mutable int _layoutNode = -1;
     void Reshape(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta);
     Vector2 AnchorReference(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot) const;
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
     Vector2 _pivot{0.5f, 0.5f};
     Vector2 _sizeDelta{100, 100};
+    // The computed rect is kept until this rect's shape, its parent or the parent's rect changes.
+    uint64_t _shapeVersion = 1;
+    mutable Rect _rectCache;
+    mutable uint64_t _rectVersion = 0;  // 0: not computed; else changes whenever the cached value does
+    mutable uint64_t _cachedShape = 0;
+    mutable uint64_t _cachedParentVersion = 0;
+    mutable uint64_t _cachedRectSet = 0;
+    mutable const Transform* _cachedParent = nullptr;
+    mutable RectTransform* _cachedParentRect = nullptr;
+    // Nothing anywhere changed since the last answer: no shape, pose, parent or rect set change.
+    struct Stamp {
+        uint64_t shapes = 0, poses = 0, rects = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp Now();
+    mutable Stamp _rectStamp;
+    mutable Stamp _cornerStamp;
+    mutable Vector3 _worldCorners[4];
+    static inline uint64_t s_shapeStamp = 1;
+    static inline uint64_t s_rectCounter = 0;
+    static inline uint64_t s_rectSet = 1;  // bumped when any rect is created or freed
 };
 
 // ---------------------------------------------------------------- canvases and groups
@@ -630,6 +656,7 @@ public:
         bool clipped;
         Rect clip;
         Canvas* root;
+        RectTransform* rect;  // the graphic's own rect
     };
     // Every drawn graphic in draw order with its inherited state.
     static void Walk(std::vector<Node>& out);

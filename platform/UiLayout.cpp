@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Ui.h"
+#include "platform/UiTree.h"
 
 float Image::preferredWidth() const { return sprite ? sprite->width : 0; }
 float Image::preferredHeight() const { return sprite ? sprite->height : 0; }
@@ -13,50 +14,71 @@ namespace {
 
 bool Live(SceneComponent* c) { return c->enabled(); }
 
+void Consider(ILayoutElement* e, float (ILayoutElement::*get)() const, float& value, int& best) {
+    float v = (e->*get)();
+    if (v < 0) return;
+    int p = e->layoutPriority();
+    if (p > best) {
+        best = p;
+        value = v;
+    } else if (p == best) {
+        value = std::max(value, v);
+    }
+}
+
 // The highest-priority non-negative answer of the object's layout elements.
 float LayoutProperty(RectTransform* rect, float (ILayoutElement::*get)() const, float fallback) {
     if (!rect) return fallback;
     float value = fallback;
     int best = std::numeric_limits<int>::min();
+    if (int i = UiTree::LayoutNodeOf(rect); i >= 0) {
+        const UiTree& t = *UiTree::layoutTree;
+        const UiTree::Node& n = t.nodes[size_t(i)];
+        const UiTree::Comp* cs = t.CompsOf(n);
+        for (int k = 0; k < n.compCount; ++k)
+            if (cs[k].element && Live(cs[k].c)) Consider(cs[k].element, get, value, best);
+        return value;
+    }
     for (auto& c : rect->gameObject()->components()) {
         auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e || !Live(c.get())) continue;
-        float v = (e->*get)();
-        if (v < 0) continue;
-        int p = e->layoutPriority();
-        if (p > best) {
-            best = p;
-            value = v;
-        } else if (p == best) {
-            value = std::max(value, v);
-        }
+        if (e && Live(c.get())) Consider(e, get, value, best);
     }
     return value;
 }
 
-void CalcUp(SceneObject* o, int axis) {
-    if (!o->activeSelf()) return;
-    for (Transform* c : o->transform()->children()) CalcUp(c->gameObject(), axis);
-    for (auto& c : o->components())
-        if (auto* e = dynamic_cast<ILayoutElement*>(c.get()); e && Live(c.get())) {
+// Children first, as parents size from their children's answers.
+void CalcUp(const UiTree& t, int i, int axis) {
+    const UiTree::Node& n = t.nodes[size_t(i)];
+    if (!n.object->activeSelf()) return;
+    for (int c = i + 1; c < n.end; c = t.nodes[size_t(c)].end) CalcUp(t, c, axis);
+    if (!n.hasLayout) return;
+    const UiTree::Comp* cs = t.CompsOf(n);
+    for (int k = 0; k < n.compCount; ++k)
+        if (cs[k].element && Live(cs[k].c)) {
             if (axis == 0)
-                e->CalculateLayoutInputHorizontal();
+                cs[k].element->CalculateLayoutInputHorizontal();
             else
-                e->CalculateLayoutInputVertical();
+                cs[k].element->CalculateLayoutInputVertical();
         }
 }
 
-void SetDown(SceneObject* o, int axis) {
-    if (!o->activeSelf()) return;
-    for (int pass = 0; pass < 2; ++pass)
-        for (auto& c : o->components())
-            if (auto* l = dynamic_cast<ILayoutController*>(c.get()); l && Live(c.get()) && l->IsSelfController() == (pass == 0)) {
-                if (axis == 0)
-                    l->SetLayoutHorizontal();
-                else
-                    l->SetLayoutVertical();
+void SetDown(const UiTree& t, int i, int axis) {
+    const UiTree::Node& n = t.nodes[size_t(i)];
+    if (!n.object->activeSelf()) return;
+    if (n.hasLayout) {
+        const UiTree::Comp* cs = t.CompsOf(n);
+        for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < n.compCount; ++k) {
+                ILayoutController* l = cs[k].controller;
+                if (l && Live(cs[k].c) && l->IsSelfController() == (pass == 0)) {
+                    if (axis == 0)
+                        l->SetLayoutHorizontal();
+                    else
+                        l->SetLayoutVertical();
+                }
             }
-    for (Transform* c : o->transform()->children()) SetDown(c->gameObject(), axis);
+    }
+    for (int c = i + 1; c < n.end; c = t.nodes[size_t(c)].end) SetDown(t, c, axis);
 }
 
 }  // namespace
@@ -75,10 +97,18 @@ float LayoutUtility::GetFlexibleSize(RectTransform* r, int axis) {
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (!rect) return;
     SceneObject* o = rect->gameObject();
-    CalcUp(o, 0);
-    SetDown(o, 0);
-    CalcUp(o, 1);
-    SetDown(o, 1);
+    UiTree* outer = UiTree::layoutTree;  // a controller may rebuild a subtree of its own
+    // Each pass checks the tree again, as a controller may change it.
+    for (int step = 0; step < 4; ++step) {
+        UiTree& t = UiTree::For(o);
+        t.MarkForLayout();
+        UiTree::layoutTree = &t;
+        if (step % 2 == 0)
+            CalcUp(t, 0, step / 2);
+        else
+            SetDown(t, 0, step / 2);
+    }
+    UiTree::layoutTree = outer;
 }
 
 // ---------------------------------------------------------------- groups
@@ -88,6 +118,17 @@ RectTransform* LayoutGroup::Rect() const { return gameObject()->GetComponent<Rec
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;
+    if (int i = UiTree::LayoutNodeOf(Rect()); i >= 0) {
+        const UiTree& t = *UiTree::layoutTree;
+        const UiTree::Node& n = t.nodes[size_t(i)];
+        for (int c = i + 1; c < n.end; c = t.nodes[size_t(c)].end) {
+            const UiTree::Node& k = t.nodes[size_t(c)];
+            if (!k.object->activeSelf() || !k.rect) continue;
+            if (k.layoutElement && k.layoutElement->enabled() && k.layoutElement->ignoreLayout) continue;
+            out.push_back(k.rect);
+        }
+        return out;
+    }
     for (Transform* c : transform()->children()) {
         SceneObject* o = c->gameObject();
         if (!o->activeSelf()) continue;

@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Ui.h"
+#include "platform/UiTree.h"
 
 RectTransform* RectTransform::Create(const std::string& name, Transform* parent) {
     SceneObject* o = SceneObject::Create(name, parent);
@@ -18,17 +19,48 @@ RectTransform* RectTransform::Ensure(SceneObject* object) {
 
 void RectTransform::Awake() {}
 
+RectTransform::Stamp RectTransform::Now() { return {s_shapeStamp, Transform::ChangeStamp(), s_rectSet}; }
+
+RectTransform::RectTransform() { ++s_rectSet; }
+RectTransform::~RectTransform() { ++s_rectSet; }
+
 RectTransform* RectTransform::parentRect() const {
-    Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    const Transform* p = transform()->parent();
+    if (p != _cachedParent || _cachedRectSet != s_rectSet) {
+        _cachedParent = p;
+        _cachedParentRect = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+        _cachedRectSet = s_rectSet;
+        _rectVersion = 0;
+    }
+    return _cachedParentRect;
 }
 
+// Validates up the parent chain (cheap compares) and recomputes only what changed.
 Rect RectTransform::rect() const {
+    const Stamp now = Now();
+    if (_rectVersion != 0 && _rectStamp == now) return _rectCache;
+    RectTransform* p = parentRect();
     Vector2 parentSize;
-    if (RectTransform* p = parentRect()) parentSize = p->rect().size();
+    uint64_t parentVersion = 0;
+    if (p) {
+        parentSize = p->rect().size();
+        parentVersion = p->_rectVersion;
+    }
+    if (_rectVersion != 0 && _cachedShape == _shapeVersion && _cachedParentVersion == parentVersion) {
+        _rectStamp = now;
+        return _rectCache;
+    }
     Vector2 size{parentSize.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x,
                  parentSize.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    Rect r{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    if (_rectVersion == 0 || r.x != _rectCache.x || r.y != _rectCache.y || r.width != _rectCache.width ||
+        r.height != _rectCache.height)
+        _rectVersion = ++s_rectCounter;
+    _rectCache = r;
+    _cachedShape = _shapeVersion;
+    _cachedParentVersion = parentVersion;
+    _rectStamp = now;
+    return r;
 }
 
 Vector2 RectTransform::AnchorReference(Vector2 aMin, Vector2 aMax, Vector2 pv) const {
@@ -62,6 +94,15 @@ void RectTransform::SetAnchoredPosition3D(Vector3 p) {
 
 // Changing the shape keeps this rect's anchored position and every descendant's.
 static void CaptureBelow(RectTransform* r, std::vector<std::pair<RectTransform*, Vector2>>& out) {
+    if (int i = UiTree::LayoutNodeOf(r); i >= 0) {
+        const UiTree& t = *UiTree::layoutTree;
+        for (int c = i + 1; c < t.nodes[size_t(i)].end; c = t.nodes[size_t(c)].end)
+            if (RectTransform* k = t.nodes[size_t(c)].rect) {
+                out.emplace_back(k, k->anchoredPosition());
+                if (k->anchorMin() != k->anchorMax()) CaptureBelow(k, out);
+            }
+        return;
+    }
     for (Transform* c : r->transform()->children())
         if (auto* k = c->gameObject()->GetComponent<RectTransform>()) {
             out.emplace_back(k, k->anchoredPosition());
@@ -78,6 +119,8 @@ void RectTransform::Reshape(Vector2 aMin, Vector2 aMax, Vector2 pv, Vector2 sd) 
     _anchorMax = aMax;
     _pivot = pv;
     _sizeDelta = sd;
+    ++_shapeVersion;
+    ++s_shapeStamp;
     SetAnchoredPosition(own);
     for (auto& [r, a] : below) r->SetAnchoredPosition(a);
 }
@@ -123,9 +166,15 @@ void RectTransform::GetLocalCorners(Vector3 c[4]) const {
 }
 
 void RectTransform::GetWorldCorners(Vector3 c[4]) const {
+    const Stamp now = Now();
+    if (_rectVersion != 0 && _cornerStamp == now) {
+        for (int i = 0; i < 4; ++i) c[i] = _worldCorners[i];
+        return;
+    }
     GetLocalCorners(c);
     const Matrix4x4& m = transform()->localToWorldMatrix();
-    for (int i = 0; i < 4; ++i) c[i] = m.MultiplyPoint3x4(c[i]);
+    for (int i = 0; i < 4; ++i) _worldCorners[i] = c[i] = m.MultiplyPoint3x4(c[i]);
+    _cornerStamp = Now();
 }
 
 Vector3 RectTransform::position() const { return transform()->position(); }

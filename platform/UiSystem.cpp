@@ -5,6 +5,7 @@
 #include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Ui.h"
+#include "platform/UiTree.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ public:
     void OnLayout() override { UiSystem::UpdateCanvases(); }
     void OnShutdown() override {
         State().canvases.clear();
+        UiTree::Clear();
         EventSystem::current().Reset();
     }
     int Order() const override { return 0; }
@@ -55,41 +57,84 @@ struct WalkState {
     Canvas* root = nullptr;
 };
 
-void WalkObject(SceneObject* o, WalkState st, std::vector<UiSystem::Node>& out) {
-    if (!o->activeSelf()) return;
-    for (auto& comp : o->components()) {
-        SceneComponent* c = comp.get();
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-            if (!canvas->enabled()) return;  // hidden and un-hit, the objects stay active
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-            if (!g->enabled()) continue;
-            if (g->ignoreParentGroups) {
-                st.alpha = g->alpha;
-                st.blocks = g->blocksRaycasts;
-            } else {
-                st.alpha *= g->alpha;
-                st.blocks = st.blocks && g->blocksRaycasts;
-            }
-        } else if (auto* m = dynamic_cast<RectMask2D*>(c)) {
-            if (!m->enabled() || st.root->renderMode == RenderMode::WorldSpace) continue;
-            if (auto* rt = o->GetComponent<RectTransform>()) {
-                Vector3 corners[4];
-                rt->GetWorldCorners(corners);
-                Rect r = BoundsOf(corners);
-                st.clip = st.clipped ? Intersect(st.clip, r) : r;
-                st.clipped = true;
+void WalkTree(const UiTree& t, Canvas* root, std::vector<UiSystem::Node>& out) {
+    struct Frame {
+        int end;
+        WalkState st;
+    };
+    static std::vector<Frame> stack;  // main thread only; kept to spare the allocation
+    stack.clear();
+    WalkState cur;
+    cur.root = root;
+    const int count = int(t.nodes.size());
+    int i = 0;
+    while (i < count) {
+        while (!stack.empty() && i >= stack.back().end) {
+            cur = stack.back().st;
+            stack.pop_back();
+        }
+        const UiTree::Node& n = t.nodes[size_t(i)];
+        if (!n.object->activeSelf()) {
+            i = n.end;
+            continue;
+        }
+        if (!n.hasUi) {
+            if (n.end > i + 1) stack.push_back({n.end, cur});
+            ++i;
+            continue;
+        }
+        WalkState st = cur;
+        bool hidden = false;
+        const UiTree::Comp* comps = t.comps.data() + n.compBegin;
+        for (int k = 0; k < n.compCount && !hidden; ++k) {
+            const UiTree::Comp& c = comps[k];
+            switch (c.kind) {
+                case UiTree::CanvasKind:
+                    if (!c.c->enabled()) hidden = true;  // hidden and un-hit, the objects stay active
+                    break;
+                case UiTree::GroupKind: {
+                    auto* g = static_cast<CanvasGroup*>(c.c);
+                    if (!g->enabled()) break;
+                    if (g->ignoreParentGroups) {
+                        st.alpha = g->alpha;
+                        st.blocks = g->blocksRaycasts;
+                    } else {
+                        st.alpha *= g->alpha;
+                        st.blocks = st.blocks && g->blocksRaycasts;
+                    }
+                    break;
+                }
+                case UiTree::MaskKind: {
+                    if (!c.c->enabled() || st.root->renderMode == RenderMode::WorldSpace || !n.rect) break;
+                    Vector3 corners[4];
+                    n.rect->GetWorldCorners(corners);
+                    Rect r = BoundsOf(corners);
+                    st.clip = st.clipped ? Intersect(st.clip, r) : r;
+                    st.clipped = true;
+                    break;
+                }
+                default:
+                    break;
             }
         }
+        if (hidden) {
+            i = n.end;
+            continue;
+        }
+        for (int k = 0; k < n.compCount; ++k)
+            if (comps[k].kind == UiTree::GraphicKind && comps[k].c->enabled())
+                out.push_back({static_cast<Graphic*>(comps[k].c), st.alpha, st.blocks, st.clipped, st.clip, st.root, n.rect});
+        if (n.end > i + 1) {
+            stack.push_back({n.end, cur});
+            cur = st;
+        }
+        ++i;
     }
-    for (auto& comp : o->components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()))
-            if (g->enabled()) out.push_back({g, st.alpha, st.blocks, st.clipped, st.clip, st.root});
-    for (Transform* child : o->transform()->children()) WalkObject(child->gameObject(), st, out);
 }
 
 // The corners of a graphic in screen pixels; false when the canvas has no projection.
 bool ScreenCorners(const UiSystem::Node& n, Vector3 c[4]) {
-    RectTransform* rt = n.graphic->rectTransform();
+    RectTransform* rt = n.rect;
     if (!rt) return false;
     rt->GetWorldCorners(c);
     if (n.root->renderMode != RenderMode::WorldSpace) return true;
@@ -154,9 +199,7 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
 void UiSystem::Walk(std::vector<Node>& out) {
     out.clear();
     for (Canvas* c : RootCanvases()) {
-        WalkState st;
-        st.root = c;
-        WalkObject(c->gameObject(), st, out);
+        WalkTree(UiTree::For(c->gameObject()), c, out);
     }
 }
 
@@ -173,7 +216,7 @@ std::vector<UiDrawItem> UiSystem::CollectDrawList() {
     std::vector<UiDrawItem> items;
     items.reserve(nodes.size());
     for (const Node& n : nodes) {
-        RectTransform* rt = n.graphic->rectTransform();
+        RectTransform* rt = n.rect;
         if (!rt) continue;
         UiDrawItem d;
         d.graphic = n.graphic;
@@ -211,7 +254,7 @@ std::vector<UiDrawItem> UiSystem::CollectDrawList() {
 // ---------------------------------------------------------------- hit testing (EventSystem part)
 
 std::vector<UiRaycastHit> EventSystem::RaycastAll(Vector2 p) const {
-    std::vector<UiSystem::Node> nodes;
+    static std::vector<UiSystem::Node> nodes;  // main thread only; kept to spare the allocation
     UiSystem::Walk(nodes);
     std::vector<UiRaycastHit> hits;
     for (int i = int(nodes.size()) - 1; i >= 0; --i) {

@@ -1,0 +1,98 @@
+// The cached rects and draw-order lists must follow every kind of tree change at once.
+#include "tests/platform/UiFixture.h"
+
+namespace {
+
+SceneObject* TopAt(Vector2 p) {
+    auto hits = EventSystem::current().RaycastAll(p);
+    return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+class UiCacheTest : public UiFixture {};
+
+TEST_F(UiCacheTest, RectsFollowShapeAndReparentingOfAnyAncestor) {
+    RectTransform* a = Box("A", {500, 400}, {400, 200});
+    RectTransform* b = Box("B", {500, 400}, {100, 100});
+    RectTransform* mid = RectTransform::Create("Mid", a->transform());
+    mid->SetAnchors({0, 0}, {1, 1});
+    mid->SetSizeDelta({0, 0});
+    RectTransform* leaf = RectTransform::Create("Leaf", mid->transform());
+    leaf->SetAnchors({0, 0}, {0.5f, 1});
+    leaf->SetSizeDelta({0, 0});
+    EXPECT_FLOAT_EQ(leaf->rect().width, 200);
+    a->SetSizeDelta({600, 200});  // a grandparent's shape
+    EXPECT_FLOAT_EQ(leaf->rect().width, 300);
+    mid->transform()->SetParent(b->transform(), false);  // the parent moves under another rect
+    EXPECT_FLOAT_EQ(leaf->rect().width, 50);
+    EXPECT_FLOAT_EQ(leaf->rect().height, 100);
+    // The parent loses its rect: the leaf is measured as a root.
+    mid->transform()->SetParent(nullptr, false);
+    EXPECT_FLOAT_EQ(leaf->rect().width, 0);
+    Vector3 c[4];
+    mid->transform()->SetParent(b->transform(), false);
+    leaf->GetWorldCorners(c);
+    const float before = c[0].x;
+    b->SetPosition({100, 100, 0});  // a pose change above moves the cached corners too
+    leaf->GetWorldCorners(c);
+    EXPECT_FLOAT_EQ(c[0].x, before - 400);
+    EXPECT_FLOAT_EQ(c[2].x - c[0].x, 50);
+}
+
+TEST_F(UiCacheTest, HitTestFollowsOrderActivationComponentsAndDestroyInTheSameFrame) {
+    Image* back = ImageBox("Back", {500, 400}, {200, 200});
+    Image* front = ImageBox("Front", {500, 400}, {200, 200});
+    const Vector2 p{500, 400};
+    EXPECT_EQ(TopAt(p), front->gameObject());
+    back->transform()->SetAsLastSibling();
+    EXPECT_EQ(TopAt(p), back->gameObject());
+    back->gameObject()->SetActive(false);
+    EXPECT_EQ(TopAt(p), front->gameObject());
+    back->gameObject()->SetActive(true);
+    auto* cover = Box("Cover", {500, 400}, {200, 200});
+    EXPECT_EQ(TopAt(p), back->gameObject());  // no graphic yet
+    cover->gameObject()->AddComponent<Image>();
+    EXPECT_EQ(TopAt(p), cover->gameObject());
+    auto* group = cover->gameObject()->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_EQ(TopAt(p), back->gameObject());
+    group->blocksRaycasts = true;
+    auto* nested = cover->gameObject()->AddComponent<Canvas>();
+    nested->SetEnabled(false);
+    EXPECT_EQ(TopAt(p), back->gameObject());
+    Destroy(cover->gameObject());
+    Destroy(back->gameObject());
+    Engine::Step();
+    EXPECT_EQ(TopAt(p), front->gameObject());
+    // A new object built in the freed place is seen as new.
+    Image* again = ImageBox("Again", {500, 400}, {200, 200});
+    EXPECT_EQ(TopAt(p), again->gameObject());
+}
+
+TEST_F(UiCacheTest, LayoutRebuildSeesChildrenAddedAndHiddenBetweenRebuilds) {
+    RectTransform* list = Box("List", {500, 400}, {300, 600});
+    auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->childForceExpandHeight = false;
+    std::vector<RectTransform*> cells;
+    auto addCell = [&] {
+        auto* c = RectTransform::Create("Cell", list->transform());
+        c->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(100);
+        cells.push_back(c);
+    };
+    addCell();
+    addCell();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(cells[1]->anchoredPosition().y, -150);
+    cells[0]->gameObject()->SetActive(false);
+    addCell();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(cells[1]->anchoredPosition().y, -50);
+    EXPECT_FLOAT_EQ(cells[2]->anchoredPosition().y, -150);
+    cells[2]->GetComponent<LayoutElement>()->ignoreLayout = true;
+    cells[1]->GetComponent<LayoutElement>()->SetPreferredHeight(40);
+    cells[0]->gameObject()->SetActive(true);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(cells[1]->anchoredPosition().y, -120);
+    EXPECT_FLOAT_EQ(cells[1]->rect().height, 40);
+}
+
+}  // namespace
