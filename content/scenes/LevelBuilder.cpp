@@ -17,6 +17,7 @@
 #include "characters/WayPoint.h"
 #include "combat/BulletImpactsManager.h"
 #include "combat/CombatLayers.h"
+#include "combat/Weapon_Rifle.h"
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LoadScreenOverlay.h"
 #include "content/templates/LevelCanvas.h"
@@ -54,7 +55,7 @@ WayPoint* Stop(const char* name, Vector3 at, Vector3 forward, Shelter::ShelterTy
                Transform* parent) {
     auto* o = SceneObject::Create(name, parent);
     o->transform()->SetPosition(at);
-    o->transform()->SetRotation(Quaternion::LookRotation(forward, Vector3::up));
+    o->transform()->SetRotation(Quaternion::LookRotation(forward, Vector3::up()));
     auto* point = o->AddComponent<WayPoint>();
     auto* shelterObject = SceneObject::Create("Shelter", o->transform());
     auto* shelter = shelterObject->AddComponent<Shelter>();
@@ -113,7 +114,16 @@ void BuildLevel(const LevelLayout& layout) {
     auto* world = SceneObject::Create("World");
     for (const LevelBlock& b : layout.Ground) Block("Ground", b, world->transform());
     for (const LevelBlock& b : layout.Cover) Block("Cover", b, world->transform());
-    if (!NavMesh::BakeFromColliders()) Log::Error("Level " + layout.SceneName + ": navigation mesh not baked");
+    // The colliders join the physics world with their creation hooks, after this recipe returns: bake
+    // once the scene is built (the agents re-place themselves on the new mesh).
+    static ListenerToken s_bakeToken = 0;
+    SceneManager::sceneLoaded().RemoveListener(s_bakeToken);
+    const std::string sceneName = layout.SceneName;
+    s_bakeToken = SceneManager::sceneLoaded().AddListener([sceneName](Scene*) {
+        SceneManager::sceneLoaded().RemoveListener(s_bakeToken);
+        s_bakeToken = 0;
+        if (!NavMesh::BakeFromColliders()) Log::Error("Level " + sceneName + ": navigation mesh not baked");
+    });
 
     CreationBatch batch;
 
@@ -139,7 +149,7 @@ void BuildLevel(const LevelLayout& layout) {
     std::vector<Wave> waves;
     for (size_t i = 0; i < layout.Route.size(); ++i) {
         const LevelStop& s = layout.Route[i];
-        WayPoint* point = Stop(("WayPoint_" + std::to_string(i)).c_str(), s.Position, Vector3::forward, s.Type, s.Side,
+        WayPoint* point = Stop(("WayPoint_" + std::to_string(i)).c_str(), s.Position, Vector3::forward(), s.Type, s.Side,
                                route->transform());
         auto* cameraOffsets = point->transform()->Find("Shelter")->gameObject()->AddComponent<ShelterCameraOffsets>();
         cameraOffsets->StayLeft = stayLeft;
@@ -174,11 +184,12 @@ void BuildLevel(const LevelLayout& layout) {
         if (!soldier) continue;
         soldier->name = "EnemySoldier_" + std::to_string(i);
         soldier->transform()->SetPosition(e.Spawn);
-        soldier->transform()->SetRotation(Quaternion::LookRotation(toPlayer.normalized(), Vector3::up));
+        soldier->transform()->SetRotation(Quaternion::LookRotation(toPlayer.normalized(), Vector3::up()));
         auto* bot = soldier->GetComponent<SimpleBot>();
         bot->TargetPoint = cover;
         bot->SetHealth(e.Health);
         bot->SetMaxHealth(e.Health);
+        if (auto* rifle = dynamic_cast<Weapon_Rifle*>(SimpleBot::GetWeaponInChilds(soldier->transform()))) rifle->Damage = e.Damage;
         if (e.Grenade)
             if (Inventory* inv = bot->Controlled->EquipController ? bot->Controlled->EquipController->Inventory.Get() : nullptr)
                 Place("Combat/BotGrenadeWeapon", inv->transform());

@@ -28,6 +28,7 @@ struct LevelEnemy {
     Shelter::DirectionType Side = Shelter::DirectionType::Right;
     bool Grenade = false;
     float Health = 100;
+    int Damage = 3;  // per bullet of its rifle
 };
 
 struct LevelLayout {
