@@ -30,7 +30,9 @@ SceneObject* BuildPlayer(Transform* parent) {
     health->Controlled = hub;
     hub->_iHealth = health;
 
-    root->AddComponent<PlayerHumanoid>()->Controlled = hub;
+    auto* playerSide = root->AddComponent<PlayerHumanoid>();
+    playerSide->Controlled = hub;
+    playerSide->StarterItemSlot = 0;  // the main gun in hand when the level starts
 
     // Two guns and two grenades from the stored record (the catalogue builds them by key).
     if (Inventory* inventory = hub->EquipController ? hub->EquipController->Inventory.Get() : nullptr) {
