@@ -5,6 +5,7 @@
 #include "frame/CurrencyManager.h"
 #include "frame/UserData.h"
 #include "frame/UserStatsData.h"
+#include "frame/GameConfig.h"
 #include "frame/UiToolkitFixture.h"
 #include "levels/FailScreen.h"
 #include "levels/GameCanvas.h"
@@ -27,6 +28,8 @@ protected:
         SceneRegistry::Register("TestMenu", [] { SceneObject::Create("MenuMarker"); });
         SceneRegistry::Register("TestLevel", [] { SceneObject::Create("LevelMarker"); });
         PlaceFrameSingletons();
+        // These cases are written for the menu opening at the second level, the engine's default.
+        if (GameConfig::Instance) GameConfig::Instance->LevelCountForUnlockMenu = 2;
         currency = UserData::Instance->Currency.Get();
 
         CreationBatch batch;
