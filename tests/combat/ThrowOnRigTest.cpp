@@ -84,10 +84,13 @@ TEST_F(ThrowOnRigTest, AHeldFragLeavesTheHandOnTheThrowEventOfTheThrowClip) {
     Ref<Grenade> ref = thrown;
     const Vector3 landing = w->GetCopyTrajectory()[static_cast<size_t>(w->TrajectoryPoints() - 1)];
     Vector3 last;
-    ASSERT_TRUE(Engine::RunUntil([&] {
+    int ends = 0;
+    thrown->MoveEndEvent.AddListener([&] {
+        ++ends;
         if (ref) last = ref->transform()->position();
-        return !ref;
-    }, 600));
+    });
+    ASSERT_TRUE(Engine::RunUntil([&] { return !ref; }, 600));
+    EXPECT_EQ(ends, 1);
     EXPECT_LT((last - landing).magnitude(), 1e-3f);
     ASSERT_TRUE(Engine::RunUntil([&] { return hub->WeaponController->SelectedWeapon.Get() == rifle; }, 300));
     EXPECT_FALSE(w->Throwed());
