@@ -37,7 +37,7 @@ SceneObject* PlaceFrameSingletons(Transform* parent) {
     CharacterData player;
     player.Name = "Player";
     equipment->Characters = {player};
-    equipment->StartedItems = {{"Weapon_Grenade", 3}, {"Weapon_AID", 2}};
+    equipment->StartedItems = {{"Weapon_Grenade", 3}, {"UsageItem_AIDKit", 2}};
 
     auto* loader = root->AddComponent<ItemsDatabaseLoader>();
 
