@@ -153,7 +153,9 @@ TEST_F(HealthViewsTest, GenericBarFadesInOnChangeAndOutWithTheOwnersDeath) {
     Healtbar* bar = nullptr;
     CanvasFader* fader = nullptr;
     CanvasGroup* group = nullptr;
-    SceneObject* enemy = nullptr;
+    // The template swaps the rig's health for the brain at the end of its first frame.
+    SceneObject* enemy = Instantiate("EnemySoldier");
+    Engine::RunFrames(1);
     {
         CreationBatch batch;
         auto* o = RectTransform::Create("EnemyBar", canvas->transform())->gameObject();
@@ -164,7 +166,6 @@ TEST_F(HealthViewsTest, GenericBarFadesInOnChangeAndOutWithTheOwnersDeath) {
         bar = o->AddComponent<Healtbar>();
         bar->Bar = MakeImage("Fill");
         bar->ValueView = MakeText("Value");
-        enemy = Instantiate("EnemySoldier");
         bar->Ihealth = enemy;
     }
     group->alpha = 0;
