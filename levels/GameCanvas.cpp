@@ -1,5 +1,7 @@
 #include "levels/GameCanvas.h"
 
+#include "actors/PlayerHealth.h"
+#include "characters/Humanoid.h"
 #include "levels/LevelManager.h"
 #include "platform/Log.h"
 
@@ -32,5 +34,13 @@ void GameCanvas::ReturnToMenu() {
     if (LevelManager* manager = LevelManager::Instance.Get()) manager->ReturnToMenu();
 }
 
-// The player's health component (with its Kill) is not in the game yet.
-void GameCanvas::Kill() { Log::Warning("GameCanvas::Kill: the player has no health to kill yet", gameObject()); }
+// A developer control: kills the player regardless of cover.
+void GameCanvas::Kill() {
+    Humanoid* player = Player.Get();
+    auto* health = player ? dynamic_cast<PlayerHealth*>(player->Health()) : nullptr;
+    if (!health) {
+        Log::Warning("GameCanvas::Kill: the player has no PlayerHealth to kill", gameObject());
+        return;
+    }
+    health->Kill();
+}

@@ -37,6 +37,9 @@ public:
     }
     void Throw() override {
         ++throws;
+        // As the real throw: the grenade stops leaning its holder out.
+        SetManualLookOutState(false);
+        SetLookOutLock(false);
         SetThrowed(true);
     }
     void ExplodeInHand() override { ++explodedInHand; }
@@ -63,6 +66,7 @@ protected:
     Humanoid* player = nullptr;
     TemplateRifle* gun = nullptr;
     TestGrenade* grenade = nullptr;
+    Weapon_BotGrenade* realGrenade = nullptr;
 
     void SetUp() override {
         ActorsTest::SetUp();
@@ -82,7 +86,7 @@ protected:
     }
 
     // An enemy that walks from the origin to a Stay cover; its gun counts shots but never empties.
-    void MakeEnemy(bool withGrenade = false) {
+    void MakeEnemy(bool withGrenade = false, bool real = false) {
         SceneObject* e = Instantiate("EnemySoldier");
         ASSERT_NE(e, nullptr);
         bot = e->GetComponent<SimpleBot>();
@@ -92,7 +96,9 @@ protected:
         gun = Instantiate("Rifle", e->transform())->GetComponent<TemplateRifle>();
         if (withGrenade) {
             auto* holder = SceneObject::Create("Grenades", e->transform());
-            grenade = SceneObject::Create("Grenade", holder->transform())->AddComponent<TestGrenade>();
+            auto* o = SceneObject::Create("Grenade", holder->transform());
+            if (real) realGrenade = o->AddComponent<Weapon_BotGrenade>();
+            else grenade = o->AddComponent<TestGrenade>();
         }
         bot->TargetPoint = MakePoint("EnemyCover", {2, 0, 0}, Shelter::ShelterType::Stay);
         bot->BeforeShootDelay = 0.2f;
@@ -241,11 +247,36 @@ TEST_F(EnemySoldierTest, ThrowsTheGrenadeOncePerActivationThenFightsWithTheGun) 
         << (hub->EquipController->SelectedWeapon() == grenade) << " swap " << hub->EquipController->SwapAction;
     EXPECT_EQ(grenade->throws, 1);
     EXPECT_EQ(events, std::vector<std::string>{"EnemyThrowedGrenade"});
-    // No second throw for one activation; the brain fights on.
+    // No second throw for one activation; the brain fights on with its gun.
+    const int startsAfterThrow = gun->starts;
     Engine::RunFrames(600);
     EXPECT_TRUE(bot->IsPlaying());
     EXPECT_EQ(grenade->throws, 1);
+    EXPECT_EQ(hub->EquipController->SelectedWeapon(), gun);
+    EXPECT_GT(gun->starts, startsAfterThrow) << "the gun fires again after the throw";
     StatHooks::AnalyticsEvent().RemoveListener(token);
+}
+
+// The soldier's own grenade, thrown by the animation's "Throw" event: afterwards it fires its gun again.
+TEST_F(EnemySoldierTest, AfterARealThrowTheSoldierFiresItsGunAgain) {
+    MakePlayer();
+    MakeEnemy(true, true);
+    ASSERT_TRUE(InCover());
+    ASSERT_EQ(bot->GrenadeWeapon(), realGrenade);
+    bot->ActivateGrenadeState();
+    ASSERT_TRUE(Engine::RunUntil([&] { return bot->GrenadeIsCocked(); }, 900));
+    auto* equip = hub->EquipController.Get();
+    ASSERT_TRUE(Engine::RunUntil([&] { return !bot->GrenadeState(); }, 900))
+        << "throwed " << realGrenade->Throwed() << " count " << realGrenade->Count() << " swap " << equip->SwapAction;
+    const int startsAfterThrow = gun->starts;
+    bool fired = Engine::RunUntil([&] { return equip->SelectedWeapon() == gun && gun->starts > startsAfterThrow; }, 1200);
+    EXPECT_TRUE(fired) << "selected gun " << (equip->SelectedWeapon() == gun) << " grenade "
+                       << (equip->SelectedWeapon() == realGrenade) << " swap " << equip->SwapAction << " slot "
+                       << equip->SelectedSlot << " last " << equip->LastSelectedSlot << " lookOut "
+                       << hub->CombatController->LookOut->LookOutValue << " shooting " << hub->Input->Shooting;
+    // The grenade is back in its slot, ready for the next activation.
+    EXPECT_EQ(hub->EquipController->Inventory->ItemAt(0), realGrenade);
+    EXPECT_EQ(realGrenade->Count(), 1);
 }
 
 TEST_F(EnemySoldierTest, ARefusedGrenadeSwitchDoesNotStopTheSoldierFighting) {
