@@ -7,6 +7,8 @@
 #include "frame/ui/LineConnectorView.h"
 #include "frame/ui/PulseScale.h"
 #include "frame/ui/RectTransformFollow.h"
+#include "frame/ui/RectTransformRepeater.h"
+#include "frame/ui/TextPreferredResizer.h"
 #include "platform/Audio.h"
 #include "platform/Rendering.h"
 #include "tests/frame/UiToolkitFixture.h"
@@ -185,6 +187,26 @@ TEST_F(UiFeedbackWidgetsTest, ALineRunsFromItsObjectToTheTarget) {
     EXPECT_LT(dNear, 0.5f);
     Engine::Step();  // stable from frame to frame
     EXPECT_NEAR(line->rect().width, 500, 1e-2f);
+}
+
+TEST_F(UiFeedbackWidgetsTest, TheTextResizerWaitsAFrameForItsRootAndTheRepeaterCopiesAPosition) {
+    auto* rootRect = Box("Root", {500, 400}, {400, 100});
+    auto* label = Box("Label", {500, 400}, {100, 20}, rootRect->transform());
+    auto* element = label->gameObject()->AddComponent<LayoutElement>();
+    auto* resizer = label->gameObject()->AddComponent<TextPreferredResizer>();
+    resizer->Root = rootRect;
+    Engine::Step();  // start: the wait begins
+    EXPECT_FLOAT_EQ(element->preferredWidth(), -1);
+    rootRect->SetSizeDelta({500, 100});  // settles before the frame is over
+    Engine::Step();
+    EXPECT_FLOAT_EQ(element->preferredWidth(), 500 * 0.612f);
+
+    auto* origin = Box("Origin", {120, 80}, {10, 10});
+    auto* copy = Box("Copy", {0, 0}, {10, 10});
+    auto* rep = copy->gameObject()->AddComponent<RectTransformRepeater>();
+    rep->Repeater = copy;
+    rep->SetOrigin(origin);
+    EXPECT_EQ(copy->position(), origin->position());
 }
 
 }  // namespace
