@@ -1,4 +1,6 @@
 #include "frame/ui/SelectableCollider.h"
+#include "frame/ui/SelectableColliderDebuger.h"
+#include "frame/ui/SelectableObjectEffect_Emission.h"
 #include "frame/ui/SelectableObject.h"
 #include "frame/ui/SelectableObjectCollider.h"
 #include "frame/ui/SelectableObjectEffect_EmissionSmooth.h"
@@ -211,6 +213,47 @@ TEST_F(SelectableObjectsTest, SmoothGlowFadesInOverHalfASecondAndDropsAtOnceWhil
     EXPECT_FLOAT_EQ(outlineNow(), 0);
     Engine::RunFrames(5);
     EXPECT_FLOAT_EQ(glowNow(), 0);
+}
+
+TEST_F(SelectableObjectsTest, PlainGlowRisesAtOnePerSecondOnAChildRendererAndIsOffWhileDeselected) {
+    auto* o = SceneObject::Create("Member");
+    auto* member = o->AddComponent<SelectableObject>();
+    auto* part = SceneObject::Create("Mesh");
+    part->transform()->SetParent(o->transform());
+    auto* renderer = part->AddComponent<MeshRenderer>();
+    auto* glow = part->AddComponent<SelectableObjectEffect_Emission>();  // finds the member above it
+    glow->Renderers.emplace_back(renderer);
+    EXPECT_EQ(glow->OwnerPart.Get(), member);
+    auto glowNow = [&] {
+        MaterialPropertyBlock b;
+        renderer->GetPropertyBlock(b);
+        return b.GetColor("_EmissionColor").g;
+    };
+    Engine::Step();
+    EXPECT_FLOAT_EQ(glowNow(), 0);
+    member->ISelect();
+    Engine::RunFrames(30);
+    EXPECT_NEAR(glowNow(), 0.19f, 0.01f);
+    Engine::RunFrames(40);
+    EXPECT_FLOAT_EQ(glowNow(), 0.38f);
+    member->IDeselect();
+    Engine::Step();
+    EXPECT_FLOAT_EQ(glowNow(), 0);
+}
+
+TEST_F(SelectableObjectsTest, TheDebugerLogsTheColliderEventsWithItsObject) {
+    LogCapture logs;
+    auto* o = Solid("Probe", {0, 0, 0});
+    o->SetActive(false);
+    o->AddComponent<SelectableCollider>();
+    o->AddComponent<SelectableColliderDebuger>();
+    o->SetActive(true);
+    Input::SimulatePointerDown(0, {500, 400});
+    Engine::Step();
+    Input::SimulatePointerUp(0);
+    Engine::Step();
+    for (const char* line : {"Enter", "Down", "Over", "提升", "Click", "Exit"}) EXPECT_TRUE(logs.Contains(line)) << line;
+    EXPECT_FALSE(logs.Contains("LongPress"));
 }
 
 TEST_F(SelectableObjectsTest, OneFingerTapsReportThePressTargetOnlyWhenTheyEndOnIt) {

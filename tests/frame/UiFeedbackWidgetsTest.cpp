@@ -5,6 +5,7 @@
 #include "frame/ui/Image3DViewport.h"
 #include "frame/ui/Image3DViewportContent.h"
 #include "frame/ui/LineConnectorView.h"
+#include "frame/ui/PulseImage.h"
 #include "frame/ui/PulseScale.h"
 #include "frame/ui/RectTransformFollow.h"
 #include "frame/ui/RectTransformRepeater.h"
@@ -91,6 +92,21 @@ TEST_F(UiFeedbackWidgetsTest, PulseScaleRunsFromItsOwnScaleAndRestartsEachCycle)
     EXPECT_NEAR(o->transform()->localScale().x, 2.5f, 0.01f);
     Engine::RunFrames(16);
     EXPECT_LT(o->transform()->localScale().x, 2.1f);
+}
+
+TEST_F(UiFeedbackWidgetsTest, PulseImageStartsAtColor1AndRestartsAfterACycle) {
+    auto* img = Box("Glow", {500, 400}, {10, 10})->gameObject()->AddComponent<Image>();
+    img->gameObject()->SetActive(false);
+    auto* p = img->gameObject()->AddComponent<PulseImage>();
+    p->Selection = img;
+    p->Color1 = Color(0, 0, 0, 1);
+    p->Color2 = Color(1, 1, 1, 1);
+    img->gameObject()->SetActive(true);
+    EXPECT_FLOAT_EQ(img->color.r, 0);
+    Engine::RunFrames(30);
+    EXPECT_NEAR(img->color.r, 0.5f, 0.01f);
+    Engine::RunFrames(32);  // past 1: back near the start
+    EXPECT_LT(img->color.r, 0.1f);
 }
 
 TEST_F(UiFeedbackWidgetsTest, GreetingsPickTheRangeHoldingTheHourAcrossMidnight) {
