@@ -1,0 +1,18 @@
+#pragma once
+// Plays a click on the shared interface source when the button on its object is clicked.
+#include "platform/Assets.h"
+#include "platform/Object.h"
+
+class Button;
+
+class ButtonClickSound : public SceneComponent {
+public:
+    AssetRef<AudioClip> CustomClick;  // the default click when unset
+    bool Disabled = false;
+    void Awake() override;
+    void Start() override;
+
+private:
+    void OnClick();
+    Ref<Button> _button;
+};
