@@ -136,7 +136,9 @@ void PlayFromTheFirstScene() {
     EXPECT_EQ(shot->width(), 1280);
     EXPECT_EQ(shot->height(), 720);
     ASSERT_TRUE(frame.Read());
-    // The level's first frames are on screen; the popup is gone.
+    // The level has started and the popup is gone. The level scene is still a placeholder (no camera, no
+    // HUD), so its frame is the window's background: the not-one-colour check stands on the popup frame, and
+    // the fire control check waits for the level's HUD.
     EXPECT_EQ(FindDeep("PrivacyPolicyPopup", "AcceptButton"), nullptr);
     ::testing::Test::RecordProperty("level_frame_colours", frame.Colours());
 
