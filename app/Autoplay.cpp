@@ -1,19 +1,40 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "actors/AttackTargetsCollection.h"
+#include "actors/ForPlayerShootTarget.h"
+#include "content/scenes/LevelBuilder.h"
+#include "content/templates/LevelCanvas.h"
+#include "frame/EventSO.h"
+#include "frame/ui/ProgressView.h"
 #include "levels/MissionSO.h"
 #include "platform/Input.h"
+#include "platform/Rendering.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/Ui.h"
+
+namespace N = LevelCanvasNames;
 
 namespace {
 constexpr const char* kConsentPopup = "PrivacyPolicyPopup";
 constexpr const char* kAcceptButton = "AcceptButton";
 constexpr const char* kFirstMission = "Missions/Mission_1";
-constexpr int kTouchId = 0;
-// A tap that did not close the popup is tried again after this many frames.
+constexpr const char* kMenuScene = "MainMenu";
+constexpr int kTapFinger = 0;
+constexpr int kFireFinger = 1;
+constexpr int kAimFinger = 2;
+// A tap that did not take is tried again after this many frames.
 constexpr int kRetryFrames = 30;
+// The fire control is held this long, then let go a moment (the character ducks back into cover).
+constexpr int kHoldFrames = 150;
+constexpr int kDuckFrames = 30;
+// Without a kill for this long, the crosshair is dragged onto a target by hand.
+constexpr int kAimByHandAfter = 480;
+constexpr int kAimDragFrames = 12;
 
 void Say(const std::string& line) {
     std::printf("Autoplay: %s\n", line.c_str());
@@ -25,6 +46,28 @@ bool IsUnder(SceneObject* object, SceneObject* root) {
         if (o == root) return true;
     return false;
 }
+
+// A control that is on the screen now (its root and itself active), whether or not it takes a tap.
+Transform* VisibleControl(const std::string& rootName, const std::string& controlName) {
+    for (SceneObject* root : AllSceneObjects()) {
+        if (root->name != rootName || !root->activeInHierarchy()) continue;
+        Transform* control = root->transform()->FindDeep(controlName);
+        if (control && control->gameObject()->activeInHierarchy()) return control;
+    }
+    return nullptr;
+}
+
+std::string TextOf(Transform* t) {
+    if (!t) return {};
+    auto* text = t->gameObject()->GetComponent<Text>();
+    return text ? text->text : std::string();
+}
+
+Vector2 Centre(RectTransform* rect) {
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
 }  // namespace
 
 Autoplay::Autoplay() {
@@ -33,15 +76,70 @@ Autoplay::Autoplay() {
         for (auto& level : mission->Levels)
             if (level) _firstMissionScenes.push_back(level->SceneName);
     _sceneToken = SceneManager::sceneLoaded().AddListener([this](Scene* s) { OnSceneLoaded(s); });
+    // What the level announces (a kill counter, the end banners) is what the player hears of it.
+    Listen(LevelAssets::KillEvent, &Autoplay::OnKill);
+    Listen(LevelAssets::HeadshotEvent, &Autoplay::OnHeadshot);
+    Listen(LevelAssets::WinEvent, &Autoplay::OnLevelWon);
+    Listen(LevelAssets::FailEvent, &Autoplay::OnLevelLost);
 }
 
-Autoplay::~Autoplay() { SceneManager::sceneLoaded().RemoveListener(_sceneToken); }
+Autoplay::~Autoplay() {
+    SceneManager::sceneLoaded().RemoveListener(_sceneToken);
+    for (const Channel& c : _channels) c.channel->Actions.RemoveListener(c.token);
+}
+
+void Autoplay::Listen(const char* channel, void (Autoplay::*handler)()) {
+    EventSO* so = Resources::Load<EventSO>(channel);
+    if (!so) return;
+    ListenerToken token = so->Actions.AddListener([this, handler](const std::string&, const EventValues*) { (this->*handler)(); });
+    _channels.push_back({so, token});
+}
 
 void Autoplay::OnSceneLoaded(Scene* scene) {
-    if (_reachedFirstLevel || !scene || _firstMissionScenes.empty() || scene->name != _firstMissionScenes.front())
-        return;
-    _reachedFirstLevel = true;
-    Say("reached the first level's scene " + scene->name);
+    if (!scene) return;
+    _scene = scene->name;
+    _inLevel = false;
+    for (const std::string& s : _firstMissionScenes)
+        if (s == _scene) _inLevel = true;
+    _levelStarted = false;
+    _winNarrated = false;
+    _fireDown = _aimDown = false;
+    _lastHealth = -1;
+    _levelKills = 0;
+    _framesSinceKill = 0;
+    _endFrames = 0;
+    if (_inLevel && !_reachedFirstLevel && !_firstMissionScenes.empty() && _scene == _firstMissionScenes.front()) {
+        _reachedFirstLevel = true;
+        Say("reached the first level's scene " + _scene);
+    }
+    if (_scene == kMenuScene) {
+        _reachedMenu = true;
+        Say("reached the menu");
+    } else if (_inLevel) {
+        Say("next scene: " + _scene);
+    }
+}
+
+void Autoplay::OnKill() {
+    ++_kills;
+    ++_levelKills;
+    _framesSinceKill = 0;
+    Say("enemy killed (" + std::to_string(_levelKills) + " in this level)");
+}
+
+void Autoplay::OnHeadshot() {
+    ++_headshots;
+    Say("headshot!");
+}
+
+void Autoplay::OnLevelWon() {
+    ++_levelsWon;
+    Say("level won: " + _scene);
+}
+
+void Autoplay::OnLevelLost() {
+    ++_levelsLost;
+    Say("level lost: " + _scene);
 }
 
 bool Autoplay::FindTapPoint(const std::string& rootName, const std::string& controlName, Vector2& point) {
@@ -52,9 +150,7 @@ bool Autoplay::FindTapPoint(const std::string& rootName, const std::string& cont
         auto* rect = control->gameObject()->GetComponent<RectTransform>();
         auto* button = control->gameObject()->GetComponent<Selectable>();
         if (!rect || (button && !button->IsInteractable())) continue;
-        Vector3 corners[4];
-        rect->GetWorldCorners(corners);
-        Vector2 center{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        Vector2 center = Centre(rect);
         // Only when nothing covers it and it takes rays (not while it fades in).
         auto hits = EventSystem::current().RaycastAll(center);
         if (hits.empty() || !IsUnder(hits.front().gameObject, control->gameObject())) continue;
@@ -64,25 +160,179 @@ bool Autoplay::FindTapPoint(const std::string& rootName, const std::string& cont
     return false;
 }
 
+bool Autoplay::TapControl(const char* root, const char* control, const char* what) {
+    if (_tap == Tap::Down || _framesSinceTap < kRetryFrames) return false;
+    Vector2 at;
+    if (!FindTapPoint(root, control, at)) return false;
+    if (what) Say(what);
+    Input::SimulatePointerDown(kTapFinger, at);
+    _tap = Tap::Down;
+    _tapPoint = at;
+    _framesSinceTap = 0;
+    return true;
+}
+
 void Autoplay::AnswerConsent() {
     Vector2 at;
     if (!FindTapPoint(kConsentPopup, kAcceptButton, at)) return;
     if (_consentTaps > 0 && _framesSinceTap < kRetryFrames) return;
     if (_consentTaps == 0) Say("the privacy policy popup is open: tapping Accept");
-    Input::SimulatePointerDown(kTouchId, at);
+    Input::SimulatePointerDown(kTapFinger, at);
     _tap = Tap::Down;
     _tapPoint = at;
     _framesSinceTap = 0;
     ++_consentTaps;
 }
 
+void Autoplay::ReleaseFire() {
+    if (_fireDown) Input::SimulatePointerUp(kFireFinger, _firePoint);
+    _fireDown = false;
+    if (_aimDown) Input::SimulatePointerUp(kAimFinger, _aimPoint);
+    _aimDown = false;
+}
+
+void Autoplay::WatchHealth() {
+    Transform* bar = VisibleControl(N::Controls, N::HealthBar);
+    auto* view = bar ? bar->gameObject()->GetComponent<ProgressView>() : nullptr;
+    if (!view) return;
+    const float value = view->RightValue;
+    if (_lastHealth >= 0 && value < _lastHealth - 0.005f) {
+        const int percent = static_cast<int>(std::lround(value * 100));
+        const int lost = static_cast<int>(std::lround((_lastHealth - value) * 100));
+        Say("damage taken: -" + std::to_string(lost) + "%, health " + std::to_string(percent) + "%");
+    }
+    _lastHealth = value;
+    // Low on health: use an aid kit if the button offers one.
+    if (value < 0.4f && value > 0 && _aidTaps < 3 && TapControl(N::Controls, N::AidKit, "health low: tapping the aid kit"))
+        ++_aidTaps;
+}
+
+void Autoplay::AimByHand() {
+    Camera* camera = Camera::main();
+    Transform* crosshair = VisibleControl(N::Controls, "CrosshairRoot");
+    Transform* zone = VisibleControl(N::Controls, N::CrosshairZone);
+    if (!camera || !crosshair || !zone) return;
+    auto* crosshairRect = crosshair->gameObject()->GetComponent<RectTransform>();
+    auto* zoneRect = zone->gameObject()->GetComponent<RectTransform>();
+    if (!crosshairRect || !zoneRect) return;
+    const Vector2 from = Centre(crosshairRect);
+    // The target a player would pick: the one that shows nearest the crosshair.
+    bool found = false;
+    Vector2 best;
+    for (const Ref<AttackTarget>& t : AttackTargetsCollection::Targets()) {
+        auto* target = dynamic_cast<ForPlayerShootTarget*>(t.Get());
+        if (!target || !target->Active() || !target->gameObject()->activeInHierarchy()) continue;
+        Vector3 s = camera->WorldToScreenPoint(target->AimTransform()->position());
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > Screen::width() || s.y > Screen::height()) continue;
+        Vector2 p{s.x, s.y};
+        if (!found || (p - from).magnitude() < (best - from).magnitude()) {
+            best = p;
+            found = true;
+        }
+    }
+    if (!found || (best - from).magnitude() < 8) return;
+    // Put a finger on the zone and drag by the gap.
+    _aimPoint = Centre(zoneRect);
+    Input::SimulatePointerDown(kAimFinger, _aimPoint);
+    _aimDown = true;
+    _aimFrames = 0;
+    _aimTarget = _aimPoint + (best - from);
+}
+
+void Autoplay::PlayLevel() {
+    const bool controlsShown = VisibleControl(N::Controls, N::Fire) != nullptr;
+    if (controlsShown && !_levelStarted) {
+        _levelStarted = true;
+        Say("level started: " + _scene);
+    }
+    if (!controlsShown) {
+        ReleaseFire();
+        return;
+    }
+    WatchHealth();
+
+    // The aim finger, while down, drags a little each frame and lifts at the end.
+    if (_aimDown) {
+        ++_aimFrames;
+        Vector2 p = Vector2::Lerp(_aimPoint, _aimTarget, std::min(1.0f, static_cast<float>(_aimFrames) / kAimDragFrames));
+        Input::SimulatePointerMove(kAimFinger, p);
+        if (_aimFrames > kAimDragFrames) {
+            Input::SimulatePointerUp(kAimFinger, p);
+            _aimDown = false;
+        }
+    }
+
+    ++_fireFrames;
+    ++_framesSinceKill;
+    if (!_fireAllowed) {
+        if (_fireDown) ReleaseFire();
+        return;
+    }
+    if (_fireDown && _fireFrames >= kHoldFrames) {
+        Input::SimulatePointerUp(kFireFinger, _firePoint);
+        _fireDown = false;
+        _fireFrames = 0;
+    } else if (!_fireDown && _fireFrames >= kDuckFrames) {
+        Vector2 at;
+        if (FindTapPoint(N::Controls, N::Fire, at)) {
+            _firePoint = at;
+            Input::SimulatePointerDown(kFireFinger, at);
+            _fireDown = true;
+            _fireFrames = 0;
+        }
+    }
+    if (_fireDown && !_aimDown && _framesSinceKill > kAimByHandAfter && _fireFrames == 40) AimByHand();
+}
+
+void Autoplay::NarrateWin() {
+    if (_winNarrated) return;
+    _winNarrated = true;
+    const std::string exp = TextOf(VisibleControl(N::WinView, "AddLevelProgressValue"));
+    Say("win screen: experience " + (exp.empty() ? std::string("+0") : exp));
+    Transform* list = VisibleControl(N::WinView, "Rewards");
+    if (!list) return;
+    for (Transform* cell : list->children()) {
+        if (!cell->gameObject()->activeInHierarchy()) continue;
+        Say("reward paid: " + TextOf(cell->Find("Name")) + " " + TextOf(cell->Find("Count")));
+    }
+}
+
 void Autoplay::Step() {
     ++_framesSinceTap;
     if (_tap == Tap::Down) {
-        // The finger lifts on the next frame, where it went down.
-        Input::SimulatePointerUp(kTouchId, _tapPoint);
+        // The tapping finger lifts on the next frame, where it went down.
+        Input::SimulatePointerUp(kTapFinger, _tapPoint);
         _tap = Tap::None;
         return;
     }
     AnswerConsent();
+    if (!_inLevel) return;
+
+    // End screens first: the level-up popup, then the win screen's claim, or the fail screen's replay.
+    if (VisibleControl(N::LevelUpView, N::Ok)) {
+        ReleaseFire();
+        std::string level = TextOf(VisibleControl(N::LevelUpView, "Level"));
+        if (TapControl(N::LevelUpView, N::Ok, nullptr)) Say("level up to " + level + ": tapping OK");
+        return;
+    }
+    if (VisibleControl(N::WinView, N::Claim)) {
+        ReleaseFire();
+        Vector2 at;
+        if (FindTapPoint(N::WinView, N::Claim, at)) {
+            NarrateWin();
+            // Let the list be read a moment before leaving.
+            if (++_endFrames > 20) TapControl(N::WinView, N::Claim, "tapping Claim");
+        }
+        return;
+    }
+    if (VisibleControl(N::FailView, N::PlayAgain)) {
+        ReleaseFire();
+        TapControl(N::FailView, N::PlayAgain, "fail screen: tapping Play again");
+        return;
+    }
+    if (VisibleControl(N::WinView, "Level") || VisibleControl(N::FailView, "Title")) {
+        ReleaseFire();
+        return;
+    }
+    PlayLevel();
 }

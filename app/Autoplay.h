@@ -1,6 +1,8 @@
 #pragma once
-// The scripted player of `--autoplay`. It acts only as a finger would: it reads the UI tree to find where
-// a control is on the screen and taps there through the input layer. Step it once before every frame.
+// The scripted player of `--autoplay`. It acts only as fingers would: it reads the UI tree to find where a
+// control is on the screen and presses, drags and releases there through the input layer; to aim by hand
+// it looks where shoot targets appear through the main camera's projection. It narrates what a player
+// would see. Step it once before every frame.
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "platform/Math.h"
 
 class Scene;
+class EventSO;
 
 class Autoplay {
 public:
@@ -19,7 +22,13 @@ public:
     void Step();
 
     bool ReachedFirstLevel() const { return _reachedFirstLevel; }
+    bool ReachedMenu() const { return _reachedMenu; }
     int ConsentTaps() const { return _consentTaps; }
+    int LevelsWon() const { return _levelsWon; }
+    int LevelsLost() const { return _levelsLost; }
+    int Kills() const { return _kills; }
+    // Switches the fire control off (a player who only watches), e.g. to let a level be lost.
+    void SetFiring(bool on) { _fireAllowed = on; }
 
     // The screen point of the named control under the named root, when a tap there would reach it now.
     static bool FindTapPoint(const std::string& rootName, const std::string& controlName, Vector2& point);
@@ -27,6 +36,17 @@ public:
 private:
     void OnSceneLoaded(Scene* scene);
     void AnswerConsent();
+    bool TapControl(const char* root, const char* control, const char* what);
+    void PlayLevel();
+    void AimByHand();
+    void ReleaseFire();
+    void WatchHealth();
+    void NarrateWin();
+    void Listen(const char* channel, void (Autoplay::*handler)());
+    void OnKill();
+    void OnHeadshot();
+    void OnLevelWon();
+    void OnLevelLost();
 
     enum class Tap { None, Down };
     Tap _tap = Tap::None;
@@ -34,6 +54,37 @@ private:
     int _framesSinceTap = 0;
     int _consentTaps = 0;
     bool _reachedFirstLevel = false;
+    bool _reachedMenu = false;
+    bool _inLevel = false;
+    bool _levelStarted = false;
+    bool _fireAllowed = true;
     std::vector<std::string> _firstMissionScenes;
+    std::string _scene;
     ListenerToken _sceneToken{};
+
+    // Fire finger: held in bursts. Aim finger: drags the crosshair when auto-aim finds nothing.
+    bool _fireDown = false;
+    Vector2 _firePoint;
+    int _fireFrames = 0;
+    int _framesSinceKill = 0;
+    bool _aimDown = false;
+    Vector2 _aimPoint;
+    Vector2 _aimTarget;
+    int _aimFrames = 0;
+
+    float _lastHealth = -1;
+    int _aidTaps = 0;
+    int _kills = 0;
+    int _levelKills = 0;
+    int _headshots = 0;
+    int _levelsWon = 0;
+    int _levelsLost = 0;
+    bool _winNarrated = false;
+    int _endFrames = 0;
+
+    struct Channel {
+        EventSO* channel;
+        ListenerToken token;
+    };
+    std::vector<Channel> _channels;
 };

@@ -54,7 +54,8 @@ int RunGame(const GameOptions& options) {
     SceneManager::LoadScene(first);
 
     int frames = options.frames;
-    if (frames < 0 && headless) frames = 600;  // a headless run without a limit still ends
+    // A headless run without a limit still ends; an autoplay gets time for the whole first mission.
+    if (frames < 0 && headless) frames = options.autoplay ? kAutoplayFrameLimit : 600;
     std::unique_ptr<Autoplay> autoplay;
     if (options.autoplay) autoplay = std::make_unique<Autoplay>();
     bool shotWritten = true;
@@ -66,11 +67,17 @@ int RunGame(const GameOptions& options) {
             std::fprintf(stderr, "No window: the screenshot '%s' is not written.\n", options.screenshot.c_str());
             shotWritten = false;
         }
+        int framesInMenu = 0;
         for (int i = 0; (frames < 0 || i < frames) && !Engine::QuitRequested(); ++i) {
             if (autoplay) autoplay->Step();
             Engine::Step();
+            // The autoplay's run is over once the menu has settled.
+            if (autoplay && autoplay->ReachedMenu() && ++framesInMenu > 30) break;
         }
     }
+    if (autoplay)
+        std::printf("Autoplay: finished: %d level(s) won, %d lost, %d kill(s)%s\n", autoplay->LevelsWon(),
+                    autoplay->LevelsLost(), autoplay->Kills(), autoplay->ReachedMenu() ? ", menu reached" : ", frame limit reached");
     autoplay.reset();
 
     SceneManager::sceneLoaded().RemoveListener(token);

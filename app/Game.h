@@ -6,3 +6,6 @@ int RunGame(const GameOptions& options);
 
 // The scene the game starts from.
 inline constexpr const char* kFirstScene = "Init";
+
+// Frames a headless autoplay runs without --frames (20 minutes of play at 60 per second).
+inline constexpr int kAutoplayFrameLimit = 60 * 60 * 20;

@@ -357,17 +357,35 @@ public:
     }
 
     // ---- frame
-    void RunList(int list, void (SceneComponent::*hook)(), const char* name) {
-        ++iterating[list];
-        auto& v = lists[list];
+    template <int List>
+    void RunList(const char* name) {
+        ++iterating[List];
+        auto& v = lists[List];
         const size_t n = v.size();
-        for (size_t i = 0; i < n; ++i) {
-            SceneComponent* c = v[i];
-            if (!c) continue;
-            SafeHook(c, name, [&] { (c->*hook)(); });
+        size_t i = 0;
+        // One try block for the whole pass; a throwing hook is logged and the pass goes on after it.
+        while (i < n) {
+            try {
+                for (; i < n; ++i) {
+                    SceneComponent* c = v[i];
+                    if (!c) continue;
+                    if constexpr (List == kUpdate) c->Update();
+                    else if constexpr (List == kFixedUpdate) c->FixedUpdate();
+                    else c->LateUpdate();
+                }
+            } catch (const std::exception& e) {
+                LogHookException(v[i], name, e.what());
+                ++i;
+            } catch (...) {
+                LogHookException(v[i], name, "unknown exception");
+                ++i;
+            }
         }
-        --iterating[list];
-        Compact(list);
+        --iterating[List];
+        Compact(List);
+    }
+    static void LogHookException(SceneComponent* c, const char* hook, const char* what) {
+        Log::Error(fmt::format("Exception in {0}: {1}", hook, what), c ? c->gameObject() : nullptr);
     }
 
     void RunStarts() {
@@ -409,7 +427,7 @@ public:
             ++steps;
             Time::s_fixedTime += fixedDt;
             Time::s_inFixedStep = true;
-            RunList(kFixedUpdate, &SceneComponent::FixedUpdate, "FixedUpdate");
+            RunList<kFixedUpdate>("FixedUpdate");
             RoutineScheduler::ResumeFixedStep();
             for (EngineSystem* s : systemsNow) s->OnPhysicsStep(static_cast<float>(fixedDt));
             for (EngineSystem* s : systemsNow) s->OnAfterPhysics();
@@ -418,14 +436,14 @@ public:
         if (steps == config.maxFixedStepsPerFrame && fixedAccumulator > fixedDt) fixedAccumulator = 0;
         // 3. Start, then Update
         RunStarts();
-        RunList(kUpdate, &SceneComponent::Update, "Update");
+        RunList<kUpdate>("Update");
         // 4. routines
         RoutineScheduler::ResumeFrameWaits();
         // 5. animators and IK
         for (EngineSystem* s : systemsNow) s->OnAnimate(Time::s_deltaTime);
         // 6. LateUpdate
         SortLate();
-        RunList(kLateUpdate, &SceneComponent::LateUpdate, "LateUpdate");
+        RunList<kLateUpdate>("LateUpdate");
         // 7. layout and drawing
         for (EngineSystem* s : systemsNow) s->OnLayout();
         for (EngineSystem* s : systemsNow) s->OnRender();

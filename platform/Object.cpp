@@ -124,6 +124,7 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 void Transform::MarkDirty() {
     ++s_changeStamp;
+    ++_changeCount;
     // A clean transform always has clean ancestors, so a dirty one has dirty descendants already.
     if (_dirty) return;
     _dirty = true;

@@ -215,6 +215,9 @@ public:
 
     // Bumped whenever any transform's pose or parent changes; lets a facility skip resyncing an unchanged scene.
     static uint64_t ChangeStamp() { return s_changeStamp; }
+    // Bumped when this transform's world pose goes stale (its own change or a parent's). A reader that took the
+    // world pose and noted the count sees it move on any later change.
+    uint64_t changeCount() const { return _changeCount; }
 
 private:
     friend class SceneObject;
@@ -232,6 +235,7 @@ private:
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable bool _dirty = true;
+    uint64_t _changeCount = 0;
 };
 
 class SceneObject final : public Object {

@@ -45,13 +45,47 @@ float Length(float maxDistance) {
     return std::min(maxDistance, Physics::Unlimited);
 }
 
+btVector3 WorldNormal(const btVector3& n, const btCollisionObject* o, bool inWorldSpace) {
+    return inWorldSpace ? n : o->getWorldTransform().getBasis() * n;
+}
+
+// Where the segment from + t * delta (t in [0, 1]) enters the box grown by pad; above 1 when it misses.
+float SegmentEntry(const btVector3& from, const btVector3& delta, btVector3 mn, btVector3 mx, float pad,
+                   float* exit = nullptr) {
+    float enter = 0, leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        float lo = mn[i] - pad, hi = mx[i] + pad;
+        if (std::fabs(delta[i]) < 1e-12f) {
+            if (from[i] < lo || from[i] > hi) return 2;
+            continue;
+        }
+        float a = (lo - from[i]) / delta[i], b = (hi - from[i]) / delta[i];
+        if (a > b) std::swap(a, b);
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) return 2;
+    }
+    if (exit) *exit = leave;
+    return enter;
+}
+
+// Nothing lies outside the broadphase box, so a long ray is cut where it leaves it; false when it misses.
+bool ClipToWorld(PhysicsWorld& w, const btVector3& from, btVector3& to) {
+    btVector3 mn, mx;
+    w.world()->getBroadphase()->getBroadphaseAabb(mn, mx);
+    float leave = 1;
+    if (SegmentEntry(from, to - from, mn, mx, 1.0f, &leave) > 1) return false;
+    if (leave < 1) to = from.lerp(to, leave);
+    return true;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     PhysicsWorld& world;
     Filter filter;
     btVector3 from, to;
-    std::vector<RaycastHit>& out;
+    std::vector<RawHit>& out;
     uint64_t mark;
-    RayCollector(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b, std::vector<RaycastHit>& o)
+    RayCollector(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b, std::vector<RawHit>& o)
         : world(w), filter(f), from(a), to(b), out(o), mark(w.NextQueryMark()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return ObjectMayPass(static_cast<btCollisionObject*>(proxy->m_clientObject), filter);
@@ -60,32 +94,90 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c = world.ResolveCollider(r.m_collisionObject, child);
         if (!filter.Accepts(c)) return m_closestHitFraction;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = WorldNormal(r.m_hitNormalLocal, r.m_collisionObject, normalInWorldSpace);
         btVector3 p = from.lerp(to, r.m_hitFraction);
         float dist = (p - from).length();
-        // One hit per collider, the nearest (meshes report every triangle).
         ColliderBackend* cb = c->Backend();
         if (cb->queryMark == mark) {
-            for (RaycastHit& h : out)
+            for (RawHit& h : out)
                 if (h.collider == c && dist < h.distance) {
-                    h.point = FromBt(p);
-                    h.normal = FromBt(n.normalized());
+                    h.point = p;
+                    h.normal = n.normalized();
                     h.distance = dist;
                 }
             return m_closestHitFraction;
         }
         cb->queryMark = mark;
-        RaycastHit h;
-        FillHit(h, c);
-        h.point = FromBt(p);
-        h.normal = FromBt(n.length2() > 0 ? n.normalized() : n);
-        h.distance = dist;
-        out.push_back(h);
+        out.push_back({c, p, n.length2() > 0 ? n.normalized() : n, dist});
         m_collisionObject = r.m_collisionObject;
         return m_closestHitFraction;  // keep going: every hit is wanted
     }
 };
+
+// Only the nearest accepted hit: Bullet clips the ray to it, so farther objects are never tested.
+struct NearestRayCallback : btCollisionWorld::RayResultCallback {
+    PhysicsWorld& world;
+    Filter filter;
+    btVector3 from, to;
+    Vector3 origin;
+    const Collider* only;  // when set, every other collider is ignored
+    RawHit best{nullptr, {}, {}, 0};
+    NearestRayCallback(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b, Vector3 o, const Collider* single)
+        : world(w), filter(f), from(a), to(b), origin(o), only(single) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (only ? o != OwnObject(only) : !ObjectMayPass(o, filter)) return false;
+        // Whatever lies wholly beyond the nearest hit so far cannot beat it.
+        if (best.collider &&
+            SegmentEntry(from, to - from, proxy->m_aabbMin, proxy->m_aabbMax, 0.01f) > m_closestHitFraction)
+            return false;
+        return true;
+    }
+    static const btCollisionObject* OwnObject(const Collider* c) {
+        ColliderBackend* cb = c->Backend();
+        if (!cb) return nullptr;
+        if (cb->object && cb->objectInWorld) return cb->object.get();
+        if (cb->body && cb->childIndex >= 0 && cb->body->inWorld) return cb->body->body.get();
+        return nullptr;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = world.ResolveCollider(r.m_collisionObject, child);
+        if (only ? c != only : !filter.Accepts(c)) return m_closestHitFraction;
+        // Ties keep the first reported, as the stable order of the gathering query does.
+        if (best.collider && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (c->ContainsPoint(origin)) return m_closestHitFraction;
+        btVector3 n = WorldNormal(r.m_hitNormalLocal, r.m_collisionObject, normalInWorldSpace);
+        btVector3 p = from.lerp(to, r.m_hitFraction);
+        best = {c, p, n.length2() > 0 ? n.normalized() : n, (p - from).length()};
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+void FillHit(RaycastHit& h, const RawHit& r) {
+    FillHit(h, r.collider);
+    h.point = FromBt(r.point);
+    h.normal = FromBt(r.normal);
+    h.distance = r.distance;
+}
+
+bool RayNearest(Vector3 origin, Vector3 direction, float maxDistance, Filter f, const Collider* only,
+                RaycastHit& hit) {
+    auto& w = PhysicsWorld::Get();
+    w.Sync();
+    Vector3 dir = direction.normalized();
+    float len = Length(maxDistance);
+    if (dir.sqrMagnitude() < 1e-12f || len <= 0) return false;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+    if (!ClipToWorld(w, from, to)) return false;
+    NearestRayCallback cb(w, f, from, to, origin, only);
+    w.world()->rayTest(from, to, cb);
+    if (!cb.best.collider) return false;
+    FillHit(hit, cb.best);
+    return true;
+}
 
 // All hits of a ray, nearest first, without colliders the ray starts in.
 void RayAll(Vector3 origin, Vector3 direction, float maxDistance, Filter f, std::vector<RaycastHit>& out) {
@@ -96,12 +188,16 @@ void RayAll(Vector3 origin, Vector3 direction, float maxDistance, Filter f, std:
     float len = Length(maxDistance);
     if (dir.sqrMagnitude() < 1e-12f || len <= 0) return;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
-    RayCollector cb(w, f, from, to, out);
+    if (!ClipToWorld(w, from, to)) return;
+    std::vector<RawHit>& raw = w.scratchRawHits;
+    raw.clear();
+    RayCollector cb(w, f, from, to, raw);
     w.world()->rayTest(from, to, cb);
-    out.erase(std::remove_if(out.begin(), out.end(),
-                             [&](const RaycastHit& h) { return h.collider->ContainsPoint(origin); }),
-              out.end());
-    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    raw.erase(std::remove_if(raw.begin(), raw.end(), [&](const RawHit& h) { return h.collider->ContainsPoint(origin); }),
+              raw.end());
+    std::sort(raw.begin(), raw.end(), [](const RawHit& a, const RawHit& b) { return a.distance < b.distance; });
+    out.resize(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) FillHit(out[i], raw[i]);
 }
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
@@ -228,11 +324,7 @@ int CopyOut(const std::vector<RaycastHit>& hits, RaycastHit* results, int capaci
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    auto& hits = PhysicsWorld::Get().scratchHits;
-    RayAll(origin, direction, maxDistance, MakeFilter(layerMask, triggers), hits);
-    if (hits.empty()) return false;
-    hit = hits.front();
-    return true;
+    return RayNearest(origin, direction, maxDistance, MakeFilter(layerMask, triggers), nullptr, hit);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
@@ -307,14 +399,7 @@ bool Physics::CheckSphere(Vector3 position, float radius, int layerMask, QueryTr
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-    auto& hits = PhysicsWorld::Get().scratchHits;
-    RayAll(ray.origin, ray.direction, maxDistance, Filter{LayerMask::Everything, true}, hits);
-    for (const RaycastHit& h : hits)
-        if (h.collider == this) {
-            hit = h;
-            return true;
-        }
-    return false;
+    return RayNearest(ray.origin, ray.direction, maxDistance, Filter{LayerMask::Everything, true}, this, hit);
 }
 
 Bounds Collider::bounds() const {

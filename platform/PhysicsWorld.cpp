@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "platform/Log.h"
@@ -111,6 +112,58 @@ bool SignatureChanged(ColliderBackend* cb, const std::vector<float>& sig) {
     if (cb->collider->kind() == Collider::Kind::Mesh)
         return static_cast<const MeshCollider*>(cb->collider)->meshVersion() != cb->meshVersion;
     return false;
+}
+
+// The collider's own shape fields (not the transform); with the transform's change count they tell whether a
+// full sync can skip it.
+std::array<float, 8> ShapeFields(const Collider* c) {
+    std::array<float, 8> f{};
+    switch (c->kind()) {
+    case Collider::Kind::Box: {
+        auto* b = static_cast<const BoxCollider*>(c);
+        f = {b->center.x, b->center.y, b->center.z, b->size.x, b->size.y, b->size.z, 0, 0};
+        break;
+    }
+    case Collider::Kind::Sphere: {
+        auto* sp = static_cast<const SphereCollider*>(c);
+        f = {sp->center.x, sp->center.y, sp->center.z, sp->radius, 0, 0, 0, 0};
+        break;
+    }
+    case Collider::Kind::Capsule: {
+        auto* k = static_cast<const CapsuleCollider*>(c);
+        f = {k->center.x, k->center.y, k->center.z, k->radius, k->height, static_cast<float>(k->direction), 0, 0};
+        break;
+    }
+    case Collider::Kind::Mesh: {
+        uint64_t v = static_cast<const MeshCollider*>(c)->meshVersion();
+        std::memcpy(f.data(), &v, sizeof v);
+        break;
+    }
+    }
+    return f;
+}
+
+bool SameFields(const std::array<float, 8>& a, const std::array<float, 8>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+// The collider, its transform and its shape fields are as the last full sync left them.
+bool Untouched(const Collider* c) {
+    const ColliderBackend* cb = c->Backend();
+    return c->transform()->changeCount() == cb->syncedCount && SameFields(ShapeFields(c), cb->syncedFields);
+}
+
+void NoteSynced(const Collider* c) {
+    ColliderBackend* cb = c->Backend();
+    cb->syncedCount = c->transform()->changeCount();
+    cb->syncedFields = ShapeFields(c);
+}
+
+bool SameChain(const ColliderBackend* cb) {
+    size_t i = 0;
+    for (Transform* t = cb->collider->transform(); t; t = t->parent(), ++i)
+        if (i >= cb->chain.size() || cb->chain[i] != t) return false;
+    return i == cb->chain.size();
 }
 
 struct FilterCallback : btOverlapFilterCallback {
@@ -433,6 +486,9 @@ void PhysicsWorld::ResolveAttachments() {
         }
         cb->body = body;
         cb->childIndex = -1;
+        cb->resolvedTrigger = c->isTrigger;
+        cb->chain.clear();
+        for (Transform* t = c->transform(); t; t = t->parent()) cb->chain.push_back(t);
         if (body && !c->isTrigger) {
             cb->childIndex = static_cast<int>(body->children.size());
             body->children.push_back(c);
@@ -446,12 +502,24 @@ void PhysicsWorld::ResolveAttachments() {
         if (_bodies[i]->_backend->children != previous[i]) _bodies[i]->_backend->structureDirty = true;
 }
 
-void PhysicsWorld::SyncCollider(Collider* c, bool full) {
+// Attachments follow the hierarchy and the trigger flags; a parent chain can only change with the transform's count.
+bool PhysicsWorld::AttachmentsStale() const {
+    for (Collider* c : _colliders) {
+        ColliderBackend* cb = c->_backend;
+        if (c->isTrigger != cb->resolvedTrigger) return true;
+        if (c->transform()->changeCount() != cb->syncedCount && !SameChain(cb)) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::SyncCollider(Collider* c, bool full, bool resolved) {
     ColliderBackend* cb = c->_backend;
     static thread_local std::vector<float> sig;
     bool kinematic = cb->body != nullptr;  // a trigger riding on a body
     // Shape fields and scale are read on full passes (once per frame and step, and after any add or remove).
     bool rebuild = !cb->object || cb->trigger != c->isTrigger || cb->objectKinematic != kinematic;
+    if (!rebuild && !resolved && cb->objectInWorld && Untouched(c)) return;
+    if (full) NoteSynced(c);
     if (full || rebuild) {
         ShapeSignature(c, sig);
         rebuild = rebuild || SignatureChanged(cb, sig);
@@ -499,6 +567,7 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
     Transform* t = rb->transform();
     Vector3 rbPos = t->position();
     Quaternion rbRot = t->rotation();
+    b->syncedCount = t->changeCount();
     Quaternion inv = Quaternion::Inverse(rbRot);
     if (b->inWorld) _world->removeRigidBody(b->body.get());
     b->inWorld = false;
@@ -513,6 +582,7 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
     std::vector<float> sig;
     for (Collider* c : b->children) {
         ColliderBackend* cb = c->_backend;
+        NoteSynced(c);
         ShapeSignature(c, sig);
         if (SignatureChanged(cb, sig)) BuildShape(cb, sig);
         Vector3 p;
@@ -592,9 +662,12 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
         if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) j->_backend->dirty = true;
 }
 
-void PhysicsWorld::SyncBody(BodyBackend* b, bool full) {
+void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
     Rigidbody* rb = b->rb;
     Transform* t = rb->transform();
+    if (!resolved && !b->structureDirty && b->inWorld && t->changeCount() == b->syncedCount &&
+        (!full || std::all_of(b->children.begin(), b->children.end(), Untouched)))
+        return;
     if (full && !b->structureDirty && !b->children.empty()) {
         // A child collider moved against the body or changed shape.
         Quaternion inv = Quaternion::Inverse(t->rotation());
@@ -613,6 +686,7 @@ void PhysicsWorld::SyncBody(BodyBackend* b, bool full) {
                         Near(rp, Vector3(key[n], key[n + 1], key[n + 2])) &&
                         Near(rr, Quaternion(key[n + 3], key[n + 4], key[n + 5], key[n + 6]));
             if (!same || SignatureChanged(c->_backend, sig)) b->structureDirty = true;
+            else NoteSynced(c);
         }
     }
     if (b->structureDirty || !b->inWorld) {
@@ -621,6 +695,7 @@ void PhysicsWorld::SyncBody(BodyBackend* b, bool full) {
     }
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
+    b->syncedCount = t->changeCount();
     if (Near(pos, b->pos) && Near(rot, b->rot)) return;
     // Kinematic bodies follow their transform; a dynamic body moved by hand is teleported.
     btTransform wt(ToBt(rot), ToBt(pos + rot * b->com));
@@ -696,14 +771,16 @@ void PhysicsWorld::Sync() {
     uint64_t stamp = Transform::ChangeStamp();
     int frame = Time::frameCount();
     bool newFrame = frame != _syncedFrame;
-    if (!_structureDirty && !newFrame && stamp == _syncedStamp) return;
-    bool full = _structureDirty || newFrame;
-    if (full) ResolveAttachments();
-    for (Rigidbody* rb : _bodies) SyncBody(rb->_backend, full);
+    if (!_structureDirty && !_checkFields && !newFrame && stamp == _syncedStamp) return;
+    bool full = _structureDirty || _checkFields || newFrame;
+    bool resolve = _structureDirty || (full && AttachmentsStale());
+    if (resolve) ResolveAttachments();
+    for (Rigidbody* rb : _bodies) SyncBody(rb->_backend, full, resolve);
     for (Collider* c : _colliders)
-        if (c->_backend->childIndex < 0) SyncCollider(c, full);
+        if (c->_backend->childIndex < 0) SyncCollider(c, full, resolve);
     for (Joint* j : _joints) SyncJoint(j->_backend);
     _structureDirty = false;
+    _checkFields = false;
     _syncedStamp = Transform::ChangeStamp();
     _syncedFrame = frame;
 }
@@ -758,7 +835,7 @@ void PhysicsWorld::ApplyProjection() {
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
     if (!_created) return;
-    _structureDirty = true;  // a full pass once per step picks up field changes
+    _checkFields = true;  // a full pass once per step picks up field changes
     Sync();
     btVector3 g = ToBt(Physics::gravity);
     for (Rigidbody* rb : _bodies) {
@@ -784,6 +861,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
         t->SetPositionAndRotation(pos, rot);
         b->pos = t->position();
         b->rot = t->rotation();
+        b->syncedCount = t->changeCount();
     }
     _syncedStamp = Transform::ChangeStamp();
     CollectContacts();

@@ -3,6 +3,7 @@
 // Only platform/Physics*.cpp, Rigidbody.cpp and PhysicsWorld.cpp include this header.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,6 +41,12 @@ struct ColliderBackend {
     Quaternion rot;
     bool trigger = false;
     uint64_t queryMark = 0;
+    // What the last full sync saw, so an untouched collider is skipped: its transform's change count, its
+    // shape fields, and the parent chain and trigger flag its attachment was resolved with.
+    uint64_t syncedCount = ~0ull;
+    std::array<float, 8> syncedFields{};
+    std::vector<Transform*> chain;
+    bool resolvedTrigger = false;
 };
 
 struct BodyBackend {
@@ -56,6 +63,7 @@ struct BodyBackend {
     // Transform pose at the last sync or write-back.
     Vector3 pos;
     Quaternion rot;
+    uint64_t syncedCount = ~0ull;  // the transform's change count when pos and rot were taken
 };
 
 struct JointBackend {
@@ -77,6 +85,14 @@ struct PairState {
     bool trigger = false;
     std::vector<ContactPoint> contacts;  // from a's side
     Vector3 impulse;                     // on a
+};
+
+// A query's record of one collider hit: the nearest point on it (meshes report every triangle).
+struct RawHit {
+    Collider* collider;
+    btVector3 point;
+    btVector3 normal;
+    float distance;
 };
 
 class PhysicsWorld : public EngineSystem {
@@ -117,6 +133,7 @@ public:
     // Scratch for queries.
     std::vector<RaycastHit> scratchHits;
     std::vector<RaycastHit> scratchHits2;
+    std::vector<RawHit> scratchRawHits;
     std::vector<Collider*> scratchColliders;
 
 private:
@@ -124,9 +141,10 @@ private:
     void Create();
     void Destroy();
     void ResolveAttachments();
-    void SyncCollider(Collider* c, bool full);
+    bool AttachmentsStale() const;
+    void SyncCollider(Collider* c, bool full, bool resolved);
     void RebuildBody(BodyBackend* b);
-    void SyncBody(BodyBackend* b, bool full);
+    void SyncBody(BodyBackend* b, bool full, bool resolved);
     void SyncJoint(JointBackend* j);
     void PlaceBodyInWorld(BodyBackend* b);
     void CollectContacts();
@@ -148,6 +166,7 @@ private:
     std::set<std::pair<Collider*, Collider*>> _ignored;
     std::map<PairKey, PairState> _pairs, _previousPairs;
     bool _structureDirty = true;
+    bool _checkFields = true;  // a full pass that skips what did not change
     uint64_t _syncedStamp = ~0ull;
     int _syncedFrame = -1;
     uint64_t _queryMark = 0;

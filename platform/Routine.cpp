@@ -165,7 +165,7 @@ RoutineHandle RoutineScheduler::Start(SceneComponent* owner, Routine routine) {
         return {};
     }
     auto& d = Data();
-    auto* st = new RoutineState();
+    RoutineState* st = &h.promise().embedded;
     st->handle = h;
     st->owner = Ref<SceneComponent>(owner);
     st->ownerRaw = owner;
@@ -277,10 +277,8 @@ void RoutineScheduler::Collect() {
         if (st->parent) st->parent->child = nullptr;
         if (st->child) st->child->parent = nullptr;
     }
-    for (RoutineState* st : dead) {
-        st->handle.destroy();
-        delete st;
-    }
+    // The state lives in the frame: destroying the frame frees both.
+    for (RoutineState* st : dead) st->handle.destroy();
 }
 
 size_t RoutineScheduler::ActiveCount() {

@@ -51,6 +51,8 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
+        // Lives in the coroutine frame, so resuming touches one allocation instead of two.
+        RoutineState embedded;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {

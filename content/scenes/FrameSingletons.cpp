@@ -50,7 +50,8 @@ SceneObject* PlaceFrameSingletons(Transform* parent) {
     // Start-up settings and the shared audio sources: first live instance of each is used.
     auto* config = root->AddComponent<GameConfig>();
     config->DefaultMission = AssetRef<MissionSO>("Missions/Mission_1");
-    config->LevelCountForUnlockMenu = 2;
+    // The menu opens once the first mission (three levels) is won.
+    config->LevelCountForUnlockMenu = 4;
 
     auto* audio = root->AddComponent<GlobalAudio>();
 #ifdef RIDGELINE_FRAME_AUDIO_SOURCES

@@ -62,7 +62,7 @@ TEST(StartupFlow, HeadlessAutoplayAcceptsConsentOnceAndReachesTheFirstLevel) {
 
     // A player past the first levels starts in the menu.
     PreferenceStore::Open(data / PreferenceStore::FileName);
-    PreferenceStore::SetInt("LevelIndex", 2);
+    PreferenceStore::SetInt("LevelIndex", 4);
     PreferenceStore::Close();
     RunResult third = RunHeadless(data.Path());
     EXPECT_NE(third.out.find("Scene loaded: MainMenu"), std::string::npos) << third.out;

@@ -1,0 +1,318 @@
+#include "content/scenes/LevelBuilder.h"
+
+#include <functional>
+#include <memory>
+
+#include "actors/PlayerHealth.h"
+#include "actors/PlayerShootTargets.h"
+#include "actors/SimpleBot.h"
+#include "actors/cameras/CameraOffsetContainer.h"
+#include "actors/cameras/GameCamera.h"
+#include "actors/cameras/MainCamera.h"
+#include "actors/cameras/ShelterCameraOffsets.h"
+#include "characters/DelayedEvent.h"
+#include "characters/Humanoid.h"
+#include "characters/HumanoidEquipController.h"
+#include "characters/Inventory.h"
+#include "characters/WayPoint.h"
+#include "combat/BulletImpactsManager.h"
+#include "combat/CombatLayers.h"
+#include "combat/Weapon_Rifle.h"
+#include "content/scenes/FrameSingletons.h"
+#include "content/scenes/LoadScreenOverlay.h"
+#include "content/templates/LevelCanvas.h"
+#include "frame/EventSO.h"
+#include "frame/EventSOListener.h"
+#include "frame/ui/CanvasFader.h"
+#include "frame/ui/PopupContainer.h"
+#include "levels/ConditionsController.h"
+#include "levels/DynamicRewardModule_Headshots.h"
+#include "levels/DynamicRewardModule_Kills.h"
+#include "levels/GameCanvas.h"
+#include "levels/LevelInfoSO.h"
+#include "levels/LevelInitializer.h"
+#include "levels/LevelManager.h"
+#include "platform/Log.h"
+#include "platform/Navigation.h"
+#include "platform/Physics.h"
+#include "platform/Rendering.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+
+namespace {
+SceneObject* Block(const char* name, const LevelBlock& b, Transform* parent) {
+    auto* o = SceneObject::Create(name, parent);
+    o->transform()->SetPosition(b.Center);
+    auto* c = o->AddComponent<BoxCollider>();
+    c->size = b.Size;
+    c->walkable = true;
+    return o;
+}
+
+// A way point facing `forward` with its cover spot as a child.
+WayPoint* Stop(const char* name, Vector3 at, Vector3 forward, Shelter::ShelterType type, Shelter::DirectionType side,
+               Transform* parent) {
+    auto* o = SceneObject::Create(name, parent);
+    o->transform()->SetPosition(at);
+    o->transform()->SetRotation(Quaternion::LookRotation(forward, Vector3::up()));
+    auto* point = o->AddComponent<WayPoint>();
+    auto* shelterObject = SceneObject::Create("Shelter", o->transform());
+    auto* shelter = shelterObject->AddComponent<Shelter>();
+    shelter->Type = type;
+    shelter->Direction = side;
+    return point;
+}
+
+// A camera offset pair: where the camera sits behind the anchor normally and while leaning out.
+CameraOffsetContainer* Offsets(const char* name, Transform* parent, Vector3 def, Vector3 shoot) {
+    auto* o = SceneObject::Create(name, parent);
+    auto* c = o->AddComponent<CameraOffsetContainer>();
+    auto* d = SceneObject::Create("DefaultOffset", o->transform())->transform();
+    d->SetLocalPosition(def);
+    d->SetLocalEulerAngles({8, 0, 0});
+    auto* s = SceneObject::Create("ShootOffset", o->transform())->transform();
+    s->SetLocalPosition(shoot);
+    s->SetLocalEulerAngles({4, 0, 0});
+    c->DefaultOffset = d;
+    c->ShootOffset = s;
+    return c;
+}
+
+// Sends the player on and starts the next wave when a wave is cleared.
+struct Wave {
+    WayPoint* point = nullptr;
+    std::vector<SceneObject*> soldiers;
+};
+
+void StartWave(const Wave& wave, float grenadeDelay) {
+    for (SceneObject* s : wave.soldiers) s->SetActive(true);
+    // Soldiers carrying a grenade may throw it once the wave has been fighting a while.
+    for (SceneObject* s : wave.soldiers) {
+        auto* bot = s->GetComponent<SimpleBot>();
+        if (!bot || !bot->GrenadeWeapon()) continue;
+        Ref<SimpleBot> armed = bot;
+        auto* timer = s->AddComponent<DelayedEvent>();
+        timer->Delay = grenadeDelay;
+        timer->CallEvent.AddListener(bot, [armed] {
+            if (armed && armed->IsAlive()) armed->ActivateGrenadeState();
+        });
+        timer->Call();
+    }
+}
+}  // namespace
+
+void BuildLevel(const LevelLayout& layout) {
+    CombatLayers::Setup();
+    PlaceFrameSingletons();
+    LoadScreen* loader = PlaceLoadScreen();
+
+    auto* fx = SceneObject::Create("BulletImpactsManager");
+    fx->AddComponent<BulletImpactsManager>()->Impacts = AssetRef<ImpactFxSO>("Combat/ImpactFx");
+
+    // Ground and cover, then the navigation mesh over them.
+    auto* world = SceneObject::Create("World");
+    for (const LevelBlock& b : layout.Ground) Block("Ground", b, world->transform());
+    for (const LevelBlock& b : layout.Cover) Block("Cover", b, world->transform());
+    // The colliders join the physics world with their creation hooks, after this recipe returns: bake
+    // once the scene is built (the agents re-place themselves on the new mesh).
+    static ListenerToken s_bakeToken = 0;
+    SceneManager::sceneLoaded().RemoveListener(s_bakeToken);
+    const std::string sceneName = layout.SceneName;
+    s_bakeToken = SceneManager::sceneLoaded().AddListener([sceneName](Scene*) {
+        SceneManager::sceneLoaded().RemoveListener(s_bakeToken);
+        s_bakeToken = 0;
+        if (!NavMesh::BakeFromColliders()) Log::Error("Level " + sceneName + ": navigation mesh not baked");
+    });
+
+    CreationBatch batch;
+
+    // Camera offsets: one default pair and one per cover pose.
+    auto* offsetsRoot = SceneObject::Create("CameraOffsets");
+    CameraOffsetContainer* defaultOffsets = Offsets("Default", offsetsRoot->transform(), {0.7f, 0.6f, -3.2f}, {0.6f, 0.3f, -2.2f});
+    CameraOffsetContainer* stayLeft = Offsets("StayLeft", offsetsRoot->transform(), {0.9f, 0.5f, -3}, {-0.6f, 0.3f, -2.2f});
+    CameraOffsetContainer* stayRight = Offsets("StayRight", offsetsRoot->transform(), {-0.9f, 0.5f, -3}, {0.6f, 0.3f, -2.2f});
+    CameraOffsetContainer* sit = Offsets("Sit", offsetsRoot->transform(), {0.7f, 0.3f, -3}, {0.5f, 0.4f, -2.2f});
+
+    // The player and the route.
+    SceneObject* playerObject = Place("Player");
+    if (!playerObject) {
+        Log::Error("Level " + layout.SceneName + ": no player template");
+        return;
+    }
+    playerObject->transform()->SetPosition(layout.PlayerSpawn);
+    auto* player = playerObject->GetComponent<Humanoid>();
+    auto* playerHealth = playerObject->GetComponent<PlayerHealth>();
+    SceneObject::Create("ShootTargets")->AddComponent<PlayerShootTargets>();
+
+    auto* route = SceneObject::Create("Route");
+    std::vector<Wave> waves;
+    for (size_t i = 0; i < layout.Route.size(); ++i) {
+        const LevelStop& s = layout.Route[i];
+        WayPoint* point = Stop(("WayPoint_" + std::to_string(i)).c_str(), s.Position, Vector3::forward(), s.Type, s.Side,
+                               route->transform());
+        auto* cameraOffsets = point->transform()->Find("Shelter")->gameObject()->AddComponent<ShelterCameraOffsets>();
+        cameraOffsets->StayLeft = stayLeft;
+        cameraOffsets->StayRight = stayRight;
+        cameraOffsets->SitLeft = sit;
+        cameraOffsets->SitRight = sit;
+        cameraOffsets->Stay = stayLeft;
+        waves.push_back({point, {}});
+    }
+    if (waves.empty()) {
+        Log::Error("Level " + layout.SceneName + ": no route");
+        return;
+    }
+
+    // The channels and modules that count kills and headshots.
+    EventSO* killChannel = Resources::Load<EventSO>(LevelAssets::KillEvent);
+    EventSO* headshotChannel = Resources::Load<EventSO>(LevelAssets::HeadshotEvent);
+
+    auto* enemiesRoot = SceneObject::Create("Enemies");
+    std::vector<Ref<SceneObject>> allEnemies;
+    for (size_t i = 0; i < layout.Enemies.size(); ++i) {
+        const LevelEnemy& e = layout.Enemies[i];
+        if (e.Stop < 0 || e.Stop >= static_cast<int>(waves.size())) {
+            Log::Error("Level " + layout.SceneName + ": enemy of an unknown stop skipped");
+            continue;
+        }
+        Vector3 toPlayer = waves[static_cast<size_t>(e.Stop)].point->transform()->position() - e.Cover;
+        toPlayer.y = 0;
+        WayPoint* cover = Stop(("EnemyCover_" + std::to_string(i)).c_str(), e.Cover, toPlayer.normalized(), e.Type,
+                               e.Side, enemiesRoot->transform());
+        SceneObject* soldier = Place("EnemySoldier", enemiesRoot->transform());
+        if (!soldier) continue;
+        soldier->name = "EnemySoldier_" + std::to_string(i);
+        soldier->transform()->SetPosition(e.Spawn);
+        soldier->transform()->SetRotation(Quaternion::LookRotation(toPlayer.normalized(), Vector3::up()));
+        auto* bot = soldier->GetComponent<SimpleBot>();
+        bot->TargetPoint = cover;
+        bot->SetHealth(e.Health);
+        bot->SetMaxHealth(e.Health);
+        if (auto* rifle = dynamic_cast<Weapon_Rifle*>(SimpleBot::GetWeaponInChilds(soldier->transform()))) rifle->Damage = e.Damage;
+        if (e.Grenade)
+            if (Inventory* inv = bot->Controlled->EquipController ? bot->Controlled->EquipController->Inventory.Get() : nullptr)
+                Place("Combat/BotGrenadeWeapon", inv->transform());
+        // Deaths and headshots feed the reward modules through their channels.
+        bot->DeadEvent.AddListener(bot, [killChannel](DamageData) {
+            if (killChannel) killChannel->Call();
+        });
+        bot->HeadshotEvent.AddListener(bot, [headshotChannel] {
+            if (headshotChannel) headshotChannel->Call();
+        });
+        waves[static_cast<size_t>(e.Stop)].soldiers.push_back(soldier);
+        allEnemies.push_back(soldier);
+    }
+    // Later waves wait out of sight until the player is sent to their stop.
+    for (size_t w = 1; w < waves.size(); ++w)
+        for (SceneObject* s : waves[w].soldiers) s->SetActive(false);
+
+    // The level frame.
+    auto* levelObject = SceneObject::Create("LevelManager");
+    auto* manager = levelObject->AddComponent<LevelManager>();
+    manager->Player = player;
+    manager->CurrentLevel = AssetRef<LevelInfoSO>(layout.LevelAsset);
+    manager->MenuSceneName = "MainMenu";
+    manager->Loader = loader;
+    manager->StartEvent = AssetRef<EventSO>(LevelAssets::StartEvent);
+    manager->WinEvent = AssetRef<EventSO>(LevelAssets::WinEvent);
+    manager->FailEvent = AssetRef<EventSO>(LevelAssets::FailEvent);
+
+    auto* kills = SceneObject::Create("KillsReward", levelObject->transform())->AddComponent<DynamicRewardModule_Kills>();
+    kills->Item = AssetRef<RewardItemSO>(LevelAssets::Money);
+    kills->Listen = AssetRef<EventSO>(LevelAssets::KillEvent);
+    kills->PerHeadCount = 5;
+    auto* headshots = SceneObject::Create("HeadshotsReward", levelObject->transform())->AddComponent<DynamicRewardModule_Headshots>();
+    headshots->Item = AssetRef<RewardItemSO>(LevelAssets::Gold);
+    headshots->Listen = AssetRef<EventSO>(LevelAssets::HeadshotEvent);
+    manager->RewardModules = {kills, headshots};
+
+    // The black overlay the level opens with.
+    RectTransform* overlay = RectTransform::Create("LevelOverlay");
+    overlay->gameObject()->AddComponent<Canvas>()->sortingOrder = 900;
+    auto* overlayGroup = overlay->gameObject()->AddComponent<CanvasGroup>();
+    RectTransform* black = RectTransform::Create("Black", overlay->transform());
+    black->SetAnchors({0, 0}, {1, 1});
+    black->SetSizeDelta({0, 0});
+    black->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 1);
+    auto* fader = overlay->gameObject()->AddComponent<CanvasFader>();
+    fader->CanvasGroup = overlayGroup;
+    fader->FadeSpeed = 2;
+    manager->Fader = fader;
+
+    auto* initializer = levelObject->AddComponent<LevelInitializer>();
+    initializer->StartWayPoint = waves.front().point;
+    initializer->UseTeleport = false;
+    initializer->AutoStart = true;
+    initializer->StartDelay = 1;
+
+    // Objectives: every soldier dead wins; each cleared wave sends the player to the next stop.
+    auto* objectives = SceneObject::Create("Objectives", levelObject->transform())->AddComponent<ConditionsController>();
+    objectives->Conditions = allEnemies;
+    Ref<LevelManager> managerRef = manager;
+    objectives->OnComplete.AddListener(manager, [managerRef] { managerRef->LevelEnd(true); });
+    const float grenadeDelay = layout.GrenadeDelay;
+    for (size_t w = 0; w + 1 < waves.size(); ++w) {
+        auto* waveObjectives =
+            SceneObject::Create("Wave_" + std::to_string(w), levelObject->transform())->AddComponent<ConditionsController>();
+        for (SceneObject* s : waves[w].soldiers) waveObjectives->Conditions.push_back(s);
+        Ref<Humanoid> who = player;
+        Ref<WayPoint> next = waves[w + 1].point;
+        Wave nextWave = waves[w + 1];
+        std::vector<Ref<SceneObject>> nextSoldiers(nextWave.soldiers.begin(), nextWave.soldiers.end());
+        waveObjectives->OnComplete.AddListener(manager, [who, next, nextSoldiers, grenadeDelay] {
+            if (!who || !next) return;
+            IHealth* h = who->Health();
+            if (h && !h->IsAlive()) return;
+            who->GoTo(next.Get());
+            Wave wave;
+            for (const auto& s : nextSoldiers)
+                if (s) wave.soldiers.push_back(s.Get());
+            StartWave(wave, grenadeDelay);
+        });
+    }
+    {
+        Wave first = waves.front();
+        std::vector<Ref<SceneObject>> firstSoldiers(first.soldiers.begin(), first.soldiers.end());
+        initializer->StartEvent.AddListener(manager, [firstSoldiers, grenadeDelay] {
+            Wave wave;
+            for (const auto& s : firstSoldiers)
+                if (s) wave.soldiers.push_back(s.Get());
+            StartWave(wave, grenadeDelay);
+        });
+    }
+
+    // The player's death loses the level.
+    if (playerHealth)
+        playerHealth->DeadEvent.AddListener(manager, [managerRef](DamageData) { managerRef->LevelEnd(false); });
+
+    // Camera: the level camera follows the target on the player, offset by the cover pose.
+    auto* cameraObject = SceneObject::Create("MainCamera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform()->SetPosition(layout.PlayerSpawn + Vector3{0.7f, 2.1f, -3.2f});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    auto* mainCamera = cameraObject->AddComponent<MainCamera>();
+    mainCamera->GetCamera = camera;
+    auto* gameCamera = cameraObject->AddComponent<GameCamera>();
+    gameCamera->Camera = mainCamera;
+    gameCamera->Player = player;
+    gameCamera->DefaultCameraOffsets = defaultOffsets;
+
+    // The in-level canvas and the channel wiring of its screens.
+    LevelCanvasParts canvas = PlaceLevelCanvas(player);
+    Ref<GameCanvas> game = canvas.canvas;
+    auto listen = [&](const char* channel, std::function<void()> action) {
+        auto* l = SceneObject::Create(std::string("Listener_") + channel, levelObject->transform())->AddComponent<EventSOListener>();
+        l->Listen = AssetRef<EventSO>(channel);
+        l->CallEvent.AddListener(l, [action](const std::string&, const EventValues*) { action(); });
+    };
+    listen(LevelAssets::StartEvent, [game] { if (game) game->OnStartGame(); });
+    listen(LevelAssets::WinEvent, [game] { if (game) game->OnWin(); });
+    listen(LevelAssets::FailEvent, [game] { if (game) game->OnFail(); });
+
+    // Dialogs (offers) need a container.
+    RectTransform* popups = RectTransform::Create("Popups", canvas.root->transform());
+    popups->SetAnchors({0, 0}, {1, 1});
+    popups->SetSizeDelta({0, 0});
+    popups->gameObject()->AddComponent<PopupContainer>();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The one builder of the mission's level scenes: each level recipe is only its layout. A level is a route
+// of stops, each a way point with its cover; every stop has a wave of enemy soldiers that start when the
+// player is sent there. A cleared wave sends the player on; the last one wins the level; the player's
+// death loses it.
+#include <string>
+#include <vector>
+
+#include "characters/Shelter.h"
+#include "platform/Math.h"
+
+struct LevelBlock {
+    Vector3 Center;
+    Vector3 Size;
+};
+
+struct LevelStop {
+    Vector3 Position;
+    Shelter::ShelterType Type = Shelter::ShelterType::Stay;
+    Shelter::DirectionType Side = Shelter::DirectionType::Left;
+};
+
+struct LevelEnemy {
+    int Stop = 0;  // the wave it belongs to
+    Vector3 Spawn;
+    Vector3 Cover;
+    Shelter::ShelterType Type = Shelter::ShelterType::Stay;
+    Shelter::DirectionType Side = Shelter::DirectionType::Right;
+    bool Grenade = false;
+    float Health = 100;
+    int Damage = 3;  // per bullet of its rifle
+};
+
+struct LevelLayout {
+    std::string SceneName;
+    std::string LevelAsset;  // the level's LevelInfoSO
+    Vector3 PlayerSpawn;
+    std::vector<LevelBlock> Ground;
+    std::vector<LevelBlock> Cover;
+    std::vector<LevelStop> Route;
+    std::vector<LevelEnemy> Enemies;
+    // Seconds after its wave starts before a soldier may throw its grenade.
+    float GrenadeDelay = 12;
+};
+
+// Channels and reward items every level uses (resource paths).
+namespace LevelAssets {
+inline constexpr const char* StartEvent = "Events/LevelStart";
+inline constexpr const char* WinEvent = "Events/LevelWin";
+inline constexpr const char* FailEvent = "Events/LevelFail";
+inline constexpr const char* KillEvent = "Events/EnemyKilled";
+inline constexpr const char* HeadshotEvent = "Events/EnemyHeadshot";
+inline constexpr const char* Money = "Rewards/Money";
+inline constexpr const char* Gold = "Rewards/Gold";
+}  // namespace LevelAssets
+
+// Builds the level into the scene being loaded.
+void BuildLevel(const LevelLayout& layout);

@@ -1,0 +1,300 @@
+#include "content/templates/LevelCanvas.h"
+
+#include "actors/DefaultCrosshairView.h"
+#include "actors/PlayerControllsUI.h"
+#include "actors/PlayerHealth.h"
+#include "actors/PlayerInventorySlotGrenadeView.h"
+#include "actors/PlayerInventorySlotWeaponView.h"
+#include "actors/PlayerInventoryView.h"
+#include "actors/PointerEventsRelay.h"
+#include "characters/Humanoid.h"
+#include "combat/IHealth.h"
+#include "frame/ui/CanvasFader.h"
+#include "frame/ui/ProgressView.h"
+#include "frame/ui/UIScreenController.h"
+#include "frame/ui/UIScreenView.h"
+#include "levels/FailScreen.h"
+#include "levels/GameCanvas.h"
+#include "levels/LevelUpScreen.h"
+#include "levels/WinScreen.h"
+#include "meta/RewardItemView.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+
+using namespace Vorn::UISystem;
+namespace N = LevelCanvasNames;
+
+namespace {
+// A rect anchored at one point of its parent (0..1 each way), placed by its centre in reference pixels.
+RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size, bool graphic) {
+    RectTransform* r = RectTransform::Create(name, parent);
+    r->SetAnchors(anchor, anchor);
+    r->SetSizeDelta(size);
+    r->SetAnchoredPosition(offset);
+    if (graphic) r->gameObject()->AddComponent<Image>();
+    return r;
+}
+
+RectTransform* Fill(const char* name, Transform* parent) {
+    RectTransform* r = RectTransform::Create(name, parent);
+    r->SetAnchors({0, 0}, {1, 1});
+    r->SetSizeDelta({0, 0});
+    return r;
+}
+
+Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, const std::string& text, int size = 36) {
+    RectTransform* r = Box(name, parent, anchor, offset, {600, 60}, false);
+    auto* t = r->gameObject()->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+}
+
+Button* TextButton(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, const std::string& text) {
+    RectTransform* r = Box(name, parent, anchor, offset, {320, 110}, true);
+    auto* b = r->gameObject()->AddComponent<Button>();
+    Label("Label", r->transform(), {0.5f, 0.5f}, {0, 0}, text, 40);
+    return b;
+}
+
+UIScreenView* View(const char* name, Transform* controller, ScreenTypes type = ScreenTypes::Normal) {
+    RectTransform* r = Fill(name, controller);
+    r->gameObject()->AddComponent<Canvas>();
+    r->gameObject()->AddComponent<CanvasGroup>();
+    auto* v = r->gameObject()->AddComponent<UIScreenView>();
+    TransitionSettings s;
+    s.Animation = AnimType::Fade;
+    s.Duration = 0.2f;
+    v->SetTransitionSettings(s);
+    v->ScreenType = type;
+    return v;
+}
+
+ProgressView* Bar(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size) {
+    RectTransform* back = Box(name, parent, anchor, offset, size, true);
+    back->GetComponent<Image>()->raycastTarget = false;
+    RectTransform* fill = Fill("Fill", back->transform());
+    fill->gameObject()->AddComponent<Image>()->raycastTarget = false;
+    auto* p = back->gameObject()->AddComponent<ProgressView>();
+    p->Content = back;
+    p->Bar = fill;
+    p->SetRange(0, 1);
+    p->SetValue(1);
+    return p;
+}
+
+ObjectTemplate RewardCell() {
+    return ObjectTemplate("LevelRewardCell", "b7e1c2d3-4f5a-4b6c-8d7e-9f0a1b2c3d4e", [](Transform* parent) {
+        RectTransform* r = RectTransform::Create("RewardCell", parent);
+        r->SetSizeDelta({200, 200});
+        auto* view = r->gameObject()->AddComponent<RewardItemView>();
+        view->IconView = Box("Icon", r->transform(), {0.5f, 0.6f}, {0, 0}, {120, 120}, true)->GetComponent<Image>();
+        view->NameView = Label("Name", r->transform(), {0.5f, 0.15f}, {0, 0}, "", 26);
+        view->CountView = Label("Count", r->transform(), {0.5f, 0.35f}, {0, 0}, "", 30);
+        return r->gameObject();
+    });
+}
+
+PlayerControllsUI* BuildHud(UIScreenView* view, Humanoid* player, ProgressView*& healthBar) {
+    Transform* hud = view->transform();
+    RectTransform* zone = Box(N::CrosshairZone, hud, {0.4f, 0.55f}, {0, 0}, {1400, 800}, true);
+    RectTransform* fire = Box(N::Fire, hud, {1, 0}, {-220, 260}, {260, 260}, true);
+    RectTransform* crosshair = Box("CrosshairRoot", hud, {0.5f, 0.5f}, {0, 0}, {80, 80}, false);
+    RectTransform* select = Box("AutoSelectTargetArea", crosshair->transform(), {0.5f, 0.5f}, {0, 0}, {360, 360}, false);
+    auto* crosshairView = crosshair->gameObject()->AddComponent<DefaultCrosshairView>();
+    RectTransform* cancel = Box("CancelThrowArea", hud, {1, 1}, {-220, -160}, {300, 160}, true);
+    Button* reload = TextButton(N::Reload, hud, {1, 0}, {-520, 140}, "R");
+
+    RectTransform* aid = Box(N::AidKit, hud, {1, 0}, {-520, 360}, {140, 140}, true);
+    auto* aidView = aid->gameObject()->AddComponent<PlayerInventorySlotGrenadeView>();
+    aidView->Bullets = Label("Count", aid->transform(), {0.5f, 0}, {0, 20}, "", 28);
+    auto* aidButton = aid->gameObject()->AddComponent<Button>();
+
+    // Slot bar: two guns, two grenades; a tap on a slot switches to it.
+    RectTransform* bar = Box(N::SlotBar, hud, {0.5f, 0}, {0, 90}, {800, 150}, false);
+    bar->gameObject()->AddComponent<CanvasGroup>();
+    auto* inventoryView = bar->gameObject()->AddComponent<PlayerInventoryView>();
+    for (int i = 0; i < 4; ++i) {
+        RectTransform* slot = Box(i < 2 ? "WeaponSlot" : "GrenadeSlot", bar->transform(), {0.5f, 0.5f},
+                                  {-300.0f + 200.0f * static_cast<float>(i), 0}, {180, 130}, true);
+        slot->gameObject()->name += std::to_string(i);
+        PlayerInventorySlotView* slotView = nullptr;
+        if (i < 2) {
+            auto* w = slot->gameObject()->AddComponent<PlayerInventorySlotWeaponView>();
+            w->Bullets = Label("Bullets", slot->transform(), {0.5f, 0}, {0, 20}, "", 26);
+            slotView = w;
+        } else {
+            auto* g = slot->gameObject()->AddComponent<PlayerInventorySlotGrenadeView>();
+            g->Bullets = Label("Count", slot->transform(), {0.5f, 0}, {0, 20}, "", 26);
+            slotView = g;
+        }
+        slotView->Icon = Box("Icon", slot->transform(), {0.5f, 0.6f}, {0, 0}, {100, 80}, true)->GetComponent<Image>();
+        slotView->Icon->raycastTarget = false;
+        auto* content = Fill("Content", slot->transform());
+        slotView->Content = content->gameObject()->AddComponent<CanvasGroup>();
+        slotView->SelectedFrame = Fill("Selected", slot->transform())->gameObject()->AddComponent<Image>();
+        slotView->SelectedFrame->raycastTarget = false;
+        slotView->NextSelectedFrame = Fill("NextSelected", slot->transform())->gameObject()->AddComponent<Image>();
+        slotView->NextSelectedFrame->raycastTarget = false;
+        inventoryView->SlotsViews.push_back(slotView);
+        Ref<PlayerInventoryView> owner = inventoryView;
+        slot->gameObject()->AddComponent<Button>()->onClick.AddListener(inventoryView, [owner, i] {
+            if (owner) owner->SelectSlot(i);
+        });
+    }
+
+    healthBar = Bar(N::HealthBar, hud, {0, 1}, {260, -60}, {420, 36});
+
+    auto* controls = view->gameObject()->AddComponent<PlayerControllsUI>();
+    controls->Crosshair = crosshairView;
+    controls->DefaultCrosshair = crosshairView;
+    controls->CrosshairZone = zone;
+    controls->CrosshairRoot = crosshair;
+    controls->AutoSelectTargetArea = select;
+    controls->CancelThrowArea = cancel;
+    controls->ReloadButton = reload;
+    controls->AIDKitButton = aidView;
+    controls->ControllsScreen = view;
+
+    // The scene's wiring of the controls' pointer events.
+    Ref<PlayerControllsUI> c = controls;
+    auto* fireRelay = fire->gameObject()->AddComponent<PointerEventsRelay>();
+    fireRelay->Down.AddListener(controls, [c](PointerEventData&) { c->DownShootButton(); });
+    fireRelay->Up.AddListener(controls, [c](PointerEventData& e) { c->UpShootButton(e); });
+    auto* zoneRelay = zone->gameObject()->AddComponent<PointerEventsRelay>();
+    zoneRelay->Down.AddListener(controls, [c](PointerEventData& e) { c->UpdateCrosshairZoneDown(e); });
+    zoneRelay->Drag.AddListener(controls, [c](PointerEventData& e) { c->UpdateCrosshairZone(e); });
+    reload->onClick.AddListener(controls, [c] { c->DownReloadButton(); });
+    aidButton->onClick.AddListener(controls, [c] { c->OnAIDKitUse(); });
+
+    // The health bar follows the player's health.
+    if (IHealth* health = player ? player->Health() : nullptr) {
+        Ref<ProgressView> barRef = healthBar;
+        Ref<Humanoid> who = player;
+        health->IHealthChangedEvent().AddListener(healthBar, [barRef, who](float value) {
+            IHealth* h = who ? who->Health() : nullptr;
+            const float max = h && h->MaxHealth() > 0 ? h->MaxHealth() : 100.0f;
+            if (barRef) barRef->SetValue(value / max);
+        });
+    }
+    return controls;
+}
+
+WinScreen* BuildWin(UIScreenView* view, LevelUpScreen* levelUp) {
+    Transform* t = view->transform();
+    view->gameObject()->AddComponent<Image>();
+    auto* win = view->gameObject()->AddComponent<WinScreen>();
+    Label("Title", t, {0.5f, 0.85f}, {0, 0}, "胜利", 64);
+    win->LevelView = Label("Level", t, {0.3f, 0.7f}, {0, 0}, "", 32);
+    win->NextLevelView = Label("NextLevel", t, {0.7f, 0.7f}, {0, 0}, "", 32);
+    win->LevelProgress = Bar("LevelProgress", t, {0.5f, 0.62f}, {0, 0}, {800, 40});
+    win->AddLevelProgress = Bar("AddLevelProgress", t, {0.5f, 0.62f}, {0, 0}, {800, 40});
+    win->AddLevelProgressValueView = Label("AddLevelProgressValue", t, {0.5f, 0.56f}, {0, 0}, "", 30);
+    win->LevelUp = levelUp;
+
+    RectTransform* block = Box("RewardsBlock", t, {0.5f, 0.4f}, {0, 0}, {1200, 240}, false);
+    block->gameObject()->AddComponent<CanvasGroup>();
+    auto* blockFader = block->gameObject()->AddComponent<CanvasFader>();
+    blockFader->CanvasGroup = block->GetComponent<CanvasGroup>();
+    blockFader->FadeSpeed = 4;
+    win->RewardsBlock = blockFader;
+    RectTransform* list = Fill("Rewards", block->transform());
+    list->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    win->RewardsRoot = list;
+    win->RewardViewTemplate = RewardCell();
+
+    RectTransform* controlsRoot = Fill("Controlls", t);
+    controlsRoot->gameObject()->AddComponent<CanvasGroup>();
+    controlsRoot->gameObject()->SetActive(false);
+    win->UIControllsRoot = controlsRoot->gameObject();
+    Ref<WinScreen> w = win;
+    TextButton(N::Claim, controlsRoot->transform(), {0.5f, 0.15f}, {-220, 0}, "领取")
+        ->onClick.AddListener(win, [w] { w->Claim(); });
+    Button* x2 = TextButton(N::ClaimX2, controlsRoot->transform(), {0.5f, 0.15f}, {220, 0}, "领取 x2");
+    x2->onClick.AddListener(win, [w] { w->ClaimX2(); });
+    win->ClaimX2Object = x2->gameObject();
+    return win;
+}
+
+FailScreen* BuildFail(UIScreenView* view) {
+    Transform* t = view->transform();
+    view->gameObject()->AddComponent<Image>();
+    auto* fail = view->gameObject()->AddComponent<FailScreen>();
+    Label("Title", t, {0.5f, 0.85f}, {0, 0}, "失败", 64);
+    RectTransform* heading = Box("RewardsLabel", t, {0.5f, 0.6f}, {0, 0}, {600, 60}, false);
+    heading->gameObject()->AddComponent<CanvasGroup>();
+    auto* headingFader = heading->gameObject()->AddComponent<CanvasFader>();
+    headingFader->CanvasGroup = heading->GetComponent<CanvasGroup>();
+    headingFader->FadeSpeed = 4;
+    heading->gameObject()->SetActive(false);
+    fail->RewardsLabel = headingFader;
+    RectTransform* list = Box("Rewards", t, {0.5f, 0.45f}, {0, 0}, {1200, 240}, false);
+    list->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    fail->RewardsRoot = list;
+    fail->RewardViewTemplate = RewardCell();
+
+    RectTransform* controlsRoot = Fill("Controlls", t);
+    controlsRoot->gameObject()->AddComponent<CanvasGroup>();
+    controlsRoot->gameObject()->SetActive(false);
+    fail->UIControllsRoot = controlsRoot->gameObject();
+    Ref<FailScreen> f = fail;
+    TextButton(N::PlayAgain, controlsRoot->transform(), {0.5f, 0.15f}, {-220, 0}, "再玩一次")
+        ->onClick.AddListener(fail, [f] { f->PlayAgain(); });
+    Button* menu = TextButton(N::Menu, controlsRoot->transform(), {0.5f, 0.15f}, {220, 0}, "菜单");
+    menu->onClick.AddListener(fail, [f] { f->ReturnToMenu(); });
+    fail->MenuButton = menu;
+    return fail;
+}
+
+LevelUpScreen* BuildLevelUp(UIScreenView* view) {
+    Transform* t = view->transform();
+    view->gameObject()->AddComponent<Image>();
+    auto* levelUp = view->gameObject()->AddComponent<LevelUpScreen>();
+    Label("Title", t, {0.5f, 0.8f}, {0, 0}, "升级", 56);
+    levelUp->LevelView = Label("Level", t, {0.5f, 0.65f}, {0, 0}, "", 72);
+    levelUp->RewardsLabel = Label("RewardsLabel", t, {0.5f, 0.5f}, {0, 0}, "奖励", 32)->gameObject();
+    levelUp->RewardsRoot = Box("Rewards", t, {0.5f, 0.38f}, {0, 0}, {600, 220}, false);
+    levelUp->RewardItemTemplate = RewardCell();
+    Button* ok = TextButton(N::Ok, t, {0.5f, 0.15f}, {0, 0}, "OK");
+    Ref<UIScreenView> v = view;
+    ok->onClick.AddListener(view, [v] { v->Hide(false); });
+    levelUp->ButtonOk = ok;
+    return levelUp;
+}
+}  // namespace
+
+LevelCanvasParts PlaceLevelCanvas(Humanoid* player) {
+    LevelCanvasParts parts;
+    auto* root = RectTransform::Create(N::Canvas);
+    parts.root = root->gameObject();
+    root->gameObject()->AddComponent<Canvas>();
+    auto* scaler = root->gameObject()->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 0.5f;
+    parts.canvas = root->gameObject()->AddComponent<GameCanvas>();
+    parts.canvas->Player = player;
+
+    RectTransform* screens = Fill("Screens", root->transform());
+    auto* controller = screens->gameObject()->AddComponent<UIScreenController>();
+    UIScreenView* controls = View(N::Controls, screens->transform());
+    UIScreenView* winView = View(N::WinView, screens->transform());
+    UIScreenView* failView = View(N::FailView, screens->transform());
+    UIScreenView* levelUpView = View(N::LevelUpView, screens->transform(), ScreenTypes::Popup);
+    // Every view starts off: the controls show at the level start, an end screen a little after its end,
+    // and each end screen runs (and pays) when it is switched on.
+    for (UIScreenView* v : {controls, winView, failView, levelUpView}) v->gameObject()->SetActive(false);
+    (void)controller;
+
+    parts.controls = BuildHud(controls, player, parts.healthBar);
+    parts.levelUp = BuildLevelUp(levelUpView);
+    parts.win = BuildWin(winView, parts.levelUp);
+    parts.fail = BuildFail(failView);
+
+    parts.canvas->PlayerControlls = controls;
+    parts.canvas->WinScreen = winView;
+    parts.canvas->FailScreen = failView;
+    return parts;
+}

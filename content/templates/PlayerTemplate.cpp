@@ -1,0 +1,57 @@
+// The player's character: the humanoid rig with the player's health, its loadout loaded from the
+// equipment record, the target enemies shoot at and the anchor the level camera follows.
+#include "actors/ForBotShootTarget.h"
+#include "actors/PlayerEquipmentLoader.h"
+#include "actors/PlayerHealth.h"
+#include "actors/PlayerHumanoid.h"
+#include "actors/cameras/CameraTarget.h"
+#include "characters/Humanoid.h"
+#include "characters/HumanoidEquipController.h"
+#include "characters/Inventory.h"
+#include "content/templates/SoldierHealth.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+namespace {
+SceneObject* BuildPlayer(Transform* parent) {
+    const ObjectTemplate* rig = TemplateRegistry::Find("Soldier");
+    if (!rig) {
+        Log::Error("Template Soldier missing: player not built");
+        return nullptr;
+    }
+    SceneObject* root = rig->Build(parent);
+    root->name = "Player";
+    root->tag = "Player";
+    auto* hub = root->GetComponent<Humanoid>();
+    hub->ID = "Player";
+
+    if (auto* plain = root->GetComponent<SoldierHealth>()) Destroy(plain);
+    auto* health = root->AddComponent<PlayerHealth>();
+    health->Controlled = hub;
+    hub->_iHealth = health;
+
+    auto* playerSide = root->AddComponent<PlayerHumanoid>();
+    playerSide->Controlled = hub;
+    playerSide->StarterItemSlot = 0;  // the main gun in hand when the level starts
+
+    // Two guns and two grenades from the stored record (the catalogue builds them by key).
+    if (Inventory* inventory = hub->EquipController ? hub->EquipController->Inventory.Get() : nullptr) {
+        auto* loader = inventory->gameObject()->AddComponent<PlayerEquipmentLoader>();
+        loader->Inventory = inventory;
+        loader->LoadSource = PlayerEquipmentLoader::LoadSources::UserData;
+    }
+
+    auto* botTarget = SceneObject::Create("BotTarget", root->transform());
+    botTarget->transform()->SetLocalPosition({0, 1.3f, 0});
+    botTarget->AddComponent<ForBotShootTarget>();
+
+    auto* anchor = SceneObject::Create("CameraAnchor", root->transform());
+    anchor->transform()->SetLocalPosition({0, 1.5f, 0});
+    auto* cameraTarget = SceneObject::Create("CameraTarget", root->transform())->AddComponent<CameraTarget>();
+    cameraTarget->PTarget = hub;
+    cameraTarget->Target = anchor->transform();
+    return root;
+}
+
+const TemplateRegistration s_player("Player", "8e4b2c6d-1a3f-4e5b-9c7d-2f0a1b3c4d5e", &BuildPlayer);
+}  // namespace

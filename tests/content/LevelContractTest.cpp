@@ -1,0 +1,182 @@
+// Every registered level scene, built headless, carries what a level needs to play and to end: a flow that
+// cannot finish fails here instead of for the player.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "actors/PlayerControllsUI.h"
+#include "actors/PlayerHealth.h"
+#include "actors/SimpleBot.h"
+#include "characters/Humanoid.h"
+#include "characters/WayPoint.h"
+#include "frame/LoadScreen.h"
+#include "frame/UserData.h"
+#include "frame/ui/CanvasFader.h"
+#include "frame/ui/UIScreenView.h"
+#include "levels/ConditionsController.h"
+#include "levels/DynamicRewardModule_Headshots.h"
+#include "levels/DynamicRewardModule_Kills.h"
+#include "levels/FailScreen.h"
+#include "levels/GameCanvas.h"
+#include "levels/LevelInfoSO.h"
+#include "levels/LevelInitializer.h"
+#include "levels/LevelManager.h"
+#include "levels/LevelUpScreen.h"
+#include "levels/MissionSO.h"
+#include "levels/WinScreen.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Navigation.h"
+#include "platform/Preferences.h"
+#include "platform/Rendering.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace {
+class LevelContractTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Init({});
+        PreferenceStore::OpenInMemory();
+        Log::SetConsoleEnabled(false);
+    }
+    void TearDown() override { Engine::Shutdown(); }
+
+    // The level scenes: those a mission names, and any other registered "Level_" recipe.
+    static std::vector<std::string> LevelScenes() {
+        std::vector<std::string> out;
+        for (const std::string& name : SceneRegistry::Names())
+            if (name.rfind("Level_", 0) == 0) out.push_back(name);
+        return out;
+    }
+
+    void Load(const std::string& scene) {
+        SceneManager::LoadScene(scene);
+        Engine::RunFrames(2);
+    }
+
+    Humanoid* Player() {
+        for (Humanoid* h : FindObjectsOfType<Humanoid>(true))
+            if (h->ID == "Player") return h;
+        return nullptr;
+    }
+
+    // Plays the level to its end by killing every soldier that has come out, wave after wave.
+    bool KillEveryone(LevelManager* manager, int maxFrames) {
+        return Engine::RunUntil(
+            [&] {
+                if (Time::frameCount() % 20 == 0)
+                    for (SimpleBot* bot : FindObjectsOfType<SimpleBot>())
+                        if (bot->IsAlive()) bot->ForceKill();
+                return manager->IsEndCalled();
+            },
+            maxFrames);
+    }
+};
+
+bool IsActive(const Ref<Vorn::UISystem::UIScreenView>& view) { return view && view->gameObject()->activeInHierarchy(); }
+}  // namespace
+
+TEST_F(LevelContractTest, EveryMissionLevelIsARegisteredScene) {
+    auto* mission = Resources::Load<MissionSO>("Missions/Mission_1");
+    ASSERT_NE(mission, nullptr);
+    ASSERT_FALSE(mission->Levels.empty());
+    for (auto& level : mission->Levels) {
+        ASSERT_TRUE(level);
+        EXPECT_TRUE(SceneRegistry::Has(level->SceneName)) << level->SceneName;
+    }
+    EXPECT_GE(LevelScenes().size(), mission->Levels.size());
+}
+
+TEST_F(LevelContractTest, EveryLevelCarriesItsFrameAndWinsWhenItsSoldiersAreDead) {
+    for (const std::string& scene : LevelScenes()) {
+        SCOPED_TRACE(scene);
+        LogCapture log;
+        Load(scene);
+        for (const LogEntry& e : log.Entries()) EXPECT_NE(static_cast<int>(e.level), static_cast<int>(LogLevel::Error)) << e.text;
+
+        // The frame singletons and the ways out.
+        EXPECT_TRUE(UserData::Instance);
+        EXPECT_NE(FindObjectOfType<LoadScreen>(true), nullptr);
+        EXPECT_TRUE(NavMesh::HasMesh());
+        SceneObject* cameraObject = nullptr;
+        for (Camera* c : FindObjectsOfType<Camera>())
+            if (c->gameObject()->tag == "MainCamera") cameraObject = c->gameObject();
+        EXPECT_NE(cameraObject, nullptr);
+
+        // The player with its health and loadout.
+        Humanoid* player = Player();
+        ASSERT_NE(player, nullptr);
+        auto* health = player->GetComponent<PlayerHealth>();
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(player->Health(), static_cast<IHealth*>(health));
+
+        // The level manager and its parts.
+        LevelManager* manager = LevelManager::Instance.Get();
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->Player.Get(), player);
+        ASSERT_TRUE(manager->CurrentLevel);
+        EXPECT_EQ(manager->CurrentLevel->SceneName, scene);
+        ASSERT_TRUE(manager->Fader);
+        EXPECT_GT(manager->Fader->FadeSpeed, 0);
+        EXPECT_TRUE(manager->Loader);
+        EXPECT_TRUE(manager->StartEvent && manager->WinEvent && manager->FailEvent);
+        bool kills = false, headshots = false;
+        for (auto& m : manager->RewardModules) {
+            kills |= dynamic_cast<DynamicRewardModule_Kills*>(m.Get()) != nullptr;
+            headshots |= dynamic_cast<DynamicRewardModule_Headshots*>(m.Get()) != nullptr;
+        }
+        EXPECT_TRUE(kills && headshots);
+
+        auto* initializer = FindObjectOfType<LevelInitializer>();
+        ASSERT_NE(initializer, nullptr);
+        EXPECT_TRUE(initializer->AutoStart);
+        ASSERT_TRUE(initializer->StartWayPoint);
+        EXPECT_TRUE(initializer->StartWayPoint->ChildShelter);
+
+        // The canvas: HUD and end screens.
+        auto* canvas = FindObjectOfType<GameCanvas>();
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_TRUE(canvas->PlayerControlls && canvas->WinScreen && canvas->FailScreen);
+        EXPECT_NE(canvas->PlayerControlls->GetComponent<PlayerControllsUI>(), nullptr);
+        EXPECT_NE(canvas->WinScreen->GetComponent<WinScreen>(), nullptr);
+        EXPECT_NE(canvas->FailScreen->GetComponent<FailScreen>(), nullptr);
+        EXPECT_NE(FindObjectOfType<LevelUpScreen>(true), nullptr);
+
+        // Between three and eight soldiers, each an objective.
+        const auto soldiers = FindObjectsOfType<SimpleBot>(true);
+        EXPECT_GE(soldiers.size(), 3u);
+        EXPECT_LE(soldiers.size(), 8u);
+        std::vector<ICondition*> objectives;
+        for (ConditionsController* c : FindObjectsOfType<ConditionsController>(true))
+            for (auto& o : c->Conditions)
+                if (o)
+                    if (auto* bot = o->GetComponent<SimpleBot>()) objectives.push_back(bot);
+        for (SimpleBot* bot : soldiers)
+            EXPECT_NE(std::find(objectives.begin(), objectives.end(), static_cast<ICondition*>(bot)), objectives.end());
+
+        // The level starts, shows the controls, and is won once every soldier is dead.
+        ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, 300));
+        ASSERT_TRUE(KillEveryone(manager, 60 * 120)) << "the level never ended";
+        ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->WinScreen); }, 300));
+        EXPECT_FALSE(IsActive(canvas->FailScreen));
+    }
+}
+
+TEST_F(LevelContractTest, EveryLevelIsLostWhenThePlayerDies) {
+    for (const std::string& scene : LevelScenes()) {
+        SCOPED_TRACE(scene);
+        Load(scene);
+        LevelManager* manager = LevelManager::Instance.Get();
+        auto* canvas = FindObjectOfType<GameCanvas>();
+        ASSERT_TRUE(manager && canvas);
+        ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, 300));
+        Player()->GetComponent<PlayerHealth>()->Kill();
+        EXPECT_TRUE(manager->IsEndCalled());
+        ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->FailScreen); }, 300));
+        EXPECT_FALSE(IsActive(canvas->WinScreen));
+        EXPECT_EQ(LevelManager::GlobalLevelIndex(), 1);
+    }
+}

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Preferences.h"
+
+namespace {
+
+class PhysicsSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Init({});
+        PreferenceStore::OpenInMemory();
+        Log::SetConsoleEnabled(false);
+    }
+    void TearDown() override { Engine::Shutdown(); }
+};
+
+// The nearest-hit query must agree with the first of all hits: masks, triggers, starts inside, bodies.
+TEST_F(PhysicsSyncTest, NearestRayAgreesWithFirstOfAllHits) {
+    Random::InitState(3);
+    for (int i = 0; i < 60; ++i) {
+        auto* o = SceneObject::Create("prop");
+        o->layer = i % 4;
+        o->transform()->SetPosition({Random::Range(-6.0f, 6.0f), Random::Range(0.0f, 3.0f), Random::Range(-6.0f, 6.0f)});
+        o->transform()->SetEulerAngles({0, i * 23.0f, 0});
+        Collider* c;
+        if (i % 3 == 0) c = o->AddComponent<SphereCollider>();
+        else if (i % 3 == 1) c = o->AddComponent<CapsuleCollider>();
+        else c = o->AddComponent<BoxCollider>();
+        c->isTrigger = i % 5 == 0;
+        if (i % 7 == 0) o->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    }
+    Engine::RunFrames(1);
+    struct Case {
+        int mask;
+        QueryTriggerInteraction triggers;
+    };
+    const Case cases[] = {{LayerMask::Everything, QueryTriggerInteraction::Collide},
+                          {LayerMask::DefaultRaycastLayers, QueryTriggerInteraction::Ignore},
+                          {1 << 1 | 1 << 3, QueryTriggerInteraction::UseGlobal}};
+    int hits = 0, inside = 0;
+    for (const Case& k : cases)
+        for (int r = 0; r < 300; ++r) {
+            Vector3 from{Random::Range(-7.0f, 7.0f), Random::Range(0.0f, 3.0f), Random::Range(-7.0f, 7.0f)};
+            Vector3 dir = Random::onUnitSphere();
+            float len = r % 2 ? Physics::Unlimited : 5.0f;
+            auto all = Physics::RaycastAll(from, dir, len, k.mask, k.triggers);
+            RaycastHit hit;
+            bool got = Physics::Raycast(from, dir, hit, len, k.mask, k.triggers);
+            ASSERT_EQ(got, !all.empty()) << r;
+            if (!got) continue;
+            ++hits;
+            EXPECT_EQ(hit.collider, all.front().collider) << r;
+            EXPECT_NEAR(hit.distance, all.front().distance, 1e-4f);
+            EXPECT_NEAR((hit.point - all.front().point).magnitude(), 0, 1e-4f);
+            EXPECT_EQ(hit.rigidbody, all.front().rigidbody);
+            for (const RaycastHit& h : all) inside += h.collider->ContainsPoint(from) ? 1 : 0;
+        }
+    EXPECT_GT(hits, 100);
+    EXPECT_EQ(inside, 0);
+}
+
+// A collider's own ray only sees that collider, and not from inside it.
+TEST_F(PhysicsSyncTest, ColliderRaycastSeesOnlyItself) {
+    auto* near = SceneObject::Create("near")->AddComponent<BoxCollider>();
+    auto* far = SceneObject::Create("far")->AddComponent<SphereCollider>();
+    far->transform()->SetPosition({0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(far->Raycast(Ray({0, 0, -5}, {0, 0, 1}), hit, 100));
+    EXPECT_EQ(hit.collider, far);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_FALSE(near->Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 100));
+    EXPECT_FALSE(far->Raycast(Ray({0, 0, -5}, {0, 0, 1}), hit, 4));
+}
+
+// Skipping untouched colliders must still pick up field, parent and trigger changes on the next step.
+TEST_F(PhysicsSyncTest, StepPicksUpChangesToUntouchedColliders) {
+    auto* sphere = SceneObject::Create("sphere")->AddComponent<SphereCollider>();
+    auto* holder = SceneObject::Create("holder");
+    holder->transform()->SetPosition({0, 0, 10});
+    Engine::RunFrames(2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+    sphere->radius = 2;  // a field only
+    Engine::RunFrames(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+
+    sphere->center = {0, 0, 1};
+    Engine::RunFrames(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+
+    holder->transform()->SetPosition({0, 0, 20});
+    sphere->transform()->SetParent(holder->transform(), false);  // moves with its new parent
+    Engine::RunFrames(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 24.0f, 1e-3f);
+
+    holder->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    Engine::RunFrames(1);
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.rigidbody, holder->GetComponent<Rigidbody>());
+    holder->transform()->SetPosition({0, 0, 10});
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit));  // a query syncs a moved body at once
+    EXPECT_NEAR(hit.distance, 14.0f, 1e-3f);
+
+    sphere->isTrigger = true;
+    Engine::RunFrames(1);
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, Physics::Unlimited, LayerMask::Everything,
+                                  QueryTriggerInteraction::Ignore));
+    EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, Physics::Unlimited, LayerMask::Everything,
+                                 QueryTriggerInteraction::Collide));
+}
+
+}  // namespace
