@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/GameWindow.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Os.h"
@@ -33,6 +34,10 @@ int RunGame(const GameOptions& options) {
     config.headless = headless;
     config.seed = options.seed;
     Engine::Init(config);
+    if (!headless && !GameWindow::Open()) {
+        std::printf("No display could be opened: running headless.\n");
+        headless = true;
+    }
 
     auto token = SceneManager::sceneLoaded().AddListener([](Scene* s) {
         std::printf("Scene loaded: %s\n", s->name.c_str());
@@ -42,6 +47,7 @@ int RunGame(const GameOptions& options) {
     if (!SceneRegistry::Has(first)) {
         std::fprintf(stderr, "Unknown scene '%s'. Known scenes:\n", first.c_str());
         for (auto& n : SceneRegistry::Names()) std::fprintf(stderr, "  %s\n", n.c_str());
+        GameWindow::Close();
         Engine::Shutdown();
         return 2;
     }
@@ -52,12 +58,22 @@ int RunGame(const GameOptions& options) {
     if (frames < 0 && headless) frames = options.autoplay ? kAutoplayFrameLimit : 600;
     std::unique_ptr<Autoplay> autoplay;
     if (options.autoplay) autoplay = std::make_unique<Autoplay>();
-    int framesInMenu = 0;
-    for (int i = 0; (frames < 0 || i < frames) && !Engine::QuitRequested(); ++i) {
-        if (autoplay) autoplay->Step();
-        Engine::Step();
-        // The autoplay's run is over once the menu has settled.
-        if (autoplay && autoplay->ReachedMenu() && ++framesInMenu > 30) break;
+    bool shotWritten = true;
+    if (!headless) {
+        shotWritten = GameWindow::Run(frames, options.screenshot, autoplay.get());
+        GameWindow::Close();
+    } else {
+        if (!options.screenshot.empty()) {
+            std::fprintf(stderr, "No window: the screenshot '%s' is not written.\n", options.screenshot.c_str());
+            shotWritten = false;
+        }
+        int framesInMenu = 0;
+        for (int i = 0; (frames < 0 || i < frames) && !Engine::QuitRequested(); ++i) {
+            if (autoplay) autoplay->Step();
+            Engine::Step();
+            // The autoplay's run is over once the menu has settled.
+            if (autoplay && autoplay->ReachedMenu() && ++framesInMenu > 30) break;
+        }
     }
     if (autoplay)
         std::printf("Autoplay: finished: %d level(s) won, %d lost, %d kill(s)%s\n", autoplay->LevelsWon(),
@@ -68,5 +84,5 @@ int RunGame(const GameOptions& options) {
     Engine::Shutdown();
     PreferenceStore::Flush();
     PreferenceStore::Close();
-    return 0;
+    return shotWritten ? 0 : 1;
 }

@@ -830,6 +830,22 @@ private:
             if (c.kind == UiDrawCommand::Kind::Quad) {
                 corners(c.rect, c.uv, c.color);
                 DrawStream(mvp, TextureId(c.texture), false);
+            } else if (c.kind == UiDrawCommand::Kind::Triangles) {
+                const size_t n = c.vertices.size() - c.vertices.size() % 3;
+                for (size_t i = 0; i < n; ++i) {
+                    Vector2 p = c.vertices[i];
+                    Vector2 t = i < c.uvs.size() ? c.uvs[i] : Vector2::zero();
+                    _stream.push_back({p.x, p.y, 0, t.x, t.y, c.color.r, c.color.g, c.color.b, c.color.a});
+                }
+                if (!_stream.empty()) DrawStream(mvp, TextureId(c.texture), false);
+            } else if (c.kind == UiDrawCommand::Kind::Glyphs) {
+                GlyphAtlas* font = GlyphAtlas::Default();
+                if (!font) continue;
+                std::vector<std::pair<uint32_t, Vector2>> pens;
+                pens.reserve(c.glyphs.size());
+                for (const UiGlyph& g : c.glyphs) pens.emplace_back(g.codepoint, g.pen);
+                for (const GlyphQuad& g : font->Place(pens, c.fontSize)) corners(g.screen, g.atlasUv, c.color);
+                if (!_stream.empty()) DrawStream(mvp, FontTextureId(*font), true);
             } else if (GlyphAtlas* font = GlyphAtlas::Default()) {
                 for (const GlyphQuad& g : font->Layout(c.text, c.fontSize, c.rect, c.anchor))
                     corners(g.screen, g.atlasUv, c.color);

@@ -205,3 +205,21 @@ std::vector<GlyphQuad> GlyphAtlas::Layout(const std::string& utf8, int pixelSize
     }
     return out;
 }
+
+std::vector<GlyphQuad> GlyphAtlas::Place(const std::vector<std::pair<uint32_t, Vector2>>& pens, int pixelSize) {
+    // Rasterise first: a lookup may restart the atlas, which would move glyphs placed earlier.
+    for (const auto& [c, pen] : pens) Glyph(c, pixelSize);
+    std::vector<GlyphQuad> out;
+    out.reserve(pens.size());
+    const float inv = 1.0f / AtlasSize;
+    for (const auto& [c, pen] : pens) {
+        const GlyphInfo* g = Glyph(c, pixelSize);
+        if (!g || g->width <= 0 || g->height <= 0) continue;
+        GlyphQuad q;
+        q.screen = {std::round(pen.x) + g->bearingX, std::round(pen.y) + g->bearingY, static_cast<float>(g->width),
+                    static_cast<float>(g->height)};
+        q.atlasUv = {g->atlasX * inv, g->atlasY * inv, g->width * inv, g->height * inv};
+        out.push_back(q);
+    }
+    return out;
+}

@@ -43,6 +43,8 @@ public:
     Vector2 Measure(const std::string& utf8, int pixelSize);
     // Glyph quads for the text placed in a rect (screen pixels, bottom-left origin), lines split at '\n'.
     std::vector<GlyphQuad> Layout(const std::string& utf8, int pixelSize, Rect rect, TextAnchor anchor);
+    // Glyph quads for glyphs whose pen positions someone else laid out (the UI's text layout).
+    std::vector<GlyphQuad> Place(const std::vector<std::pair<uint32_t, Vector2>>& pens, int pixelSize);
 
     // The atlas: AtlasSize x AtlasSize coverage bytes, bottom row first. Version bumps on every change.
     const std::vector<uint8_t>& atlas() const { return _atlas; }

@@ -1,6 +1,7 @@
 #pragma once
-// What the UI pass draws each frame: coloured or textured quads and text runs, in screen pixels (origin
-// bottom-left, y up), in order, each clipped to an optional scissor rect. The UI toolkit fills it.
+// What the UI pass draws each frame: coloured or textured quads, triangle lists (filled and turned
+// images), text runs and placed glyph runs, in screen pixels (origin bottom-left, y up), in order, each
+// clipped to an optional scissor rect. The UI toolkit fills it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +11,14 @@
 
 class Texture;
 
+// One glyph of a run laid out by the UI: its pen position on the baseline, screen pixels.
+struct UiGlyph {
+    uint32_t codepoint = 0;
+    Vector2 pen;
+};
+
 struct UiDrawCommand {
-    enum class Kind { Quad, Text };
+    enum class Kind { Quad, Text, Triangles, Glyphs };
     Kind kind = Kind::Quad;
     Rect rect;                      // the quad, or the box the text is placed in
     Color color = Color::white();   // multiplied with the texture (alpha included)
@@ -23,6 +30,11 @@ struct UiDrawCommand {
     std::string text;
     int fontSize = 14;
     TextAnchor anchor = TextAnchor::MiddleCenter;
+    // Triangles only: a triangle list with one uv per vertex (uv in the texture, v up).
+    std::vector<Vector2> vertices;
+    std::vector<Vector2> uvs;
+    // Glyphs only (fontSize is the pixel size).
+    std::vector<UiGlyph> glyphs;
 };
 
 class UiDrawList {
@@ -46,6 +58,24 @@ public:
         c.fontSize = fontSize;
         c.color = color;
         c.anchor = anchor;
+        return c;
+    }
+    UiDrawCommand& AddTriangles(std::vector<Vector2> vertices, std::vector<Vector2> uvs, Color color,
+                                std::shared_ptr<Texture> texture = nullptr) {
+        UiDrawCommand& c = commands.emplace_back();
+        c.kind = UiDrawCommand::Kind::Triangles;
+        c.vertices = std::move(vertices);
+        c.uvs = std::move(uvs);
+        c.color = color;
+        c.texture = std::move(texture);
+        return c;
+    }
+    UiDrawCommand& AddGlyphs(std::vector<UiGlyph> glyphs, int pixelSize, Color color) {
+        UiDrawCommand& c = commands.emplace_back();
+        c.kind = UiDrawCommand::Kind::Glyphs;
+        c.glyphs = std::move(glyphs);
+        c.fontSize = pixelSize;
+        c.color = color;
         return c;
     }
     void Clear() { commands.clear(); }

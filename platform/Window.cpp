@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/WindowBackend.h"
+#include "platform/WindowInputBridge.h"
 
 bool WindowInput::KeyHeld(const std::string& name) const {
     return std::find(keysHeld.begin(), keysHeld.end(), name) != keysHeld.end();
@@ -81,6 +82,7 @@ bool Window::PumpEvents() {
     auto& s = State();
     if (!s.backend) return false;
     bool open = s.backend->PumpEvents(s.input);
+    WindowInputBridge::Pumped(s.input);
     return open && !Engine::QuitRequested();
 }
 

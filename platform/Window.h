@@ -16,7 +16,7 @@
 // Raw pointer and key state of the current frame, for the input layer to turn into touches and keys.
 // Positions are screen pixels, origin bottom-left, y up.
 struct WindowPointer {
-    int id = 0;           // the mouse is pointer 0; touches are 1, 2, ... in the order they went down
+    int id = 0;           // the mouse is pointer 0; touches are 1, 2, ... (the input layer's -1 and 0, 1, ...)
     Vector2 position;
     Vector2 delta;        // moved since the previous frame
     bool pressed = false;  // held now
@@ -50,8 +50,9 @@ public:
     static bool IsOpen();
     static void Close();
 
-    // Reads the window system's events into Input() and the Screen size; false once the user closed the
-    // window (or the engine was asked to quit).
+    // Reads the window system's events into Input() and the Screen size; the next engine frame's input
+    // phase hands them to the input layer (WindowInputBridge). False once the user closed the window (or
+    // the engine was asked to quit).
     static bool PumpEvents();
     static const WindowInput& Input();
 

@@ -1,0 +1,42 @@
+#include "app/GameWindow.h"
+
+#include <cstdio>
+
+#include "app/Autoplay.h"
+#include "platform/Engine.h"
+#include "platform/UiDrawAdapter.h"
+#include "platform/Window.h"
+#include "platform/WindowAdOverlay.h"
+
+bool GameWindow::Open(int width, int height) {
+    if (!Window::Open(width, height, "Ridgeline")) return false;
+    Window::UseWallClock();
+    Window::SetVSync(true);
+    Window::SetTargetFrameRate(60);  // vsync may be off (virtual displays); never spin
+    UiDrawAdapter::Install();
+    WindowAdOverlay::Enable();
+    return true;
+}
+
+bool GameWindow::Run(int frames, const std::string& screenshot, Autoplay* autoplay) {
+    const int shotFrame = screenshot.empty() ? -1 : (frames > 0 ? frames : 1);
+    for (int frame = 1; frames < 0 || frame <= frames; ++frame) {
+        if (!Window::PumpEvents()) break;
+        if (autoplay) autoplay->Step();
+        Engine::Step();
+        if (frame == shotFrame) return Window::SaveScreenshot(screenshot);
+        Window::Present();
+    }
+    if (shotFrame > 0) {
+        std::fprintf(stderr, "Screenshot not written: the run ended before frame %d.\n", shotFrame);
+        return false;
+    }
+    return true;
+}
+
+void GameWindow::Close() {
+    Window::SetUiDrawCallback(nullptr);
+    WindowAdOverlay::Disable();
+    UiDrawAdapter::Reset();
+    Window::Close();
+}

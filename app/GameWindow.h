@@ -1,0 +1,20 @@
+#pragma once
+// The windowed run: a desktop window on the wall clock with every canvas and the simulated ad card drawn
+// over the 3D view, the mouse as a finger.
+#include <string>
+
+class Autoplay;
+
+class GameWindow {
+public:
+    static constexpr int DefaultWidth = 1280;
+    static constexpr int DefaultHeight = 720;
+
+    // After Engine::Init. False (the window layer has logged why) when no window can be opened.
+    static bool Open(int width = DefaultWidth, int height = DefaultHeight);
+    // Pump, autoplay, one engine frame, present; until the window closes, the engine is asked to quit, or
+    // `frames` frames ran (-1: no limit). With a screenshot path, frame `frames` (or the first frame when
+    // there is no limit) is written as a PNG and the run ends there. False when that file was not written.
+    static bool Run(int frames, const std::string& screenshot, Autoplay* autoplay);
+    static void Close();
+};

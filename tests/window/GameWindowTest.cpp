@@ -1,0 +1,266 @@
+// The real game in a window under Xvfb: from the first scene through the consent popup (answered by the
+// autoplay's tap) to the first level, and the UI adapter's canvases, CJK text and ad card in pixels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "XvfbRun.h"
+#include "app/Autoplay.h"
+#include "app/Game.h"
+#include "app/GameOptions.h"
+#include "app/GameWindow.h"
+#include "platform/AdsSdk.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Os.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Texture.h"
+#include "platform/Ui.h"
+#include "platform/UiDrawAdapter.h"
+#include "platform/Window.h"
+#include "platform/WindowAdOverlay.h"
+
+namespace {
+
+struct Frame {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    bool Read() { return Window::ReadPixels(rgba, w, h); }
+    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+    const uint8_t* At(Vector2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    int Colours(int step = 4) const {
+        std::vector<uint32_t> seen;
+        for (int y = 0; y < h; y += step)
+            for (int x = 0; x < w; x += step) {
+                const uint8_t* p = At(x, y);
+                uint32_t c = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+                if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+                if (seen.size() > 16) return int(seen.size());
+            }
+        return int(seen.size());
+    }
+    int Bright(Rect r) const {
+        int n = 0;
+        for (int y = int(r.y); y < int(r.yMax()); ++y)
+            for (int x = int(r.x); x < int(r.xMax()); ++x)
+                if (At(x, y)[0] > 200 && At(x, y)[1] > 200 && At(x, y)[2] > 200) ++n;
+        return n;
+    }
+};
+
+bool Near(const uint8_t* p, Color c, int tolerance = 6) {
+    return std::abs(p[0] - int(c.r * 255 + 0.5f)) <= tolerance && std::abs(p[1] - int(c.g * 255 + 0.5f)) <= tolerance &&
+           std::abs(p[2] - int(c.b * 255 + 0.5f)) <= tolerance;
+}
+
+Rect ScreenRect(SceneObject* o) {
+    Vector3 c[4];
+    o->GetComponent<RectTransform>()->GetWorldCorners(c);
+    return Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+}
+
+SceneObject* FindDeep(const std::string& root, const std::string& name) {
+    for (SceneObject* o : AllSceneObjects())
+        if (o->name == root && o->activeInHierarchy())
+            if (Transform* t = o->transform()->FindDeep(name)) return t->gameObject();
+    return nullptr;
+}
+
+// One windowed frame as the game runs it, leaving the drawn frame readable.
+bool Frame1(Autoplay* autoplay) {
+    if (!Window::PumpEvents()) return false;
+    if (autoplay) autoplay->Step();
+    Engine::Step();
+    return true;
+}
+
+void PlayFromTheFirstScene() {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    PreferenceStore::OpenInMemory();  // a new player: the consent popup shows
+    ASSERT_TRUE(GameWindow::Open(1280, 720));
+    ASSERT_EQ(Screen::width(), 1280);
+    bool levelStarted = false;
+    auto token = SceneManager::sceneLoaded().AddListener([&](Scene* s) {
+        if (s->name == "Level_1_1") levelStarted = true;
+    });
+    SceneManager::LoadScene(kFirstScene);
+    Autoplay autoplay;
+
+    // The popup first: the autoplay waits until its accept button has been checked on screen.
+    Frame frame;
+    Vector2 tap;
+    int shownFor = 0;
+    for (int i = 0; i < 1200 && shownFor < 15; ++i) {
+        ASSERT_TRUE(Frame1(nullptr));
+        if (Autoplay::FindTapPoint("PrivacyPolicyPopup", "AcceptButton", tap)) ++shownFor;
+        if (shownFor < 15) Window::Present();
+    }
+    ASSERT_EQ(shownFor, 15) << "the consent popup never took taps";
+    ASSERT_TRUE(frame.Read());
+    EXPECT_GT(frame.Colours(), 3);
+    SceneObject* accept = FindDeep("PrivacyPolicyPopup", "AcceptButton");
+    ASSERT_NE(accept, nullptr);
+    const Rect button = ScreenRect(accept);
+    const Color green = accept->GetComponent<Image>()->color;
+    // The button is drawn where its rect says: its colour just inside the left edge, not just outside.
+    EXPECT_TRUE(Near(frame.At({button.x + 6, button.center().y}), green));
+    EXPECT_TRUE(Near(frame.At({button.xMax() - 6, button.center().y}), green));
+    EXPECT_FALSE(Near(frame.At({button.x - 6, button.center().y}), green));
+    EXPECT_FALSE(Near(frame.At({button.center().x, button.yMax() + 6}), green));
+    // Its label ("Accept", white) puts glyph pixels into the button and none beside it.
+    EXPECT_GT(frame.Bright(button), 40);
+    EXPECT_EQ(frame.Bright({button.x + 2, button.y + 2, 12, button.height - 4}), 0);
+    Window::Present();
+
+    // The autoplay taps Accept as a finger would; the first level starts behind the load screen.
+    for (int i = 0; i < 1800 && !levelStarted; ++i) {
+        ASSERT_TRUE(Frame1(&autoplay));
+        Window::Present();
+    }
+    ASSERT_TRUE(levelStarted) << "Level_1_1 never started";
+    EXPECT_GE(autoplay.ConsentTaps(), 1);
+    EXPECT_NE(PreferenceStore::GetInt("OrvantisGDPR", 0), 0);
+    for (int i = 0; i < 90; ++i) {
+        ASSERT_TRUE(Frame1(&autoplay));
+        Window::Present();
+    }
+    ASSERT_TRUE(Frame1(&autoplay));
+    auto path = std::filesystem::temp_directory_path() / ("ridgeline-level-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(Window::SaveScreenshot(path.string()));
+    auto shot = Texture2D::Load(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 1280);
+    EXPECT_EQ(shot->height(), 720);
+    ASSERT_TRUE(frame.Read());
+    // The level has started and the popup is gone. The level scene is still a placeholder (no camera, no
+    // HUD), so its frame is the window's background: the not-one-colour check stands on the popup frame, and
+    // the fire control check waits for the level's HUD.
+    EXPECT_EQ(FindDeep("PrivacyPolicyPopup", "AcceptButton"), nullptr);
+    ::testing::Test::RecordProperty("level_frame_colours", frame.Colours());
+
+    SceneManager::sceneLoaded().RemoveListener(token);
+    GameWindow::Close();
+    Engine::Shutdown();
+}
+
+void DrawCanvasesAndAdCard() {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    PreferenceStore::OpenInMemory();
+    ASSERT_TRUE(Window::Open(320, 240, "Ridgeline UI test"));
+    UiDrawAdapter::Install();
+    WindowAdOverlay::Enable();
+
+    auto* root = RectTransform::Create("Hud");
+    root->gameObject()->AddComponent<Canvas>();
+    auto make = [&](const char* name, Rect r) {
+        auto* t = RectTransform::Create(name, root->transform());
+        t->SetAnchors({0, 0}, {0, 0});
+        t->SetPivot({0, 0});
+        t->SetSizeDelta(r.size());
+        t->SetAnchoredPosition(r.min());
+        return t;
+    };
+    const Rect fire{250, 20, 50, 50};
+    make("Fire", fire)->gameObject()->AddComponent<Image>()->color = Color::green();
+    // A radial fill, half done from the bottom clockwise: its left half is drawn.
+    auto* dial = make("Dial", {20, 20, 60, 60})->gameObject()->AddComponent<Image>();
+    dial->color = Color::blue();
+    dial->type = ImageType::Filled;
+    dial->fillAmount = 0.5f;
+    // A CJK label.
+    const Rect label{10, 150, 200, 60};
+    auto* text = make("Label", label)->gameObject()->AddComponent<Text>();
+    text->text = "开火射击";
+    text->fontSize = 36;
+    text->alignment = TextAnchor::MiddleLeft;
+    // A mask that shows only the lower half of a white panel.
+    auto* masked = make("Mask", {120, 20, 100, 30});
+    masked->gameObject()->AddComponent<RectMask2D>();
+    auto* inner = RectTransform::Create("Inner", masked->transform());
+    inner->SetAnchors({0, 0}, {1, 0});
+    inner->SetPivot({0.5f, 0});
+    inner->SetSizeDelta({0, 60});
+    inner->SetAnchoredPosition({0, 0});
+    inner->gameObject()->AddComponent<Image>()->color = Color::white();
+    // Half the alpha of a group.
+    auto* faded = make("Faded", {120, 80, 40, 40});
+    faded->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    faded->gameObject()->AddComponent<Image>()->color = Color::white();
+
+    Engine::RunFrames(3);
+    Frame f;
+    ASSERT_TRUE(f.Read());
+    EXPECT_TRUE(Near(f.At(fire.center()), Color::green(), 1));
+    EXPECT_FALSE(Near(f.At({fire.x - 3, fire.center().y}), Color::green(), 1));
+    EXPECT_TRUE(Near(f.At({35, 50}), Color::blue(), 1));
+    EXPECT_FALSE(Near(f.At({65, 50}), Color::blue(), 30));
+    EXPECT_GT(f.Bright(label), 100);
+    EXPECT_TRUE(Near(f.At({170, 35}), Color::white(), 1));  // inside the mask
+    EXPECT_FALSE(Near(f.At({170, 65}), Color::white(), 40));  // above it: cut away
+    const uint8_t* half = f.At({140, 100});
+    EXPECT_GT(half[0], 110);
+    EXPECT_LT(half[0], 160);
+
+    // A full-screen ad covers every canvas with its card until it is closed.
+    double now = 0;
+    AdsSdk::SetClock([&] { return now; });
+    AdsSdk::SetInitDelay(0);
+    AdsSdk::SetLoadDelay(0);
+    AdsSdk::Initialize({"unit"}, [](AdsSdk::SdkConfiguration) {});
+    Engine::RunFrames(2);
+    AdsSdk::Load("unit", AdsSdk::Format::Rewarded);
+    Engine::RunFrames(2);
+    AdsSdk::Show("unit", "test");
+    Engine::RunFrames(2);
+    ASSERT_TRUE(WindowAdOverlay::Active());
+    ASSERT_TRUE(f.Read());
+    const auto layout = WindowAdOverlay::LayoutFor(320, 240);
+    EXPECT_TRUE(Near(f.At({layout.card.x + 2, layout.card.y + 2}), Color(0.93f, 0.93f, 0.95f, 1)));
+    EXPECT_TRUE(Near(f.At({layout.closeButton.x + 2, layout.closeButton.y + 2}), Color(0.8f, 0.22f, 0.2f, 1)));
+    EXPECT_FALSE(Near(f.At(fire.center()), Color::green(), 1));
+    AdsSdk::CloseCurrentAd();
+    Engine::RunFrames(2);
+    ASSERT_TRUE(f.Read());
+    EXPECT_TRUE(Near(f.At(fire.center()), Color::green(), 1));
+
+    WindowAdOverlay::Disable();
+    Window::SetUiDrawCallback(nullptr);
+    Window::Close();
+    Engine::Shutdown();
+}
+
+void ScreenshotFromTheCommandLine() {
+    auto dir = std::filesystem::temp_directory_path() / ("ridgeline-shot-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    GameOptions options = GameOptions::Parse({"--screenshot", (dir / "frame.png").string(), "--frames", "20",
+                                              "--data-dir", dir.string()});
+    ASSERT_TRUE(options.error.empty());
+    EXPECT_EQ(RunGame(options), 0);
+    auto shot = Texture2D::Load((dir / "frame.png").string());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 1280);
+    EXPECT_EQ(shot->height(), 720);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+TEST(GameWindow, PlaysFromTheFirstSceneToTheFirstLevelUnderXvfb) {
+    RIDGELINE_UNDER_XVFB("GameWindow", "PlaysFromTheFirstSceneToTheFirstLevelUnderXvfb", "1280x720x24",
+                         PlayFromTheFirstScene);
+}
+
+TEST(GameWindow, DrawsCanvasesCjkTextAndTheAdCardUnderXvfb) {
+    RIDGELINE_UNDER_XVFB("GameWindow", "DrawsCanvasesCjkTextAndTheAdCardUnderXvfb", "640x480x24",
+                         DrawCanvasesAndAdCard);
+}
+
+TEST(GameWindow, WritesTheScreenshotOfFrameNUnderXvfb) {
+    RIDGELINE_UNDER_XVFB("GameWindow", "WritesTheScreenshotOfFrameNUnderXvfb", "1280x720x24",
+                         ScreenshotFromTheCommandLine);
+}

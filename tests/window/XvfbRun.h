@@ -1,0 +1,79 @@
+#pragma once
+// Runs this test binary again inside xvfb-run, so window tests never need the developer's display. In CI
+// (CI=true) a missing xvfb-run is a failure; elsewhere the test skips itself and says so.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace XvfbRun {
+inline constexpr const char* kChildFlag = "RIDGELINE_WINDOW_TEST_CHILD";
+
+inline bool InChild() { return std::getenv(kChildFlag) != nullptr; }
+
+inline bool InCi() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
+inline std::string FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string p = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find(':', start);
+        if (end == std::string::npos) end = p.size();
+        std::filesystem::path candidate = std::filesystem::path(p.substr(start, end - start)) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+// This binary again under xvfb-run, filtered to one test; its exit status, or -1.
+inline int Run(const std::string& xvfbRun, const std::string& testName, const std::string& screen) {
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {xvfbRun, "-a", "-s", "-screen 0 " + screen, self, "--gtest_filter=" + testName};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) {
+        std::string kv = *e;
+        if (kv.rfind("ASAN_OPTIONS=", 0) == 0) continue;
+        envStore.push_back(kv);
+    }
+    envStore.push_back(std::string(kChildFlag) + "=1");
+    // The GL driver keeps allocations until exit; they are not ours to report.
+    envStore.push_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (auto& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, xvfbRun.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace XvfbRun
+
+// The body of a window test: runs `body` in the child under Xvfb; the parent starts that child.
+#define RIDGELINE_UNDER_XVFB(suite, name, screen, body)                                                      \
+    do {                                                                                                     \
+        if (XvfbRun::InChild()) {                                                                            \
+            body();                                                                                          \
+            return;                                                                                          \
+        }                                                                                                    \
+        std::string xvfb = XvfbRun::FindOnPath("xvfb-run");                                                  \
+        if (xvfb.empty()) {                                                                                  \
+            if (XvfbRun::InCi()) FAIL() << "xvfb-run is missing, and CI must run the window tests";          \
+            GTEST_SKIP() << "no X server can be started here (xvfb-run not found); the window test did not run"; \
+        }                                                                                                    \
+        EXPECT_EQ(XvfbRun::Run(xvfb, std::string(suite) + "." + name, screen), 0);                           \
+    } while (false)
