@@ -115,7 +115,7 @@ const TemplateRegistration s_templates[] = {
     {"Combat/PTPGrenade", "c0a1e7d2-000d",
      [](Transform* p) {
          auto* o = SceneObject::Create("PTPGrenade", p);
-         o->AddComponent<PTPGrenade>();
+         o->AddComponent<PTPGrenade>()->Damage = 35;
          o->AddComponent<SphereCollider>()->radius = 0.1f;
          return o;
      }},
@@ -123,6 +123,8 @@ const TemplateRegistration s_templates[] = {
      [](Transform* p) {
          auto* o = SceneObject::Create("ReturnPTPGrenade", p);
          auto* r = o->AddComponent<ReturnPTPGrenade>();
+         // An enemy's grenade hurts badly but does not kill a healthy player outright.
+         r->Damage = 35;
          r->Grenade = T("Combat/PTPGrenade");
          auto* c = o->AddComponent<SphereCollider>();  // the throw-back sweep finds it
          c->radius = 0.3f;

@@ -259,7 +259,8 @@ LevelUpScreen* BuildLevelUp(UIScreenView* view) {
     levelUp->RewardItemTemplate = RewardCell();
     Button* ok = TextButton(N::Ok, t, {0.5f, 0.15f}, {0, 0}, "OK");
     Ref<UIScreenView> v = view;
-    ok->onClick.AddListener(view, [v] { v->Hide(false); });
+    // A back step: the popup closes and the win screen under it stays.
+    ok->onClick.AddListener(view, [v] { v->Back(); });
     levelUp->ButtonOk = ok;
     return levelUp;
 }
