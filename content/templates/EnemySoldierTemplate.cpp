@@ -4,6 +4,8 @@
 #include "actors/BotInput.h"
 #include "actors/ForPlayerShootTarget.h"
 #include "actors/SimpleBot.h"
+#include "combat/RagdollDeath.h"
+#include "platform/Physics.h"
 #include "actors/cameras/FollowTarget.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidBodyPart.h"
@@ -79,6 +81,29 @@ SceneObject* BuildEnemySoldier(Transform* parent) {
         part->gameObject()->layer = 0;
         if (part->PartType == HumanoidBodyPart::Head) part->gameObject()->AddComponent<BotHeadshot>()->BotIdamageable = root;
     }
+
+    // A ragdoll: the parts ride the animation as kinematic bodies and fall free at death, so a dead soldier
+    // drops instead of standing in the line of fire.
+    for (auto* part : root->GetComponentsInChildren<HumanoidBodyPart>(true)) {
+        auto* rb = part->gameObject()->AddComponent<Rigidbody>();
+        rb->SetMass(part->PartType == HumanoidBodyPart::Body ? 10.0f : 3.0f);
+        rb->SetIsKinematic(true);
+    }
+    for (auto* rb : root->GetComponentsInChildren<Rigidbody>(true)) {
+        Transform* up = rb->transform()->parent();
+        Rigidbody* parentBody = nullptr;
+        for (; up && up != root->transform() && !parentBody; up = up->parent()) parentBody = up->GetComponent<Rigidbody>();
+        if (!parentBody) continue;
+        auto* joint = rb->gameObject()->AddComponent<CharacterJoint>();
+        joint->connectedBody = parentBody;
+        joint->enableProjection = true;
+    }
+    auto* ragdoll = root->AddComponent<RagdollDeath>();
+    ragdoll->_animator = root->GetComponentInChildren<Animator>(true);
+    ragdoll->Config = AssetRef<RagdollDeathConfig>("Combat/RagdollConfig");
+    ragdoll->GetRigidbodies();
+    ragdoll->FixRigidbodies();
+    bot->RagDoll = ragdoll;
     return root;
 }
 

@@ -180,3 +180,22 @@ TEST_F(LevelContractTest, EveryLevelIsLostWhenThePlayerDies) {
         EXPECT_EQ(LevelManager::GlobalLevelIndex(), 1);
     }
 }
+
+TEST_F(LevelContractTest, ALostLevelIsReplayedFromTheFailScreen) {
+    Load("Level_1_1");
+    auto* canvas = FindObjectOfType<GameCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, 300));
+    Player()->GetComponent<PlayerHealth>()->Kill();
+    ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->FailScreen); }, 300));
+    Ref<SceneObject> oldPlayer = Player()->gameObject();
+    auto* fail = canvas->FailScreen->GetComponent<FailScreen>();
+    ASSERT_TRUE(Engine::RunUntil([&] { return fail->RoutineDone(); }, 600));
+    fail->PlayAgain();
+    ASSERT_TRUE(Engine::RunUntil([&] { return !oldPlayer && Player() != nullptr; }, 600)) << "no replay";
+    EXPECT_EQ(SceneManager::GetActiveScene()->name, "Level_1_1");
+    EXPECT_EQ(LevelManager::GlobalLevelIndex(), 1);
+    auto* again = FindObjectOfType<GameCanvas>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(Engine::RunUntil([&] { return IsActive(again->PlayerControlls); }, 600));
+}
