@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/ui/UIScreenController.h"
+#include "platform/UiFixture.h"  // tests/platform
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -12,31 +13,8 @@
 #include "platform/Screen.h"
 #include "platform/Ui.h"
 
-class UiToolkitFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
-        Screen::Reset();
-        Screen::SetSize(1000, 800);
-        canvasObject = SceneObject::Create("Canvas");
-        canvas = canvasObject->AddComponent<Canvas>();
-        root = canvasObject->GetComponent<RectTransform>();
-    }
-    void TearDown() override { Engine::Shutdown(); }
-
-    RectTransform* Box(const std::string& name, Vector2 center, Vector2 size, Transform* parent = nullptr) {
-        RectTransform* r = RectTransform::Create(name, parent ? parent : root->transform());
-        r->SetSizeDelta(size);
-        r->SetPosition({center.x, center.y, 0});
-        return r;
-    }
-
-    SceneObject* canvasObject = nullptr;
-    Canvas* canvas = nullptr;
-    RectTransform* root = nullptr;
-};
+// The toolkit's tests run on the same screen and canvas as the engine's UI tests.
+class UiToolkitFixture : public UiFixture {};
 
 // A full-screen screen under a controller, with its canvas, group and a ray-target image.
 inline Vorn::UISystem::UIScreenView* MakeScreen(Transform* controller, const std::string& name,
