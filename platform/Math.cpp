@@ -182,8 +182,16 @@ Vector3 operator*(Quaternion q, Vector3 v) { return glm::quat(q) * glm::vec3(v);
 bool operator==(Quaternion a, Quaternion b) { return std::abs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f; }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(t)) * glm::mat4_cast(glm::quat(r)) *
-                  glm::scale(glm::mat4(1.0f), glm::vec3(s));
+    // Built directly: rotation columns scaled, translation last (the hot path of every transform refresh).
+    const float x2 = r.x + r.x, y2 = r.y + r.y, z2 = r.z + r.z;
+    const float xx = r.x * x2, yy = r.y * y2, zz = r.z * z2;
+    const float xy = r.x * y2, xz = r.x * z2, yz = r.y * z2;
+    const float wx = r.w * x2, wy = r.w * y2, wz = r.w * z2;
+    glm::mat4 m;
+    m[0] = glm::vec4((1 - (yy + zz)) * s.x, (xy + wz) * s.x, (xz - wy) * s.x, 0);
+    m[1] = glm::vec4((xy - wz) * s.y, (1 - (xx + zz)) * s.y, (yz + wx) * s.y, 0);
+    m[2] = glm::vec4((xz + wy) * s.z, (yz - wx) * s.z, (1 - (xx + yy)) * s.z, 0);
+    m[3] = glm::vec4(t.x, t.y, t.z, 1);
     return m;
 }
 Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float n, float f) {

@@ -79,3 +79,16 @@ TEST(Math, RandomRangesFollowTheirEndRules) {
     Random::InitState(7);
     EXPECT_EQ(a, Random::value());
 }
+
+TEST(Math, TrsMatchesTranslateRotateScale) {
+    Quaternion r = Quaternion::Euler(30, 75, -20);
+    Vector3 t{1, -2, 3}, s{2, 0.5f, 3};
+    Matrix4x4 m = Matrix4x4::TRS(t, r, s);
+    for (Vector3 p : {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0.3f, -0.7f, 2)}) {
+        Vector3 expected = t + r * Vector3::Scale(p, s);
+        Vector3 got = m.MultiplyPoint3x4(p);
+        EXPECT_NEAR(got.x, expected.x, 1e-5f);
+        EXPECT_NEAR(got.y, expected.y, 1e-5f);
+        EXPECT_NEAR(got.z, expected.z, 1e-5f);
+    }
+}

@@ -187,7 +187,8 @@ TEST_F(RectTest, GesturesPinchTwistAndOverUiFilter) {
     Engine::Step();
     EXPECT_NEAR(std::fabs(Gestures::GetTwistDegrees(Gestures::GetFingers(true))), 90, 1e-2);
     int taps = 0;
-    Gestures::onFingerTap().AddListener([&](Finger*) { ++taps; });
+    // A static event: the listener must not outlive this test's locals.
+    auto tapToken = Gestures::onFingerTap().AddListener([&](Finger*) { ++taps; });
     Input::SimulatePointerUp(0);
     Input::SimulatePointerUp(1);
     Input::SimulatePointerUp(2);
@@ -196,4 +197,5 @@ TEST_F(RectTest, GesturesPinchTwistAndOverUiFilter) {
     Engine::Step();
     EXPECT_TRUE(Gestures::fingers().empty());
     EXPECT_GT(Screen::dpi(), 0);
+    Gestures::onFingerTap().RemoveListener(tapToken);
 }
