@@ -101,6 +101,8 @@ PlayerControllsUI* BuildHud(UIScreenView* view, Humanoid* player, ProgressView*&
     Transform* hud = view->transform();
     RectTransform* zone = Box(N::CrosshairZone, hud, {0.4f, 0.55f}, {0, 0}, {1400, 800}, true);
     RectTransform* fire = Box(N::Fire, hud, {1, 0}, {-220, 260}, {260, 260}, true);
+    fire->GetComponent<Image>()->color = Color(0.82f, 0.24f, 0.2f, 1);
+    Label("Label", fire->transform(), {0.5f, 0.5f}, {0, 0}, "开火", 56);
     RectTransform* crosshair = Box("CrosshairRoot", hud, {0.5f, 0.5f}, {0, 0}, {80, 80}, false);
     RectTransform* select = Box("AutoSelectTargetArea", crosshair->transform(), {0.5f, 0.5f}, {0, 0}, {360, 360}, false);
     auto* crosshairView = crosshair->gameObject()->AddComponent<DefaultCrosshairView>();

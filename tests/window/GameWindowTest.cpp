@@ -1,5 +1,6 @@
 // The real game in a window under Xvfb: from the first scene through the consent popup (answered by the
-// autoplay's tap) to the first level, and the UI adapter's canvases, CJK text and ad card in pixels.
+// autoplay's tap) to the first level, whose screenshot shows the HUD's fire control and its CJK label; and the
+// UI adapter's canvases, CJK text and ad card in pixels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "app/Game.h"
 #include "app/GameOptions.h"
 #include "app/GameWindow.h"
+#include "content/templates/LevelCanvas.h"
 #include "platform/AdsSdk.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -123,24 +125,54 @@ void PlayFromTheFirstScene() {
     ASSERT_TRUE(levelStarted) << "Level_1_1 never started";
     EXPECT_GE(autoplay.ConsentTaps(), 1);
     EXPECT_NE(PreferenceStore::GetInt("OrvantisGDPR", 0), 0);
-    for (int i = 0; i < 90; ++i) {
+    EXPECT_EQ(FindDeep("PrivacyPolicyPopup", "AcceptButton"), nullptr);
+
+    // The HUD shows at the level start: wait until its fire control takes taps, then for its fade-in.
+    Vector2 firePoint;
+    int hudFor = 0;
+    for (int i = 0; i < 1800 && hudFor < 30; ++i) {
         ASSERT_TRUE(Frame1(&autoplay));
-        Window::Present();
+        if (Autoplay::FindTapPoint(LevelCanvasNames::Controls, LevelCanvasNames::Fire, firePoint)) ++hudFor;
+        if (hudFor < 30) Window::Present();
     }
-    ASSERT_TRUE(Frame1(&autoplay));
+    ASSERT_EQ(hudFor, 30) << "the level's HUD never showed its fire control";
     auto path = std::filesystem::temp_directory_path() / ("ridgeline-level-" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(Window::SaveScreenshot(path.string()));
     auto shot = Texture2D::Load(path.string());
+    // RIDGELINE_KEEP_LEVEL_SHOT=FILE keeps a copy to look at when a check below fails.
+    if (const char* keep = std::getenv("RIDGELINE_KEEP_LEVEL_SHOT"))
+        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(path);
     ASSERT_TRUE(shot);
-    EXPECT_EQ(shot->width(), 1280);
-    EXPECT_EQ(shot->height(), 720);
-    ASSERT_TRUE(frame.Read());
-    // The level has started and the popup is gone. The level scene is still a placeholder (no camera, no
-    // HUD), so its frame is the window's background: the not-one-colour check stands on the popup frame, and
-    // the fire control check waits for the level's HUD.
-    EXPECT_EQ(FindDeep("PrivacyPolicyPopup", "AcceptButton"), nullptr);
-    ::testing::Test::RecordProperty("level_frame_colours", frame.Colours());
+    ASSERT_EQ(shot->width(), 1280);
+    ASSERT_EQ(shot->height(), 720);
+    Frame level{shot->pixels, shot->width(), shot->height()};
+    ASSERT_EQ(level.rgba.size(), size_t(1280) * 720 * 4);
+
+    // (a) The level is drawn: the frame is not one colour.
+    EXPECT_GT(level.Colours(), 3);
+
+    // (b) The fire control is drawn where its rect says: its colour inside the rect's corners, not outside.
+    SceneObject* fire = FindDeep(LevelCanvasNames::Canvas, LevelCanvasNames::Fire);
+    ASSERT_NE(fire, nullptr);
+    const Rect fireRect = ScreenRect(fire);
+    ASSERT_GT(fireRect.width, 40);
+    EXPECT_TRUE(fireRect.Contains(firePoint));
+    const Color fireColour = fire->GetComponent<Image>()->color;
+    for (Vector2 in : {Vector2{fireRect.x + 6, fireRect.y + 6}, Vector2{fireRect.xMax() - 6, fireRect.y + 6},
+                       Vector2{fireRect.x + 6, fireRect.yMax() - 6}, Vector2{fireRect.xMax() - 6, fireRect.yMax() - 6}})
+        EXPECT_TRUE(Near(level.At(in), fireColour)) << "inside the fire control at " << in.x << "," << in.y;
+    EXPECT_FALSE(Near(level.At({fireRect.x - 6, fireRect.center().y}), fireColour));
+    EXPECT_FALSE(Near(level.At({fireRect.center().x, fireRect.yMax() + 6}), fireColour));
+
+    // (c) Its CJK label puts glyph pixels into the middle of the control and none along its edges.
+    Transform* label = fire->transform()->Find("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->gameObject()->GetComponent<Text>()->text, "开火");
+    const Rect middle{fireRect.x + 8, fireRect.center().y - 20, fireRect.width - 16, 40};
+    EXPECT_GT(level.Bright(middle), 80);
+    EXPECT_EQ(level.Bright({fireRect.x + 2, fireRect.y + 2, fireRect.width - 4, 16}), 0);
+    ::testing::Test::RecordProperty("level_frame_colours", level.Colours());
 
     SceneManager::sceneLoaded().RemoveListener(token);
     GameWindow::Close();
