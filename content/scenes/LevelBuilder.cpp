@@ -37,6 +37,8 @@
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
 #include "platform/Routine.h"
+#include "content/templates/PrimitiveVisuals.h"
+#include "platform/Rendering.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 
@@ -47,6 +49,8 @@ SceneObject* Block(const char* name, const LevelBlock& b, Transform* parent) {
     auto* c = o->AddComponent<BoxCollider>();
     c->size = b.Size;
     c->walkable = true;
+    PrimitiveVisuals::Add(o->transform(), PrimitiveType::Cube, b.Size,
+                          std::string(name) == "Ground" ? PrimitiveVisuals::Ground : PrimitiveVisuals::Cover);
     return o;
 }
 
@@ -109,6 +113,10 @@ void BuildLevel(const LevelLayout& layout) {
 
     auto* fx = SceneObject::Create("BulletImpactsManager");
     fx->AddComponent<BulletImpactsManager>()->Impacts = AssetRef<ImpactFxSO>("Combat/ImpactFx");
+
+    auto* sun = SceneObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
+    sun->AddComponent<Light>();
 
     // Ground and cover, then the navigation mesh over them.
     auto* world = SceneObject::Create("World");

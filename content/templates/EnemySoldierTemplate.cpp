@@ -7,6 +7,7 @@
 #include "combat/RagdollDeath.h"
 #include "platform/Physics.h"
 #include "actors/cameras/FollowTarget.h"
+#include "content/templates/PrimitiveVisuals.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidBodyPart.h"
 #include "characters/HumanoidIK.h"
@@ -53,6 +54,7 @@ SceneObject* BuildEnemySoldier(Transform* parent) {
     root->name = "EnemySoldier";
     auto* hub = root->GetComponent<Humanoid>();
     hub->ID = "Enemy";
+    PrimitiveVisuals::AddBody(root, PrimitiveVisuals::Enemy);
 
     // The brain writes the flags and is the health.
     if (HumanoidInput* plain = root->GetComponent<HumanoidInput>()) Destroy(plain);

@@ -31,7 +31,8 @@ RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 
     r->SetAnchors(anchor, anchor);
     r->SetSizeDelta(size);
     r->SetAnchoredPosition(offset);
-    if (graphic) r->gameObject()->AddComponent<Image>();
+    // Dark translucent panels, so white labels read over the level.
+    if (graphic) r->gameObject()->AddComponent<Image>()->color = Color(0.08f, 0.09f, 0.11f, 0.65f);
     return r;
 }
 
@@ -186,7 +187,7 @@ PlayerControllsUI* BuildHud(UIScreenView* view, Humanoid* player, ProgressView*&
 
 WinScreen* BuildWin(UIScreenView* view, LevelUpScreen* levelUp) {
     Transform* t = view->transform();
-    view->gameObject()->AddComponent<Image>();
+    view->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
     auto* win = view->gameObject()->AddComponent<WinScreen>();
     Label("Title", t, {0.5f, 0.85f}, {0, 0}, "胜利", 64);
     win->LevelView = Label("Level", t, {0.3f, 0.7f}, {0, 0}, "", 32);
@@ -222,7 +223,7 @@ WinScreen* BuildWin(UIScreenView* view, LevelUpScreen* levelUp) {
 
 FailScreen* BuildFail(UIScreenView* view) {
     Transform* t = view->transform();
-    view->gameObject()->AddComponent<Image>();
+    view->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
     auto* fail = view->gameObject()->AddComponent<FailScreen>();
     Label("Title", t, {0.5f, 0.85f}, {0, 0}, "失败", 64);
     RectTransform* heading = Box("RewardsLabel", t, {0.5f, 0.6f}, {0, 0}, {600, 60}, false);
@@ -252,7 +253,7 @@ FailScreen* BuildFail(UIScreenView* view) {
 
 LevelUpScreen* BuildLevelUp(UIScreenView* view) {
     Transform* t = view->transform();
-    view->gameObject()->AddComponent<Image>();
+    view->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
     auto* levelUp = view->gameObject()->AddComponent<LevelUpScreen>();
     Label("Title", t, {0.5f, 0.8f}, {0, 0}, "升级", 56);
     levelUp->LevelView = Label("Level", t, {0.5f, 0.65f}, {0, 0}, "", 72);

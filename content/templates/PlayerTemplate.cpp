@@ -10,6 +10,7 @@
 #include "characters/Inventory.h"
 #include "content/templates/SoldierHealth.h"
 #include "platform/Log.h"
+#include "content/templates/PrimitiveVisuals.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -24,6 +25,7 @@ SceneObject* BuildPlayer(Transform* parent) {
     root->tag = "Player";
     auto* hub = root->GetComponent<Humanoid>();
     hub->ID = "Player";
+    PrimitiveVisuals::AddBody(root, PrimitiveVisuals::Player);
 
     if (auto* plain = root->GetComponent<SoldierHealth>()) Destroy(plain);
     auto* health = root->AddComponent<PlayerHealth>();
