@@ -177,6 +177,9 @@ public:
     // Runs the activation or deactivation hooks of a subtree after its active flag changed.
     void PropagateActive(SceneObject* o, bool nowActive) {
         if (o->_activeSelf == false && nowActive) return;
+        // The hooks below may move children out (or in): visit those that were here and those that are.
+        std::vector<Ref<SceneObject>> children;
+        for (Transform* t : o->_transform->children()) children.emplace_back(t->gameObject());
         if (nowActive) {
             if (batches.empty()) {
                 for (size_t i = 0; i < o->_components.size(); ++i) Activate(o->_components[i].get());
@@ -190,10 +193,14 @@ public:
                 RoutineScheduler::StopAll(c);
             }
         }
-        auto children = o->_transform->children();
-        for (Transform* t : children) {
-            SceneObject* child = t->gameObject();
-            if (child->_activeSelf) PropagateActive(child, nowActive);
+        for (Transform* t : o->_transform->children()) {
+            Ref<SceneObject> r(t->gameObject());
+            if (std::find(children.begin(), children.end(), r) == children.end()) children.push_back(r);
+        }
+        for (const Ref<SceneObject>& r : children) {
+            SceneObject* child = r.Get();
+            // A child moved elsewhere by a hook follows its new parents' state, not this change.
+            if (child && child->_activeSelf && child->activeInHierarchy() == nowActive) PropagateActive(child, nowActive);
         }
     }
 

@@ -202,3 +202,29 @@ TEST_F(Lifetime, LookupsAndHierarchy) {
     b->transform()->SetSiblingIndex(0);
     EXPECT_EQ(root->transform()->GetChild(0), b->transform());
 }
+
+TEST_F(Lifetime, AChildMovedOutByAnEnableHookStillGetsItsOwnEnable) {
+    class Mover : public SceneComponent {
+    public:
+        Ref<SceneObject> child;
+        void OnEnable() override {
+            if (child) child->transform()->SetParent(nullptr);
+        }
+    };
+    SceneObject* parent;
+    Recorder* moved;
+    {
+        CreationBatch batch;
+        parent = SceneObject::Create("parent");
+        auto* child = SceneObject::Create("child", parent->transform());
+        moved = child->AddComponent<Recorder>();
+        moved->id = "moved";
+        parent->AddComponent<Mover>()->child = child;
+        parent->SetActive(false);
+    }
+    parent->SetActive(true);
+    EXPECT_EQ(moved->transform()->parent(), nullptr);
+    EXPECT_EQ(CountOf("moved.OnEnable"), 1);
+    Engine::Step();
+    EXPECT_EQ(CountOf("moved.Start"), 1);
+}
