@@ -1,9 +1,6 @@
 // Draws a small scene in a real window under Xvfb and checks the pixels. The test re-runs itself inside
 // xvfb-run so it never needs the developer's display; in CI (CI=true) a missing xvfb-run is a failure.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,58 +14,9 @@
 #include "platform/Rendering.h"
 #include "platform/Screen.h"
 #include "platform/Window.h"
-
-extern char** environ;
+#include "XvfbRun.h"
 
 namespace {
-constexpr const char* kChildFlag = "RIDGELINE_WINDOW_TEST_CHILD";
-
-bool InCi() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
-
-std::string FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string p = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= p.size()) {
-        size_t end = p.find(':', start);
-        if (end == std::string::npos) end = p.size();
-        std::filesystem::path candidate = std::filesystem::path(p.substr(start, end - start)) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
-}
-
-// Runs this test binary again under xvfb-run, filtered to one test; returns its exit status.
-int RunUnderXvfb(const std::string& xvfbRun, const std::string& testName) {
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {xvfbRun, "-a", "-s", "-screen 0 640x480x24", self,
-                                     "--gtest_filter=" + testName};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) {
-        std::string kv = *e;
-        if (kv.rfind("ASAN_OPTIONS=", 0) == 0) continue;
-        envStore.push_back(kv);
-    }
-    envStore.push_back(std::string(kChildFlag) + "=1");
-    // The GL driver keeps allocations until exit; they are not ours to report.
-    envStore.push_back("ASAN_OPTIONS=detect_leaks=0");
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, xvfbRun.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 struct Pixels {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
@@ -187,15 +135,6 @@ void DrawSceneAndCheck() {
 }  // namespace
 
 TEST(Window, DrawsTheSceneAndUiUnderXvfb) {
-    if (std::getenv(kChildFlag)) {
-        DrawSceneAndCheck();
-        return;
-    }
     Log::SetConsoleEnabled(false);
-    std::string xvfb = FindOnPath("xvfb-run");
-    if (xvfb.empty()) {
-        if (InCi()) FAIL() << "xvfb-run is missing, and CI must run the window test";
-        GTEST_SKIP() << "no X server can be started here (xvfb-run not found); the window test did not run";
-    }
-    EXPECT_EQ(RunUnderXvfb(xvfb, "Window.DrawsTheSceneAndUiUnderXvfb"), 0);
+    RIDGELINE_UNDER_XVFB("Window", "DrawsTheSceneAndUiUnderXvfb", "640x480x24", DrawSceneAndCheck);
 }
