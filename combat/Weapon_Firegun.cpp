@@ -25,14 +25,10 @@ void Weapon_Firegun::ApplyWeaponData() {
     WeaponDataSO* data = WeaponData.Get();
     if (!data) return;
     data->Load();
-    int i = 0;
-    float f = 0;
-    if (WeaponDataValues::TryGetInt(data, "伤害", i)) Damage = i;
-    if (WeaponDataValues::TryGetFloat(data, "准度", f)) Accuracy = f;
-    if (WeaponDataValues::TryGetInt(data, "射速", i) && i > 0) ShotDelay = 60.0f / static_cast<float>(i);
-    if (WeaponDataValues::TryGetInt(data, "量", i)) {
-        SetBullets(i);
-        SetBulletMax(i);
+    int magazine = 0;
+    if (WeaponDataValues::ReadGunBasics(data, Damage, Accuracy, ShotDelay, magazine)) {
+        SetBullets(magazine);
+        SetBulletMax(magazine);
     }
 }
 

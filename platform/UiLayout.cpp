@@ -177,6 +177,21 @@ void LayoutGroup::SetChildAlongAxisKeepSize(RectTransform* child, int axis, floa
     child->SetAnchoredPosition(ap);
 }
 
+namespace {
+// A child's min, preferred and flexible size along an axis, as a layout group sees it.
+void ChildSizes(RectTransform* c, int axis, bool control, bool expand, float& mn, float& pr, float& fl) {
+    if (control) {
+        mn = LayoutUtility::GetMinSize(c, axis);
+        pr = LayoutUtility::GetPreferredSize(c, axis);
+        fl = LayoutUtility::GetFlexibleSize(c, axis);
+    } else {
+        mn = pr = c->rect().size()[axis];
+        fl = 0;
+    }
+    if (expand) fl = std::max(fl, 1.0f);
+}
+}  // namespace
+
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float combinedPadding = axis == 0 ? float(padding.horizontal()) : float(padding.vertical());
     bool control = axis == 0 ? childControlWidth : childControlHeight;
@@ -186,15 +201,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     auto kids = Children();
     for (RectTransform* c : kids) {
         float mn, pr, fl;
-        if (control) {
-            mn = LayoutUtility::GetMinSize(c, axis);
-            pr = LayoutUtility::GetPreferredSize(c, axis);
-            fl = LayoutUtility::GetFlexibleSize(c, axis);
-        } else {
-            mn = pr = c->rect().size()[axis];
-            fl = 0;
-        }
-        if (expand) fl = std::max(fl, 1.0f);
+        ChildSizes(c, axis, control, expand, mn, pr, fl);
         if (alongOther) {
             totalMin = std::max(mn + combinedPadding, totalMin);
             totalPref = std::max(pr + combinedPadding, totalPref);
@@ -252,15 +259,7 @@ void HorizontalOrVerticalLayoutGroup::SetAlongAxis(int axis, bool isVertical) {
         minMaxLerp = Mathf::Clamp01((size - _total[axis][0]) / (_total[axis][1] - _total[axis][0]));
     for (RectTransform* c : kids) {
         float mn, pr, fl;
-        if (control) {
-            mn = LayoutUtility::GetMinSize(c, axis);
-            pr = LayoutUtility::GetPreferredSize(c, axis);
-            fl = LayoutUtility::GetFlexibleSize(c, axis);
-        } else {
-            mn = pr = c->rect().size()[axis];
-            fl = 0;
-        }
-        if (expand) fl = std::max(fl, 1.0f);
+        ChildSizes(c, axis, control, expand, mn, pr, fl);
         float childSize = Mathf::LerpUnclamped(mn, pr, minMaxLerp) + fl * itemFlexMultiplier;
         if (control) {
             SetChildAlongAxis(c, axis, pos, childSize);
