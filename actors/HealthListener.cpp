@@ -1,6 +1,6 @@
 #include "actors/HealthListener.h"
 
-#include "combat/IHealth.h"
+#include "combat/damage/IHealth.h"
 
 void HealthListener::Awake() {
     SceneObject* o = Target.Get();

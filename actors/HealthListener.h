@@ -1,7 +1,7 @@
 #pragma once
 // Raises an event when a health crosses a threshold (equal to, below or above a value).
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 class HealthListener : public SceneComponent {
 public:

@@ -3,7 +3,7 @@
 // fan-out subscribe here; until they do, the reports only reach whoever listens (tests, the headless log).
 #include <string>
 
-#include "platform/Events.h"
+#include "platform/core/Events.h"
 
 class StatHooks {
 public:

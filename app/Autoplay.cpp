@@ -4,18 +4,18 @@
 #include <cmath>
 #include <cstdio>
 
-#include "actors/AttackTargetsCollection.h"
-#include "actors/ForPlayerShootTarget.h"
+#include "actors/targets/AttackTargetsCollection.h"
+#include "actors/targets/ForPlayerShootTarget.h"
 #include "content/scenes/LevelBuilder.h"
 #include "content/templates/LevelCanvas.h"
 #include "frame/EventSO.h"
 #include "frame/ui/ProgressView.h"
 #include "levels/MissionSO.h"
-#include "platform/Input.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/Ui.h"
+#include "platform/ui/Input.h"
+#include "platform/render/Rendering.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Ui.h"
 
 namespace N = LevelCanvasNames;
 

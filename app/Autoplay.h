@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Events.h"
-#include "platform/Math.h"
+#include "platform/core/Events.h"
+#include "platform/core/Math.h"
 
 class Scene;
 class EventSO;

@@ -6,11 +6,11 @@
 
 #include "app/Autoplay.h"
 #include "app/GameWindow.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Os.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Os.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Scene.h"
 
 namespace {
 bool HasDisplay() {

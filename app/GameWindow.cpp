@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "app/Autoplay.h"
-#include "platform/Engine.h"
-#include "platform/UiDrawAdapter.h"
-#include "platform/Window.h"
-#include "platform/WindowAdOverlay.h"
+#include "platform/core/Engine.h"
+#include "platform/window/UiDrawAdapter.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowAdOverlay.h"
 
 bool GameWindow::Open(int width, int height) {
     if (!Window::Open(width, height, "Ridgeline")) return false;

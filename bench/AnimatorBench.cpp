@@ -5,9 +5,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/Animation.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 

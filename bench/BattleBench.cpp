@@ -6,22 +6,22 @@
 #include <chrono>
 #include <vector>
 
-#include "actors/ForBotShootTarget.h"
-#include "actors/PlayerHealth.h"
-#include "actors/SimpleBot.h"
+#include "actors/targets/ForBotShootTarget.h"
+#include "actors/player/PlayerHealth.h"
+#include "actors/enemies/SimpleBot.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidCombatController.h"
 #include "characters/HumanoidEquipController.h"
 #include "characters/Inventory.h"
 #include "characters/Shelter.h"
 #include "characters/WayPoint.h"
-#include "combat/Weapon.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Navigation.h"
-#include "platform/Physics.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
+#include "combat/weapons/Weapon.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Scene.h"
 
 namespace {
 constexpr int MeasuredFrames = 600;

@@ -2,12 +2,12 @@
 // tracer), and one gas and one fire tick of area damage around the range's dummy.
 #include <benchmark/benchmark.h>
 
-#include "combat/SphericalDamageTool.h"
-#include "combat/Weapon_Rifle.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
+#include "combat/damage/SphericalDamageTool.h"
+#include "combat/weapons/Weapon_Rifle.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Scene.h"
 
 namespace {
 void OpenRange() {

@@ -1,10 +1,10 @@
 // Hot paths of the engine core, per item: Update dispatch, routine resume, Ref resolution.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace {
 class Counter : public SceneComponent {

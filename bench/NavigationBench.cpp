@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Navigation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/navigation/Navigation.h"
 
 // 100 agents crossing a 100 m square floor with a few obstacles; each picks a new random
 // destination on arrival. Reports microseconds per agent per frame.

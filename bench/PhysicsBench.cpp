@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 

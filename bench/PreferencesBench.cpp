@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Preferences.h"
+#include "platform/store/Preferences.h"
 
 // One committed preference write on a file store (WAL, synchronous NORMAL).
 static void BM_PreferenceSetInt(benchmark::State& state) {

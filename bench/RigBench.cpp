@@ -7,11 +7,11 @@
 #include "characters/HumanoidInput.h"
 #include "characters/Shelter.h"
 #include "characters/WayPoint.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Navigation.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Scene.h"
 
 static void BM_SoldiersLeaningInCover(benchmark::State& state) {
     const int count = 50;

@@ -1,11 +1,11 @@
 // Layout and hit testing of a scrolled list of 200 cells, each an image with two texts.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/Ui.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
 #pragma once
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class Boss_1_CombatController : public SceneComponent {};

@@ -1,7 +1,7 @@
 #pragma once
 // What the rig reads of a character's cover state.
 #include "characters/LookOutController.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class CombatController : public SceneComponent {
 public:

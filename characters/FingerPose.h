@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class FingerPose : public SceneComponent {
 public:

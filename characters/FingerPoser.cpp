@@ -1,6 +1,6 @@
 #include "characters/FingerPoser.h"
 
-#include "platform/Animation.h"
+#include "platform/animation/Animation.h"
 
 void FingerPoser::Awake() {
     AnimatorSystem::Get().AddPostIk([this] { ApplyPose(); }, this);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "characters/FingerPose.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class FingerPoser : public SceneComponent {
 public:

@@ -6,7 +6,7 @@
 #include "characters/HumanoidMotion.h"
 #include "characters/HumanoidWeaponsController.h"
 #include "characters/WeaponLayersHandler.h"
-#include "combat/IHealth.h"
+#include "combat/damage/IHealth.h"
 
 IHealth* Humanoid::Health() const { return dynamic_cast<IHealth*>(_iHealth.Get()); }
 

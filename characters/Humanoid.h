@@ -3,8 +3,8 @@
 // flags and the aim point, send the character to way points and call the weapon operations.
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 class HumanoidMotion;
 class HumanoidAnimation;

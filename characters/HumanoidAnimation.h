@@ -2,8 +2,8 @@
 // Holds the character's animator, the hashes of the states the rig tests, and the hit reaction.
 #include <memory>
 
-#include "platform/Animation.h"
-#include "platform/Object.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Object.h"
 
 class HumanoidAnimation : public SceneComponent {
 public:

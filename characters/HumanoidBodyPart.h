@@ -1,6 +1,6 @@
 #pragma once
 // Tags a ragdoll collider with the body part it stands for.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class HumanoidBodyPart : public SceneComponent {
 public:

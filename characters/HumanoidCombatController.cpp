@@ -10,9 +10,9 @@
 #include "characters/HumanoidInput.h"
 #include "characters/HumanoidMotion.h"
 #include "characters/WayPoint.h"
-#include "combat/IHealth.h"
-#include "combat/Weapon.h"
-#include "platform/Time.h"
+#include "combat/damage/IHealth.h"
+#include "combat/weapons/Weapon.h"
+#include "platform/core/Time.h"
 
 namespace {
 const char* PoseStateName(Shelter::ShelterType type) {

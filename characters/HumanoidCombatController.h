@@ -4,8 +4,8 @@
 #include "characters/CombatController.h"
 #include "characters/HumanoidWeaponsController.h"
 #include "characters/Shelter.h"
-#include "platform/Events.h"
-#include "platform/Routine.h"
+#include "platform/core/Events.h"
+#include "platform/core/Routine.h"
 
 class Humanoid;
 

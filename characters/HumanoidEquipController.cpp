@@ -6,12 +6,12 @@
 #include "characters/HumanoidWeaponsController.h"
 #include "characters/Inventory.h"
 #include "characters/WeaponLayersHandler.h"
-#include "combat/IHealth.h"
-#include "combat/IWeaponConsumable.h"
-#include "combat/IWeaponReloadable.h"
-#include "combat/Weapon.h"
-#include "platform/Animation.h"
-#include "platform/Physics.h"
+#include "combat/damage/IHealth.h"
+#include "combat/weapons/IWeaponConsumable.h"
+#include "combat/weapons/IWeaponReloadable.h"
+#include "combat/weapons/Weapon.h"
+#include "platform/animation/Animation.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 constexpr float SwapFade = 0.25f;

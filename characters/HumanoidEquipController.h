@@ -1,9 +1,9 @@
 #pragma once
 // Moves weapons between the inventory slots and the hand: an animated switch timed by the weapon layer
 // data, a forced switch at once, drops into the world, and the drop at death.
-#include "platform/Events.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 class Humanoid;
 class Inventory;

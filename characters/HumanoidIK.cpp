@@ -1,7 +1,7 @@
 #include "characters/HumanoidIK.h"
 
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 void HumanoidIK::Awake() {
     _animator = GetComponent<Animator>();

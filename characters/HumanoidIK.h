@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "characters/FingerPoser.h"
-#include "platform/Animation.h"
-#include "platform/Ik.h"
-#include "platform/Object.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Ik.h"
+#include "platform/core/Object.h"
 
 class HumanoidIK : public SceneComponent {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The two flags a brain drives a character with. Brains that compute them each frame derive from this and
 // override Update.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class HumanoidInput : public SceneComponent {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // The locomotion contract of a character: walk to a way point or a position, declare arrival, stop.
 #include "characters/WayPoint.h"
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 class Humanoid;
 

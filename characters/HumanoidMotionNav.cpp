@@ -2,9 +2,9 @@
 
 #include "characters/Humanoid.h"
 #include "characters/HumanoidAnimation.h"
-#include "combat/IHealth.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "combat/damage/IHealth.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 void HumanoidMotionNav::Awake() {
     if (Agent) Agent->updateRotation = false;

@@ -1,8 +1,8 @@
 #pragma once
 // Walks the character on the navigation mesh and drives the walk animation by the agent's speed.
 #include "characters/HumanoidMotion.h"
-#include "platform/Navigation.h"
-#include "platform/Routine.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/core/Routine.h"
 
 class HumanoidMotionNav : public HumanoidMotion {
 public:

@@ -2,10 +2,10 @@
 
 #include "characters/Humanoid.h"
 #include "characters/HumanoidAnimation.h"
-#include "platform/Animation.h"
-#include "platform/Log.h"
-#include "platform/Spline.h"
-#include "platform/Time.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Log.h"
+#include "platform/animation/Spline.h"
+#include "platform/core/Time.h"
 
 namespace {
 Animator* AnimatorOf(const Humanoid* owner) {

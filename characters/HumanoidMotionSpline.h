@@ -2,7 +2,7 @@
 // Walks the character along the Bezier spline its target way point lies on: straight to the nearest point
 // of the curve, then along it to the way point, turning with the curve. Moves the transform directly.
 #include "characters/HumanoidMotion.h"
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 class HumanoidMotionSpline : public HumanoidMotion {
 public:

@@ -4,8 +4,8 @@
 // from animation events.
 #include <string>
 
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 class Humanoid;
 class Weapon;

@@ -1,9 +1,9 @@
 #include "characters/Inventory.h"
 
 #include "characters/ItemConnectPoint.h"
-#include "combat/Weapon.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
+#include "combat/weapons/Weapon.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
 
 void Inventory::Awake() {
     if (!ManualFill) return;

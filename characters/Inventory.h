@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "characters/Item.h"
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 class Humanoid;
 class Weapon;

@@ -2,8 +2,8 @@
 // Base of everything that can sit in an inventory slot, weapons included.
 #include <string>
 
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 namespace InventorySystem {
 

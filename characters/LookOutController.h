@@ -1,7 +1,7 @@
 #pragma once
 // A clean view of leaning out of cover: fully out, how far, and whether a lean-out is wanted or under way.
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 class LookOutController : public SceneComponent {
 public:

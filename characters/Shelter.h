@@ -1,7 +1,7 @@
 #pragma once
 // The cover spot a character takes on reaching its way point: pose, lean side, and notifications.
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 class WayPoint;
 

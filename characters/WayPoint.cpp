@@ -1,6 +1,6 @@
 #include "characters/WayPoint.h"
 
-#include "platform/Spline.h"
+#include "platform/animation/Spline.h"
 
 void WayPoint::Awake() { FindSpline(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // One stop of a level's route: its position and forward are the walk target and the final facing.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class Shelter;
 class BezierSpline;

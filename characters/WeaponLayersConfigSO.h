@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "characters/WeaponLayersHandler.h"
-#include "platform/Assets.h"
+#include "platform/core/Assets.h"
 
 class WeaponLayersConfigSO : public DataAsset {
 public:

@@ -1,7 +1,7 @@
 #include "characters/WeaponLayersHandler.h"
 
 #include "characters/WeaponLayersConfigSO.h"
-#include "combat/Weapon.h"
+#include "combat/weapons/Weapon.h"
 
 namespace {
 constexpr float LayerFade = 0.25f;

@@ -3,8 +3,8 @@
 // layer is doing.
 #include <string>
 
-#include "platform/Animation.h"
-#include "platform/Object.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Object.h"
 
 class Weapon;
 class WeaponLayersConfigSO;

@@ -1,6 +1,6 @@
 #include "combat/CombatLayers.h"
 
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 void CombatLayers::Setup() {
     LayerMask::SetLayerName(Default, "Default");

@@ -2,7 +2,7 @@
 // The layer plan the shots and blasts rely on. Held weapons carry colliders (items have bodies), and trigger
 // volumes (pick-up zones, kill zones) stand where bullets fly; both sit on layers the shot mask leaves out,
 // so a shot never stops at its own shooter's gun or at a zone it should pass.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 struct CombatLayers {
     static constexpr int Default = 0;

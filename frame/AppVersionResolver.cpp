@@ -2,11 +2,11 @@
 
 #include <charconv>
 
-#include "frame/PurchaseManager.h"
-#include "meta/ShopDatabase.h"
-#include "platform/Log.h"
-#include "platform/Os.h"
-#include "platform/Preferences.h"
+#include "frame/currency/PurchaseManager.h"
+#include "meta/shop/ShopDatabase.h"
+#include "platform/core/Log.h"
+#include "platform/core/Os.h"
+#include "platform/store/Preferences.h"
 
 std::string AppVersionResolver::CurrentVersion() {
     return CurrentVersionOverride.empty() ? Os::AppVersion() : CurrentVersionOverride;

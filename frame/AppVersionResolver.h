@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class AppVersionResolver : public SceneComponent {
 public:

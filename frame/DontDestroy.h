@@ -1,6 +1,6 @@
 #pragma once
 // Keeps its object across scene loads.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class DontDestroy : public SceneComponent {
 public:

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Events.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Events.h"
 
 using EventValues = std::vector<std::any>;
 // (channel id, values); values is nullptr for a call without values, which differs from an empty list.

@@ -2,7 +2,7 @@
 // Forwards every call of a channel to the scene's wiring. It listens from creation to destruction, so a
 // disabled listener still forwards.
 #include "frame/EventSO.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class EventSOListener : public SceneComponent {
 public:

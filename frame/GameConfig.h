@@ -5,8 +5,8 @@
 #include <string>
 
 #include "levels/MissionSO.h"
-#include "platform/Assets.h"
-#include "platform/Object.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Object.h"
 
 class GameConfig : public SceneComponent {
 public:

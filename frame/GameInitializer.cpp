@@ -2,10 +2,10 @@
 
 #include "frame/GameConfig.h"
 #include "levels/MissionController.h"
-#include "platform/Content.h"
-#include "platform/Log.h"
-#include "platform/Os.h"
-#include "platform/Preferences.h"
+#include "platform/core/Content.h"
+#include "platform/core/Log.h"
+#include "platform/core/Os.h"
+#include "platform/store/Preferences.h"
 #include "services/Orvantis.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // The first scene's start: waits until the service layer and the content catalogue are ready, then loads
 // the default mission's current level for a new player, or the menu.
 #include "frame/LoadScreen.h"
-#include "platform/Events.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 class GameInitializer : public SceneComponent {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // The shared audio sources of a scene: game sounds (reward counters, win screen, previews) and interface
 // clicks, with the default click sound.
-#include "platform/Assets.h"
-#include "platform/Object.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Object.h"
 
 class AudioSource;
 

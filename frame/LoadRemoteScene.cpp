@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Content.h"
+#include "platform/core/Content.h"
 
 std::string LoadRemoteScene::FormatProgress(float fraction) {
     return fmt::format("{0}%", static_cast<int>(std::round(fraction * 100.0f)));

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
 
 class LoadRemoteScene : public SceneComponent {
 public:

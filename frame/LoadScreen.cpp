@@ -1,7 +1,7 @@
 #include "frame/LoadScreen.h"
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 void LoadScreen::Load(const std::string& sceneName) {
     if (_lock) return;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "frame/ui/CanvasFader2.h"
-#include "platform/Events.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 class LoadScreen : public SceneComponent {
 public:

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Net.h"
-#include "platform/Os.h"
+#include "platform/core/Log.h"
+#include "platform/net/Net.h"
+#include "platform/core/Os.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/Preferences.h"
+#include "platform/store/Preferences.h"
 
 int64_t PreferenceStoreEx::GetLong(const std::string& key, int64_t def) {
     const std::string text = PreferenceStore::GetString(key, std::to_string(def));

@@ -1,7 +1,7 @@
 #include "frame/StaticObject.h"
 
 #include "frame/NetworkTime.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 void StaticObject::Awake() {
     if (Instance) {

@@ -1,7 +1,7 @@
 #pragma once
 // A persistent object that owns the network-time worker's life: the first one starts it and survives scene
 // loads; a later copy removes its own object.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class SceneObject;
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 // The instance pointer is guarded by its own lock: worker threads test it, the main thread sets and

@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 class UTDispatcher : public SceneComponent {
 public:

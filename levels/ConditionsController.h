@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "levels/ICondition.h"
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 class ConditionsController : public SceneComponent, public ICondition {
 public:

@@ -1,7 +1,7 @@
 #include "levels/CountingRewardModule.h"
 
 #include "levels/LevelManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 void CountingRewardModule::Awake() {
     EventSO* channel = Listen.Get();

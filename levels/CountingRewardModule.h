@@ -5,8 +5,8 @@
 
 #include "frame/EventSO.h"
 #include "levels/IDynamicRewardModule.h"
-#include "meta/RewardItemSO.h"
-#include "platform/Object.h"
+#include "meta/rewards/RewardItemSO.h"
+#include "platform/core/Object.h"
 
 class CountingRewardModule : public SceneComponent, public IDynamicRewardModule {
 public:

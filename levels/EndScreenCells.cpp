@@ -1,9 +1,9 @@
 #include "levels/EndScreenCells.h"
 
 #include "frame/GlobalAudio.h"
-#include "meta/RewardItemView.h"
-#include "platform/Audio.h"
-#include "platform/Log.h"
+#include "meta/rewards/RewardItemView.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
 
 namespace EndScreenCells {
 

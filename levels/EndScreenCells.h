@@ -1,8 +1,8 @@
 #pragma once
 // The reward-cell chores the end screens share: clearing the list, adding a cell, a one-shot sound.
 #include "levels/LevelRewards.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
 
 class RewardItemView;
 

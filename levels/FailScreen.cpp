@@ -2,8 +2,8 @@
 
 #include "levels/EndScreenCells.h"
 #include "levels/LevelManager.h"
-#include "meta/RewardDataApplyer.h"
-#include "platform/Log.h"
+#include "meta/rewards/RewardDataApplyer.h"
+#include "platform/core/Log.h"
 
 void FailScreen::OnEnable() {
     _leaving = false;

@@ -5,10 +5,10 @@
 
 #include "frame/ui/CanvasFader.h"
 #include "levels/LevelRewards.h"
-#include "platform/Assets.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
 
 class FailScreen : public SceneComponent {
 public:

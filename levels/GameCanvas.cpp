@@ -1,9 +1,9 @@
 #include "levels/GameCanvas.h"
 
-#include "actors/PlayerHealth.h"
+#include "actors/player/PlayerHealth.h"
 #include "characters/Humanoid.h"
 #include "levels/LevelManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 using Vorn::UISystem::UIScreenView;
 

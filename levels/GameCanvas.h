@@ -2,8 +2,8 @@
 // The in-level canvas: shows the touch controls at the level start and the win or fail screen a little
 // after the level ends.
 #include "frame/ui/UIScreenView.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 class Humanoid;
 

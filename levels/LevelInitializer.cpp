@@ -3,7 +3,7 @@
 #include "characters/Humanoid.h"
 #include "characters/WayPoint.h"
 #include "levels/LevelManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 Humanoid* LevelPlayer() {

@@ -1,9 +1,9 @@
 #pragma once
 // Starts the level: once the player is active and StartDelay has passed (or when the scene calls
 // StartLevel), fades the level in and sends the player to the first way point.
-#include "platform/Events.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 class WayPoint;
 

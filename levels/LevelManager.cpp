@@ -7,9 +7,9 @@
 #include "levels/MissionController.h"
 #include "levels/MissionSO.h"
 #include "levels/IDynamicRewardModule.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Scene.h"
 
 namespace {
 constexpr const char* kLevelIndexKey = "LevelIndex";

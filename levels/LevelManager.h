@@ -6,8 +6,8 @@
 
 #include "frame/EventSO.h"
 #include "levels/LevelRewards.h"
-#include "platform/Assets.h"
-#include "platform/Object.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Object.h"
 
 class Humanoid;
 class LevelInfoSO;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
+#include "platform/core/Assets.h"
 
 // The reward kinds (currencies and items) live with the reward application.
 class RewardItemSO;

@@ -3,10 +3,10 @@
 // view, which the win screen waits for.
 #include "frame/ui/UIScreenView.h"
 #include "levels/LevelRewards.h"
-#include "platform/Assets.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
 
 class LevelUpScreen : public SceneComponent {
 public:

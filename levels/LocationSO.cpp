@@ -1,6 +1,6 @@
 #include "levels/LocationSO.h"
 
-#include "platform/Preferences.h"
+#include "platform/store/Preferences.h"
 
 REGISTER_DATA_ASSET(LocationSO);
 

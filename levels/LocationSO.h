@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "levels/LevelRewards.h"
-#include "platform/Assets.h"
+#include "platform/core/Assets.h"
 
 class LocationSO : public DataAsset {
 public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Preferences.h"
+#include "platform/store/Preferences.h"
 
 REGISTER_DATA_ASSET(MissionSO);
 

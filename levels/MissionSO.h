@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "levels/LevelInfoSO.h"
-#include "platform/Assets.h"
+#include "platform/core/Assets.h"
 
 class MissionSO : public DataAsset {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // An objective completed by a scene binding.
 #include "levels/ICondition.h"
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 class SimpleCondition : public SceneComponent, public ICondition {
 public:

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "frame/UserData.h"
-#include "frame/UserStatsData.h"
+#include "frame/player/UserData.h"
+#include "frame/player/UserStatsData.h"
 #include "levels/EndScreenCells.h"
 #include "levels/LevelInfoSO.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelUpScreen.h"
-#include "meta/RewardDataApplyer.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "meta/rewards/RewardDataApplyer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace {
 UserStatsData* Stats() {

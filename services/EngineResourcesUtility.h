@@ -2,8 +2,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 
 namespace OrvantisSDK {
 

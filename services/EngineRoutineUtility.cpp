@@ -1,6 +1,6 @@
 #include "services/EngineRoutineUtility.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace OrvantisSDK {
 

@@ -3,7 +3,7 @@
 // with the analytics services; until then NullAnalyticsAdsService takes the reports.
 #include <string>
 
-#include "services/AbstractAdActionParams.h"
+#include "services/ads/AbstractAdActionParams.h"
 
 namespace OrvantisSDK {
 

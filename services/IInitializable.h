@@ -2,7 +2,7 @@
 // The start-up contract of every service: report exactly once per Initialize, possibly before it returns.
 #include <string>
 
-#include "platform/Events.h"
+#include "platform/core/Events.h"
 #include "services/InitializationStatus.h"
 
 namespace OrvantisSDK {

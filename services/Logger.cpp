@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/Log.h"
-#include "platform/Os.h"
+#include "platform/core/Log.h"
+#include "platform/core/Os.h"
 
 namespace OrvantisSDK {
 

@@ -1,6 +1,6 @@
 #include "services/MainThreadDispatcher.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace OrvantisSDK {
 namespace {

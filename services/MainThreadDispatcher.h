@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace OrvantisSDK {
 

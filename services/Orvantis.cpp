@@ -2,13 +2,13 @@
 
 #include <chrono>
 
-#include "platform/Assets.h"
-#include "platform/Engine.h"
-#include "platform/Os.h"
-#include "platform/Time.h"
-#include "services/AdvertisingManager.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Os.h"
+#include "platform/core/Time.h"
+#include "services/ads/AdvertisingManager.h"
 #include "services/AnalyticsManager.h"
-#include "services/IPrivacyPolicyService.h"
+#include "services/consent/IPrivacyPolicyService.h"
 #include "services/MainThreadDispatcher.h"
 #include "services/ServiceConfiguration.h"
 #include "services/Settings.h"

@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Events.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "services/AdType.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "services/ads/AdType.h"
 #include "services/Logger.h"
-#include "services/PrivacyPolicyTexts.h"
+#include "services/consent/PrivacyPolicyTexts.h"
 
 namespace OrvantisSDK {
 

@@ -1,11 +1,11 @@
 #include "services/ServiceConfiguration.h"
 
-#include "platform/Scene.h"
-#include "services/AttService.h"
-#include "services/MediationAdvertisingService.h"
+#include "platform/core/Scene.h"
+#include "services/consent/AttService.h"
+#include "services/ads/MediationAdvertisingService.h"
 #include "services/Orvantis.h"
 #include "services/OrvantisConstants.h"
-#include "services/PrivacyPolicyService.h"
+#include "services/consent/PrivacyPolicyService.h"
 #include "services/Settings.h"
 
 namespace OrvantisSDK {

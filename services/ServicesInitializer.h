@@ -3,7 +3,7 @@
 // reported.
 #include <vector>
 
-#include "platform/Events.h"
+#include "platform/core/Events.h"
 #include "services/IInitializable.h"
 
 namespace OrvantisSDK {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Assets.h"
-#include "platform/Events.h"
-#include "services/AdType.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Events.h"
+#include "services/ads/AdType.h"
 #include "services/Logger.h"
-#include "services/PrivacyPolicyTexts.h"
+#include "services/consent/PrivacyPolicyTexts.h"
 
 namespace OrvantisSDK {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/Log.h"
-#include "platform/Rendering.h"
+#include "platform/core/Log.h"
+#include "platform/render/Rendering.h"
 
 void CameraLayersConfig::Awake() {
     if (Layers.empty()) return;

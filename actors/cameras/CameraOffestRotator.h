@@ -1,6 +1,6 @@
 #pragma once
 // Turns an offset pair about the world up axis through a point; bound in the scene.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class CameraOffestRotator : public SceneComponent {
 public:

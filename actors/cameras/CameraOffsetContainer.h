@@ -1,7 +1,7 @@
 #pragma once
 // A pair of camera offsets: the resting view and the shooting view. Each offset transform's local position
 // is the offset from the player's anchor in world axes; its forward is the view direction.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class CameraTarget;
 

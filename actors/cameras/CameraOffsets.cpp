@@ -1,6 +1,6 @@
 #include "actors/cameras/CameraOffsets.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void CameraOffsets::SetOffset(const std::string& offsetName) {
     if (!gameObject()->activeInHierarchy()) return;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 class CameraTarget;
 

@@ -5,7 +5,7 @@
 #include "characters/Humanoid.h"
 #include "characters/HumanoidCombatController.h"
 #include "levels/LevelManager.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace {
 Quaternion ViewOf(const Ref<Transform>& offset) {

@@ -1,9 +1,9 @@
 #pragma once
 // What the level camera follows during play: a child of the player placed at its anchor plus an offset
 // that blends from the resting view to the shooting view as far as the character leans out of cover.
-#include "platform/Assets.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 class Humanoid;
 class CameraOffsetContainer;

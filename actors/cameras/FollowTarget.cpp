@@ -1,6 +1,6 @@
 #include "actors/cameras/FollowTarget.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void FollowTarget::Update() {
     Transform* target = Target.Get();

@@ -1,6 +1,6 @@
 #pragma once
 // An eased follower: moves toward Target + Offset each frame. Enemies aim along one.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class FollowTarget : public SceneComponent {
 public:

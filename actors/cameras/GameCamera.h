@@ -1,7 +1,7 @@
 #pragma once
 // Binds the level camera to the player at start and hands it back after scripted scenes.
-#include "platform/CameraShake.h"
-#include "platform/Object.h"
+#include "platform/animation/CameraShake.h"
+#include "platform/core/Object.h"
 
 class MainCamera;
 class CameraOffsetContainer;

@@ -1,7 +1,7 @@
 #pragma once
 // Turns a billboard toward the main camera each frame; with XAxis it keeps its roll and turns by Euler
 // angles instead.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class LookAtCamera : public SceneComponent {
 public:

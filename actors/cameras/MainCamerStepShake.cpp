@@ -1,6 +1,6 @@
 #include "actors/cameras/MainCamerStepShake.h"
 
-#include "platform/CameraShake.h"
+#include "platform/animation/CameraShake.h"
 
 void MainCamerStepShake::Shake() {
     if (!gameObject()->activeInHierarchy()) return;

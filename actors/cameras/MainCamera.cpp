@@ -1,6 +1,6 @@
 #include "actors/cameras/MainCamera.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void MainCamera::Awake() {
     Instance = this;

@@ -4,8 +4,8 @@
 // a point and hand the camera back.
 #include <deque>
 
-#include "platform/Assets.h"
-#include "platform/Object.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Object.h"
 
 class Camera;
 

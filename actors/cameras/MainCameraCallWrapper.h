@@ -1,6 +1,6 @@
 #pragma once
 // Two level-camera calls for scene bindings.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class MainCameraCallWrapper : public SceneComponent {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // While Shake is set, adds one noise shake each frame (a car ride).
 #include "actors/cameras/ShakeParams.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class MainCameraCarShake : public SceneComponent {
 public:

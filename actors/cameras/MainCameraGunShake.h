@@ -1,7 +1,7 @@
 #pragma once
 // One noise shake per shot of the player's weapons, while its object is active.
 #include "actors/cameras/ShakeParams.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class GameCamera;
 

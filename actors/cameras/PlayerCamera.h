@@ -1,6 +1,6 @@
 #pragma once
 // A plain chase camera behind and above the player, looking at it.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class PlayerCamera : public SceneComponent {
 public:

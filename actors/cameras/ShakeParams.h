@@ -1,6 +1,6 @@
 #pragma once
 // The parameters of one noise shake added by the level's shake components.
-#include "platform/CameraShake.h"
+#include "platform/animation/CameraShake.h"
 
 struct ShakeParams {
     float Magnitude = 1;

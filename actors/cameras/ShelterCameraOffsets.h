@@ -2,7 +2,7 @@
 // The five offset pairs of a cover spot; the pair matching the shelter's pose and side goes to the
 // player's camera target when the player enters the shelter.
 #include "characters/Shelter.h"
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class CameraOffsetContainer;
 

@@ -1,19 +1,16 @@
 #include "content/scenes/FrameSingletons.h"
 
-#include "frame/CurrencyManager.h"
+#include "frame/currency/CurrencyManager.h"
 #include "frame/GameConfig.h"
 #include "frame/GlobalAudio.h"
-#include "frame/ItemsDatabaseLoader.h"
-#include "frame/PlayerEquipmentData.h"
-#include "frame/PurchaseManager.h"
-#include "frame/UserData.h"
-#include "frame/UserStatsData.h"
-#include "platform/Scene.h"
+#include "frame/items/ItemsDatabaseLoader.h"
+#include "frame/player/PlayerEquipmentData.h"
+#include "frame/currency/PurchaseManager.h"
+#include "frame/player/UserData.h"
+#include "frame/player/UserStatsData.h"
+#include "platform/core/Scene.h"
 
-#if __has_include("platform/Audio.h")
-#include "platform/Audio.h"
-#define RIDGELINE_FRAME_AUDIO_SOURCES 1
-#endif
+#include "platform/audio/Audio.h"
 
 SceneObject* PlaceFrameSingletons(Transform* parent) {
     // All fields are set before any Awake: UserData loads the record as soon as it wakes.
@@ -54,15 +51,11 @@ SceneObject* PlaceFrameSingletons(Transform* parent) {
     config->LevelCountForUnlockMenu = 4;
 
     auto* audio = root->AddComponent<GlobalAudio>();
-#ifdef RIDGELINE_FRAME_AUDIO_SOURCES
     auto* systemSource = SceneObject::Create("SystemAudio", root->transform())->AddComponent<AudioSource>();
     systemSource->playOnAwake = false;
     auto* uiSource = SceneObject::Create("UIAudio", root->transform())->AddComponent<AudioSource>();
     uiSource->playOnAwake = false;
     audio->System = systemSource;
     audio->UI = uiSource;
-#else
-    (void)audio;  // the sources are added once the audio layer is in
-#endif
     return root;
 }

@@ -8,8 +8,8 @@
 #include "frame/StaticObject.h"
 #include "frame/UTDispatcher.h"
 #include "frame/ui/PopupContainer.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
 #include "services/Orvantis.h"
 
 namespace {

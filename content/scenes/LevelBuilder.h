@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "characters/Shelter.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 struct LevelBlock {
     Vector3 Center;

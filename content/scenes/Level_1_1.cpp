@@ -1,6 +1,6 @@
 // The mission's first level: one cover on the route, three soldiers behind low walls.
 #include "content/scenes/LevelBuilder.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 using T = Shelter::ShelterType;

@@ -1,6 +1,6 @@
 // The mission's second level: a low wall, then a pillar further on; two waves, one soldier with a grenade.
 #include "content/scenes/LevelBuilder.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 using T = Shelter::ShelterType;

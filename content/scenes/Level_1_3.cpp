@@ -1,7 +1,7 @@
 // The mission's third level: three stops (wall, pillar, wall) against three waves, six soldiers, two
 // grenades.
 #include "content/scenes/LevelBuilder.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 using T = Shelter::ShelterType;

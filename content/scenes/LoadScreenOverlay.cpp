@@ -1,8 +1,8 @@
 #include "content/scenes/LoadScreenOverlay.h"
 
 #include "frame/ui/CanvasFader2.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
 
 LoadScreen* PlaceLoadScreen(Transform* parent, float fadeTime) {
     CreationBatch batch;

@@ -1,7 +1,7 @@
 // Placeholder menu scene until the menu lands: the frame singletons and a load screen.
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LoadScreenOverlay.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 void BuildMainMenu() {

@@ -2,16 +2,16 @@
 // behind a shot-through plate, a destructible crate and an exploding barrel, and a rifle on a stand.
 #include <memory>
 
-#include "combat/ArmorDataSO.h"
-#include "combat/BulletImpactsManager.h"
+#include "combat/damage/ArmorDataSO.h"
+#include "combat/effects/BulletImpactsManager.h"
 #include "combat/CombatLayers.h"
-#include "combat/DestructableObject.h"
-#include "combat/ExplodingObject.h"
-#include "combat/ImpactSounds.h"
-#include "combat/ShotThrough.h"
-#include "combat/Weapon_Rifle.h"
+#include "combat/props/DestructableObject.h"
+#include "combat/props/ExplodingObject.h"
+#include "combat/effects/ImpactSounds.h"
+#include "combat/damage/ShotThrough.h"
+#include "combat/weapons/Weapon_Rifle.h"
 #include "content/scenes/FrameSingletons.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 // The range's target: health behind a vest.

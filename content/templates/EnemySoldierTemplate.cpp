@@ -1,11 +1,11 @@
 // The enemy soldier: the humanoid rig driven by a brain instead of the player's input, with its own
 // firing rifle as a direct child, a head that forwards hits, and a shoot target for the player's crosshair.
-#include "actors/BotHeadshot.h"
-#include "actors/BotInput.h"
-#include "actors/ForPlayerShootTarget.h"
-#include "actors/SimpleBot.h"
-#include "combat/RagdollDeath.h"
-#include "platform/Physics.h"
+#include "actors/enemies/BotHeadshot.h"
+#include "actors/enemies/BotInput.h"
+#include "actors/targets/ForPlayerShootTarget.h"
+#include "actors/enemies/SimpleBot.h"
+#include "combat/damage/RagdollDeath.h"
+#include "platform/physics/Physics.h"
 #include "actors/cameras/FollowTarget.h"
 #include "content/templates/PrimitiveVisuals.h"
 #include "characters/Humanoid.h"
@@ -13,11 +13,11 @@
 #include "characters/HumanoidIK.h"
 #include "characters/HumanoidInput.h"
 #include "characters/ItemConnectPoint.h"
-#include "combat/Weapon_Rifle.h"
+#include "combat/weapons/Weapon_Rifle.h"
 #include "content/templates/SoldierHealth.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Scene.h"
 
 namespace {
 Transform* Point(const char* name, Transform* parent, Vector3 local) {

@@ -2,7 +2,7 @@
 // The in-level canvas of every level: the touch HUD (fire control, crosshair zone, crosshair, reload and
 // aid-kit buttons, weapon slot bar, health bar) and the win, fail and level-up screens under one screen
 // stack. Placed inside the level's creation batch, after the player.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class GameCanvas;
 class Humanoid;

@@ -1,17 +1,17 @@
 // The player's character: the humanoid rig with the player's health, its loadout loaded from the
 // equipment record, the target enemies shoot at and the anchor the level camera follows.
-#include "actors/ForBotShootTarget.h"
-#include "actors/PlayerEquipmentLoader.h"
-#include "actors/PlayerHealth.h"
-#include "actors/PlayerHumanoid.h"
+#include "actors/targets/ForBotShootTarget.h"
+#include "actors/player/PlayerEquipmentLoader.h"
+#include "actors/player/PlayerHealth.h"
+#include "actors/player/PlayerHumanoid.h"
 #include "actors/cameras/CameraTarget.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidEquipController.h"
 #include "characters/Inventory.h"
 #include "content/templates/SoldierHealth.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "content/templates/PrimitiveVisuals.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 SceneObject* BuildPlayer(Transform* parent) {

@@ -2,8 +2,8 @@
 // points and connect point. Grenades and the aid kit come from the combat templates.
 #include "characters/ItemConnectPoint.h"
 #include "combat/CombatLayers.h"
-#include "combat/Weapon_Rifle.h"
-#include "platform/Scene.h"
+#include "combat/weapons/Weapon_Rifle.h"
+#include "platform/core/Scene.h"
 
 namespace {
 Transform* Point(const char* name, Transform* parent, Vector3 local) {

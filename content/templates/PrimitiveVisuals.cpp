@@ -1,7 +1,7 @@
 #include "content/templates/PrimitiveVisuals.h"
 
 #include "characters/HumanoidBodyPart.h"
-#include "platform/Physics.h"
+#include "platform/physics/Physics.h"
 
 namespace PrimitiveVisuals {
 MeshRenderer* Add(Transform* parent, PrimitiveType type, Vector3 localScale, Color color, Vector3 localPosition) {

@@ -1,7 +1,7 @@
 #pragma once
 // Characters and props are drawn as coloured primitive shapes: the game reads clearly without art.
-#include "platform/Math.h"
-#include "platform/Rendering.h"
+#include "platform/core/Math.h"
+#include "platform/render/Rendering.h"
 
 namespace PrimitiveVisuals {
 inline constexpr Color Player{0.2f, 0.45f, 0.9f};

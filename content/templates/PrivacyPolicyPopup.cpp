@@ -2,9 +2,9 @@
 // policy and the accept button. Built by the service layer from its template key.
 #include "content/templates/PrivacyPolicyView.h"
 #include "frame/ui/DialogPopup.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
-#include "services/PrivacyPolicyController.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
+#include "services/consent/PrivacyPolicyController.h"
 
 namespace {
 RectTransform* Stretch(RectTransform* r) {

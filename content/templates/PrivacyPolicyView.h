@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "frame/ui/DialogPopup.h"
-#include "platform/Ui.h"
-#include "services/IPrivacyPolicyView.h"
+#include "platform/ui/Ui.h"
+#include "services/consent/IPrivacyPolicyView.h"
 
 class PrivacyPolicyView : public SceneComponent, public OrvantisSDK::IPrivacyPolicyView {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // Plain health for the soldier template until a brain's own health component takes its place.
-#include "combat/IHealth.h"
-#include "platform/Object.h"
+#include "combat/damage/IHealth.h"
+#include "platform/core/Object.h"
 
 class SoldierHealth : public SceneComponent, public IHealth {
 public:

@@ -19,10 +19,10 @@
 #include "characters/WeaponLayersHandler.h"
 #include "content/templates/SoldierHealth.h"
 #include "content/templates/TemplateRifle.h"
-#include "platform/Animation.h"
-#include "platform/Navigation.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animation.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Scene.h"
 
 namespace {
 Transform* Bone(const std::string& name, Transform* parent, Vector3 local) {

@@ -1,9 +1,9 @@
 #pragma once
 // The rifle the soldier template carries: hand points, a shoot point and a magazine. It fires nothing
 // itself; the shooting rifle replaces it in the weapon templates.
-#include "combat/IWeaponIK.h"
-#include "combat/IWeaponReloadable.h"
-#include "combat/Weapon.h"
+#include "combat/weapons/IWeaponIK.h"
+#include "combat/weapons/IWeaponReloadable.h"
+#include "combat/weapons/Weapon.h"
 
 class TemplateRifle : public Weapon, public IWeaponIK, public IWeaponReloadable {
 public:

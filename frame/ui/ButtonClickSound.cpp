@@ -1,8 +1,8 @@
 #include "frame/ui/ButtonClickSound.h"
 
 #include "frame/GlobalAudio.h"
-#include "platform/Audio.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/Ui.h"
 
 void ButtonClickSound::Awake() { _button = GetComponent<Button>(); }
 

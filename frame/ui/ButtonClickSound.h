@@ -1,7 +1,7 @@
 #pragma once
 // Plays a click on the shared interface source when the button on its object is clicked.
-#include "platform/Assets.h"
-#include "platform/Object.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Object.h"
 
 class Button;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A button caption made of an icon and a value (prices in the buy dialog).
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class ButtonValueIcon : public SceneComponent {
 public:

@@ -1,7 +1,7 @@
 #include "frame/ui/CanvasFader.h"
 
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 void CanvasFader::Awake() {
     if (FadeInOnAwake && CanvasGroup) {

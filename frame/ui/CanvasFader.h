@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Routine.h"
-#include "platform/Ui.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Ui.h"
 
 // Fades a canvas group by speed.
 class CanvasFader : public SceneComponent {

@@ -1,6 +1,6 @@
 #include "frame/ui/CanvasFader2.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void CanvasFader2::Fade(bool control) {
     if (!gameObject()->activeInHierarchy()) return;

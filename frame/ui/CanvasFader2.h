@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Routine.h"
-#include "platform/Ui.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Ui.h"
 
 // Fades a canvas group by time: Fade goes to 0, UnFade to 1.
 class CanvasFader2 : public SceneComponent {

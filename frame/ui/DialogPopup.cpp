@@ -1,7 +1,7 @@
 #include "frame/ui/DialogPopup.h"
 
 #include "frame/ui/PopupContainer.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 // Replaces the controller's creation hook: the dialog initialises on its first Show, popup screen off.
 void DialogPopup::Awake() {

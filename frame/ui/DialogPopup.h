@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frame/ui/UIScreenStandalonePopup.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 class DialogPopup : public Vorn::UISystem::UIScreenStandalonePopup {
 public:

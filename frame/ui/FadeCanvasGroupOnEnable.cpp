@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void FadeCanvasGroupOnEnable::OnEnable() {
     if (Group) Group->alpha = Unfade ? 1.0f : 0.0f;

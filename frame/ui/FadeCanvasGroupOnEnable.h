@@ -1,6 +1,6 @@
 #pragma once
 // Fades a group once each time it is enabled: in from 0, or out from 1 with Unfade.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class FadeCanvasGroupOnEnable : public SceneComponent {
 public:

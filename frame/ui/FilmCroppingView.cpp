@@ -1,6 +1,6 @@
 #include "frame/ui/FilmCroppingView.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void FilmCroppingView::Set(bool showing) {
     _isShowing = showing;

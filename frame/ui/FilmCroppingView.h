@@ -1,6 +1,6 @@
 #pragma once
 // Film-style letterbox bars that grow in and out.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class FilmCroppingView : public SceneComponent {
 public:

@@ -1,9 +1,9 @@
 #include "frame/ui/GlobalClickUISound.h"
 
 #include "frame/GlobalAudio.h"
-#include "platform/Audio.h"
-#include "platform/Input.h"
-#include "platform/Ui.h"
+#include "platform/audio/Audio.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 
 void GlobalClickUISound::Update() {
     SceneObject* selected = EventSystem::current().currentSelectedGameObject();

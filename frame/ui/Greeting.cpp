@@ -1,7 +1,7 @@
 #include "frame/ui/Greeting.h"
 
-#include "platform/Os.h"
-#include "platform/Ui.h"
+#include "platform/core/Os.h"
+#include "platform/ui/Ui.h"
 
 const GreetingData* Greeting::Pick(int hour) const {
     for (const GreetingData& g : Greetings) {

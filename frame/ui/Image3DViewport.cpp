@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "frame/ui/Image3DViewportContent.h"
-#include "platform/Log.h"
-#include "platform/Rendering.h"
-#include "platform/Ui.h"
+#include "platform/core/Log.h"
+#include "platform/render/Rendering.h"
+#include "platform/ui/Ui.h"
 
 void Image3DViewport::Awake() {
     RawImage* view = Viewport.Get();

@@ -2,8 +2,8 @@
 // Shows a 3D preview in a raw image: a camera away from the scene renders its content into a texture.
 #include <memory>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 class Camera;
 class RawImage;

@@ -1,7 +1,7 @@
 #include "frame/ui/Image3DViewportContent.h"
 
 #include "frame/ui/Image3DViewport.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 void Image3DViewportContent::Update() {
     Image3DViewport* owner = Owner.Get();

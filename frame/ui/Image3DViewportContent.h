@@ -1,7 +1,7 @@
 #pragma once
 // The 3D content of a viewport preview. It lives at the scene root while its owner shows it and rejoins
 // the owner when the owner is switched off, so it hides with it; it goes when the owner goes.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class Image3DViewport;
 class ObjectTemplate;

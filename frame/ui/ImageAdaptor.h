@@ -1,6 +1,6 @@
 #pragma once
 // Shows a picture in a raw image and sizes the frame's aspect fitter to it.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class ImageAdaptor : public SceneComponent {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // Shows a sprite in an image and sizes the frame's aspect fitter to it.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class ImageAdaptorSprite : public SceneComponent {
 public:

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 void LineConnectorView::SetLinePoints(Transform* target) {
     Target = target;

@@ -1,6 +1,6 @@
 #pragma once
 // Stretches a line image from this object to a target transform, in the canvas plane.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class RectTransform;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 // Progress as a filled image, a sliced filled image and a percentage.
 class LoadbarUI : public SceneComponent {

@@ -1,6 +1,6 @@
 #include "frame/ui/LoaderView.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void LoaderView::OnEnable() { StartRoutine(SpinIE()); }
 

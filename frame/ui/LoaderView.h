@@ -1,7 +1,7 @@
 #pragma once
 // A spinner: a radially filled image that fills clockwise while turning, then empties the other way.
-#include "platform/Routine.h"
-#include "platform/Ui.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Ui.h"
 
 class LoaderView : public SceneComponent {
 public:

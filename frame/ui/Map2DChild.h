@@ -1,6 +1,6 @@
 #pragma once
 // A point on the 2D map.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace Vorn::Map2DView {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "frame/ui/Map2DScroll.h"
-#include "platform/Gestures.h"
+#include "platform/ui/Gestures.h"
 
 namespace Vorn::Map2DView {
 

@@ -1,6 +1,6 @@
 #include "frame/ui/Map2DScroll.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace Vorn::Map2DView {
 

@@ -2,7 +2,7 @@
 // A large map image in a viewport that is dragged and pinch-zoomed; children keep their map spot.
 #include <map>
 
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 namespace Vorn::Map2DView {
 

@@ -2,7 +2,7 @@
 // Map settings kept with a location's content; nothing reads them yet.
 #include <string>
 
-#include "platform/Assets.h"
+#include "platform/core/Assets.h"
 
 namespace Vorn::Map2DView {
 

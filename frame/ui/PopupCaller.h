@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 // Builds a dialog and shows it (bound to buttons and the console).
 class PopupCaller : public SceneComponent {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 // Marks the scene object under which dialogs are built.
 class PopupContainer : public SceneComponent {

@@ -1,6 +1,6 @@
 #include "frame/ui/PulseImage.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void PulseImage::Awake() {
     if (Selection) Selection->color = Color1;

@@ -1,7 +1,7 @@
 #pragma once
 // Cycles an image from Color1 to Color2 along a curve, restarting every 1 / PulseSpeed seconds.
-#include "platform/Assets.h"
-#include "platform/Ui.h"
+#include "platform/core/Assets.h"
+#include "platform/ui/Ui.h"
 
 class PulseImage : public SceneComponent {
 public:

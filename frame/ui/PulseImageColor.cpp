@@ -1,6 +1,6 @@
 #include "frame/ui/PulseImageColor.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void PulseImageColor::Awake() {
     if (Target) _originalColor = Target->color;

@@ -1,7 +1,7 @@
 #pragma once
 // Pulses an image from its own colour to Color2 and back; one full pulse takes PulseTime.
-#include "platform/Assets.h"
-#include "platform/Ui.h"
+#include "platform/core/Assets.h"
+#include "platform/ui/Ui.h"
 
 class PulseImageColor : public SceneComponent {
 public:

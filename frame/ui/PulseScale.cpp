@@ -1,6 +1,6 @@
 #include "frame/ui/PulseScale.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void PulseScale::OnEnable() {
     if (ResetOnEnable) t = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Pulses a transform's scale between its own scale and ScaleMultiplier times it, along a curve.
-#include "platform/Assets.h"
-#include "platform/Object.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Object.h"
 
 class PulseScale : public SceneComponent {
 public:

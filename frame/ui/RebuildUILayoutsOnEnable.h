@@ -1,7 +1,7 @@
 #pragma once
 // Rebuilds the layout of its rect one frame after each enable, once its content has settled.
-#include "platform/Routine.h"
-#include "platform/Ui.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Ui.h"
 
 class RebuildUILayoutsOnEnable : public SceneComponent {
 public:

@@ -1,7 +1,7 @@
 #include "frame/ui/RectTransformFollow.h"
 
-#include "platform/Rendering.h"
-#include "platform/Ui.h"
+#include "platform/render/Rendering.h"
+#include "platform/ui/Ui.h"
 
 void RectTransformFollow::Awake() { _rectTransform = RectTransform::Ensure(gameObject()); }
 

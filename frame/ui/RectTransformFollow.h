@@ -1,6 +1,6 @@
 #pragma once
 // Keeps a UI element on another element, or on the screen point of a world transform seen by the main camera.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class RectTransform;
 

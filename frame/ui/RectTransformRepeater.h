@@ -1,6 +1,6 @@
 #pragma once
 // Puts one element where another is.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class RectTransformRepeater : public SceneComponent {
 public:

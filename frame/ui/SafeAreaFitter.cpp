@@ -1,6 +1,6 @@
 #include "frame/ui/SafeAreaFitter.h"
 
-#include "platform/Screen.h"
+#include "platform/core/Screen.h"
 
 void SafeAreaFitter::UpdateArea() {
     _safeArea = Screen::safeArea();

@@ -1,6 +1,6 @@
 #pragma once
 // Fits a panel's anchors to the screen's safe area, optionally reaching the top or bottom edge.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class SafeAreaFitter : public SceneComponent {
 public:

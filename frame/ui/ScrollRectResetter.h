@@ -1,6 +1,6 @@
 #pragma once
 // Puts a scroll view back to a set position each time it is enabled (1 is the top or the right end).
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class ScrollRectResetter : public SceneComponent {
 public:

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "frame/ui/ScrollSelectorContentLayout.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 // ---------------------------------------------------------------- item
 

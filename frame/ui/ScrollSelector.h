@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "frame/ui/ScrollSelectorItem.h"
-#include "platform/Assets.h"
-#include "platform/Routine.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Routine.h"
 
 class ScrollSelector : public SceneComponent, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:

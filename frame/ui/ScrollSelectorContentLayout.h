@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 // Spaces the carousel's items along x.
 class ScrollSelectorContentLayout : public SceneComponent {

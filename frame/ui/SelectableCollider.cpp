@@ -1,7 +1,7 @@
 #include "frame/ui/SelectableCollider.h"
 
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 
 void SelectableCollider::OnColliderPointerDown(const ColliderPointerEventData& e) {
     DownEvent.Invoke();

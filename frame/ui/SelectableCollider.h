@@ -1,9 +1,9 @@
 #pragma once
 // Press, click, long press and drag on the collider of its object, from the engine's collider pointer hooks.
-#include "platform/Events.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Pointer3D.h"
+#include "platform/core/Events.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Pointer3D.h"
 
 class SelectableCollider : public SceneComponent, public IColliderPointerHandler {
 public:

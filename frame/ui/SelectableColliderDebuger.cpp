@@ -1,7 +1,7 @@
 #include "frame/ui/SelectableColliderDebuger.h"
 
 #include "frame/ui/SelectableCollider.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 void SelectableColliderDebuger::Awake() {
     _selectableCollider = GetComponent<SelectableCollider>();

@@ -1,6 +1,6 @@
 #pragma once
 // Logs every event of the SelectableCollider on its object, with the object as context.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 class SelectableCollider;
 

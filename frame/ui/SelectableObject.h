@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "frame/ui/ISelectableObject.h"
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 class SelectableObjectsController;
 

@@ -1,6 +1,6 @@
 #include "frame/ui/SelectableObjectEffect_Emission.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace {
 Color Lerp(Color a, Color b, float t) {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "frame/ui/SelectableObjectEffectBase.h"
-#include "platform/Math.h"
-#include "platform/Rendering.h"
+#include "platform/core/Math.h"
+#include "platform/render/Rendering.h"
 
 class SelectableObjectEffect_Emission : public SelectableObjectEffectBase {
 public:

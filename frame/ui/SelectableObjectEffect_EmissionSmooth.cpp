@@ -1,6 +1,6 @@
 #include "frame/ui/SelectableObjectEffect_EmissionSmooth.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 void SelectableObjectEffect_EmissionSmooth::OnAwake() {
     if (AutoGetRendererOnAwake) {

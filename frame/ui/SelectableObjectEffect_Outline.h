@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "frame/ui/SelectableObjectEffectBase.h"
-#include "platform/Rendering.h"
+#include "platform/render/Rendering.h"
 
 class SelectableObjectEffect_Outline : public SelectableObjectEffectBase {
 public:

@@ -1,9 +1,9 @@
 #include "frame/ui/SelectableObjectLeanClickHandler.h"
 
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Rendering.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 
 namespace {
 SceneObject* HitObject(const Ray& ray, int layers = LayerMask::DefaultRaycastLayers) {

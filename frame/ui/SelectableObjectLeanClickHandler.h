@@ -1,10 +1,10 @@
 #pragma once
 // One-finger taps on 3D objects through the finger layer: the tap reports the object hit at the press, or
 // none when it ended on something else, was held too long or swiped.
-#include "platform/Events.h"
-#include "platform/Gestures.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/ui/Gestures.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 class SelectableObjectLeanClickHandler : public SceneComponent {
 public:

@@ -2,8 +2,8 @@
 // Keeps at most one selected member among its objects.
 #include <vector>
 
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 class SelectableObject;
 

@@ -1,6 +1,6 @@
 #include "frame/ui/SuccessfulActionView.h"
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace {
 constexpr float kFrameWidth = 128;

@@ -1,7 +1,7 @@
 #pragma once
 // The confirmation tick: the frame widens and fades in, the tick fills, it stays a moment, then EndEvent.
-#include "platform/Routine.h"
-#include "platform/Ui.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Ui.h"
 
 class SuccessfulActionView : public SceneComponent {
 public:

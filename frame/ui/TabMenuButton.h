@@ -1,6 +1,6 @@
 #pragma once
 // One tab of a tab menu: its look follows the active state, and it reports clicks with its index.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class TabMenuView;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A view paired with a tab button: told when its tab becomes active or inactive.
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 
 class TabMenuButton;
 

@@ -1,6 +1,6 @@
 #include "frame/ui/TabMenuView.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 void TabMenuView::Bind(TabMenuButton* button, int index) {
     button->Initialization(this, index);

@@ -1,7 +1,7 @@
 #pragma once
 // Gives the layout element on its object a preferred width of a share of Root's width, a frame after start.
-#include "platform/Routine.h"
-#include "platform/Ui.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Ui.h"
 
 class TextPreferredResizer : public SceneComponent {
 public:

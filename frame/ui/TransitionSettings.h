@@ -1,6 +1,6 @@
 #pragma once
 // How a screen comes in and goes out: slide from a side, fade, or both, with an easing curve.
-#include "platform/Assets.h"
+#include "platform/core/Assets.h"
 
 namespace Vorn::UISystem {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "frame/ui/UIScreenView.h"
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 
 namespace Vorn::UISystem {
 

@@ -2,7 +2,7 @@
 
 #include "frame/ui/UIScreenAdvancedView.h"
 #include "frame/ui/UIScreenController.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace Vorn::UISystem {
 

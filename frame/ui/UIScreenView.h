@@ -2,8 +2,8 @@
 // One screen of a screen stack: a direct child of its controller with a canvas, a group and a rect.
 #include "frame/ui/IViewEvents.h"
 #include "frame/ui/TransitionSettings.h"
-#include "platform/Events.h"
-#include "platform/Ui.h"
+#include "platform/core/Events.h"
+#include "platform/ui/Ui.h"
 
 namespace Vorn::UISystem {
 

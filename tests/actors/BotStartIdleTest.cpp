@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "ActorsFixture.h"
-#include "actors/BotStartIdle.h"
-#include "actors/SimpleBot.h"
+#include "actors/enemies/BotStartIdle.h"
+#include "actors/enemies/SimpleBot.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidAnimation.h"
-#include "platform/Animation.h"
-#include "platform/Navigation.h"
-#include "platform/Scene.h"
+#include "platform/animation/Animation.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/core/Scene.h"
 
 namespace {
 class BotStartIdleTest : public ActorsTest {

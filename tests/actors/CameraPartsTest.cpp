@@ -1,25 +1,24 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include "actors/cameras/CameraLayersConfig.h"
 #include "actors/cameras/FollowTarget.h"
 #include "actors/cameras/LookAtCamera.h"
 #include "actors/cameras/MainCamerStepShake.h"
-#include "platform/CameraShake.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
+#include "platform/animation/CameraShake.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/render/Rendering.h"
+#include "platform/core/Scene.h"
 
 namespace {
-class CameraPartsTest : public ::testing::Test {
+class CameraPartsTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 };
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include "actors/cameras/CameraOffsetContainer.h"
 #include "actors/cameras/CameraTarget.h"
@@ -10,10 +11,10 @@
 #include "characters/LookOutController.h"
 #include "characters/Shelter.h"
 #include "levels/LevelManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Scene.h"
 
 namespace {
 void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
@@ -22,12 +23,10 @@ void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-class CameraTargetTest : public ::testing::Test {
+class CameraTargetTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
         a = MakeContainer("PairA", nullptr, {1, 2, -3}, 0, {0.5f, 1.8f, -2}, 20);
         b = MakeContainer("PairB", nullptr, {-1, 3, -4}, 0, {-0.5f, 2.5f, -2.5f}, -20);
 
@@ -42,7 +41,7 @@ protected:
         manager = SceneObject::Create("Level")->AddComponent<LevelManager>();
         manager->Player = player;
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 
     Humanoid* MakeHumanoid(const std::string& id) {
         auto* o = SceneObject::Create(id);

@@ -1,6 +1,6 @@
 #include "ControlsFixture.h"
 #include "characters/HumanoidMotion.h"
-#include "frame/PlayerEquipmentData.h"
+#include "frame/player/PlayerEquipmentData.h"
 
 TEST_F(ControlsTest, CrosshairRayAimsPastNearCoverAndFarOnAMiss) {
     const Vector2 centre{500, 400};

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "ActorsFixture.h"
-#include "actors/BotHeadshot.h"
-#include "actors/BotHealth.h"
-#include "actors/DamageIndicator.h"
-#include "actors/HeadshotHandler.h"
+#include "actors/enemies/BotHeadshot.h"
+#include "actors/enemies/BotHealth.h"
+#include "actors/hud/DamageIndicator.h"
+#include "actors/enemies/HeadshotHandler.h"
 #include "actors/HealthListener.h"
 #include "actors/StatHooks.h"
 #include "characters/HumanoidBodyPart.h"

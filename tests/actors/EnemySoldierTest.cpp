@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "ActorsFixture.h"
-#include "actors/ForBotShootTarget.h"
-#include "actors/ForPlayerShootTarget.h"
-#include "actors/SimpleBot.h"
+#include "actors/targets/ForBotShootTarget.h"
+#include "actors/targets/ForPlayerShootTarget.h"
+#include "actors/enemies/SimpleBot.h"
 #include "actors/StatHooks.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidBodyPart.h"
@@ -17,13 +17,13 @@
 #include "characters/Shelter.h"
 #include "characters/WayPoint.h"
 #include "characters/HumanoidMotion.h"
-#include "combat/Weapon_BotGrenade.h"
-#include "combat/Weapon.h"
+#include "combat/weapons/Weapon_BotGrenade.h"
+#include "combat/weapons/Weapon.h"
 #include "content/templates/TemplateRifle.h"
 #include "levels/ConditionsController.h"
-#include "platform/Navigation.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 
 namespace {
 // The soldier's grenade, thrown on release instead of on the throw animation, and counting its blasts.

@@ -2,11 +2,11 @@
 #include <memory>
 
 #include "ControlsFixture.h"
-#include "actors/Healtbar.h"
-#include "actors/PlayerHealthUI.h"
-#include "actors/ScreenDamageEffect.h"
-#include "actors/SimpleBot.h"
-#include "combat/ArmorDataSO.h"
+#include "actors/hud/Healtbar.h"
+#include "actors/hud/PlayerHealthUI.h"
+#include "actors/hud/ScreenDamageEffect.h"
+#include "actors/enemies/SimpleBot.h"
+#include "combat/damage/ArmorDataSO.h"
 #include "frame/ui/CanvasFader.h"
 
 namespace {

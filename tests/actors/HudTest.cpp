@@ -2,10 +2,10 @@
 #include <string>
 
 #include "ControlsFixture.h"
-#include "actors/CrosshairHitIndicator.h"
-#include "actors/DefaultCrosshairView.h"
-#include "actors/PlayerInventorySlotWeaponView.h"
-#include "actors/PlayerInventoryView.h"
+#include "actors/hud/CrosshairHitIndicator.h"
+#include "actors/hud/DefaultCrosshairView.h"
+#include "actors/hud/PlayerInventorySlotWeaponView.h"
+#include "actors/hud/PlayerInventoryView.h"
 
 namespace {
 class HudTest : public ControlsTest {};

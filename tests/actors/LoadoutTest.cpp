@@ -3,15 +3,15 @@
 #include "ActorsFixture.h"
 #include "PlayerRig.h"
 #include "TestCatalogue.h"
-#include "actors/PlayerEquipmentLoader.h"
-#include "actors/PlayerHumanoid.h"
-#include "actors/PlayerOutfitController.h"
-#include "actors/PlayerParametersSO.h"
+#include "actors/player/PlayerEquipmentLoader.h"
+#include "actors/player/PlayerHumanoid.h"
+#include "actors/player/PlayerOutfitController.h"
+#include "actors/player/PlayerParametersSO.h"
 #include "characters/HumanoidWeaponsController.h"
-#include "combat/Weapon.h"
+#include "combat/weapons/Weapon.h"
 #include "content/scenes/FrameSingletons.h"
-#include "frame/ItemsDatabase.h"
-#include "frame/UserData.h"
+#include "frame/items/ItemsDatabase.h"
+#include "frame/player/UserData.h"
 
 namespace {
 const TemplateRegistration s_plain("ActorsTest_Plain", "a3c1e2f0-0000-4000-8000-00000000a001",

@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include "actors/cameras/MainCamera.h"
 #include "actors/cameras/MainCameraCallWrapper.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 
 namespace {
-class MainCameraTest : public ::testing::Test {
+class MainCameraTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
         anchor = SceneObject::Create("PlayerAnchor")->transform();
         anchor->SetPosition({0, 2, -5});
         point = SceneObject::Create("Point")->transform();
@@ -24,7 +23,7 @@ protected:
         camera->FollowTarget = anchor;
         camera->FollowDamping = -1;
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
     Vector3 CameraPosition() const { return camera->transform()->position(); }
 
     Transform* anchor = nullptr;

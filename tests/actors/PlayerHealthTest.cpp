@@ -7,7 +7,7 @@
 #include "characters/HumanoidBodyPart.h"
 #include "characters/LookOutController.h"
 #include "characters/Shelter.h"
-#include "combat/ArmorDataSO.h"
+#include "combat/damage/ArmorDataSO.h"
 
 namespace {
 DamageData Hit(DamageTypes type, float value, Transform* part = nullptr) {

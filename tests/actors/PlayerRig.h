@@ -1,11 +1,11 @@
 #pragma once
 // The soldier rig made into the player: PlayerHealth as its health.
-#include "actors/PlayerHealth.h"
+#include "actors/player/PlayerHealth.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidCombatController.h"
 #include "characters/HumanoidEquipController.h"
 #include "characters/Inventory.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 struct PlayerRig {
     SceneObject* root = nullptr;

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "ActorsFixture.h"
-#include "actors/AttackTargetsCollection.h"
-#include "actors/ForBotShootTarget.h"
-#include "actors/ForPlayerShootTarget.h"
-#include "actors/PlayerShootTargetVisualizer.h"
-#include "actors/PlayerShootTargets.h"
-#include "platform/Rendering.h"
+#include "actors/targets/AttackTargetsCollection.h"
+#include "actors/targets/ForBotShootTarget.h"
+#include "actors/targets/ForPlayerShootTarget.h"
+#include "actors/targets/PlayerShootTargetVisualizer.h"
+#include "actors/targets/PlayerShootTargets.h"
+#include "platform/render/Rendering.h"
 
 namespace {
 class ShootTargetsTest : public ActorsTest {

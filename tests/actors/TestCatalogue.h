@@ -1,9 +1,9 @@
 #pragma once
 // A small item catalogue in memory for the player tests: a gun, a grenade-like gun, an item whose template
 // carries no inventory item, outfits, and the aid kit.
-#include "platform/Assets.h"
-#include "combat/Weapon.h"
-#include "platform/Scene.h"
+#include "platform/core/Assets.h"
+#include "combat/weapons/Weapon.h"
+#include "platform/core/Scene.h"
 
 // The soldier's rifle under the catalogue's key.
 inline SceneObject* BuildKeyedRifle(Transform* parent, const char* key) {

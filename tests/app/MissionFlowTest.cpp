@@ -5,10 +5,10 @@
 #include <sstream>
 
 #include "app/Game.h"
-#include "platform/Log.h"
-#include "platform/Os.h"
-#include "platform/Preferences.h"
-#include "platform/TempFolder.h"  // tests/platform
+#include "platform/core/Log.h"
+#include "platform/core/Os.h"
+#include "platform/store/Preferences.h"
+#include "support/TempFolder.h"
 
 namespace {
 int Count(const std::string& text, const std::string& fragment) {

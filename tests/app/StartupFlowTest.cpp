@@ -3,13 +3,13 @@
 #include "app/Autoplay.h"
 #include "app/Game.h"
 #include "frame/LoadScreen.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Os.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
-#include "platform/TempFolder.h"  // tests/platform
+#include "platform/core/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Os.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Scene.h"
+#include "support/TempFolder.h"
 #include "services/Orvantis.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "platform/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "characters/Inventory.h"
 #include "characters/ItemConnectPoint.h"
-#include "combat/Weapon.h"
-#include "platform/Scene.h"
+#include "combat/weapons/Weapon.h"
+#include "platform/core/Scene.h"
 
 namespace {
 class CountingItem : public InventorySystem::Item {

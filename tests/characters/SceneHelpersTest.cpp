@@ -1,20 +1,20 @@
 #include <string>
 #include <vector>
 
-#include "characters/AnimatorStateEvent.h"
-#include "characters/AxisRotate.h"
-#include "characters/Blinker.h"
-#include "characters/DelayedActivate.h"
-#include "characters/DelayedEvent.h"
-#include "characters/DestroyAfterTime.h"
-#include "characters/SimpleTimer.h"
-#include "characters/Slowmotion.h"
+#include "characters/helpers/AnimatorStateEvent.h"
+#include "characters/helpers/AxisRotate.h"
+#include "characters/helpers/Blinker.h"
+#include "characters/helpers/DelayedActivate.h"
+#include "characters/helpers/DelayedEvent.h"
+#include "characters/helpers/DestroyAfterTime.h"
+#include "characters/helpers/SimpleTimer.h"
+#include "characters/helpers/Slowmotion.h"
 #include "characters/WayPoint.h"
-#include "characters/WaypointsSequenceSelector.h"
-#include "platform/Animation.h"
-#include "platform/EngineFixture.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "characters/helpers/WaypointsSequenceSelector.h"
+#include "platform/animation/Animation.h"
+#include "support/EngineFixture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 using SceneHelpersTest = EngineTest;
 

@@ -1,4 +1,4 @@
-#include "platform/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "characters/Shelter.h"
 #include "characters/WayPoint.h"
 

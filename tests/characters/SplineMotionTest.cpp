@@ -6,9 +6,9 @@
 #include "characters/HumanoidAnimation.h"
 #include "characters/HumanoidMotionSpline.h"
 #include "characters/WayPoint.h"
-#include "platform/Animation.h"
-#include "platform/EngineFixture.h"
-#include "platform/Spline.h"
+#include "platform/animation/Animation.h"
+#include "support/EngineFixture.h"
+#include "platform/animation/Spline.h"
 
 // A character with only what the spline motion touches: hub, animator holder and the real controller.
 class SplineMotionTest : public EngineTest {

@@ -1,10 +1,10 @@
 #include "CombatFixture.h"
-#include "combat/BotBodyFire.h"
-#include "combat/DamageArea.h"
-#include "combat/DamageTrigger.h"
-#include "combat/HealthController.h"
-#include "combat/SphereRayCast.h"
-#include "combat/SphericalDamageTool.h"
+#include "combat/damage/BotBodyFire.h"
+#include "combat/damage/DamageArea.h"
+#include "combat/damage/DamageTrigger.h"
+#include "combat/damage/HealthController.h"
+#include "combat/damage/SphereRayCast.h"
+#include "combat/damage/SphericalDamageTool.h"
 
 class AreaDamageTest : public CombatTest {};
 

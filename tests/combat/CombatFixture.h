@@ -1,10 +1,10 @@
 #pragma once
-#include "../platform/EngineFixture.h"
+#include "support/EngineFixture.h"
 #include "combat/CombatLayers.h"
-#include "combat/DamageData.h"
-#include "combat/IDamageable.h"
-#include "platform/Physics.h"
-#include "platform/Scene.h"
+#include "combat/damage/DamageData.h"
+#include "combat/damage/IDamageable.h"
+#include "platform/physics/Physics.h"
+#include "platform/core/Scene.h"
 
 #include <vector>
 

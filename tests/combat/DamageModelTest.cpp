@@ -1,12 +1,12 @@
 #include "CombatFixture.h"
-#include "combat/ArmorDataSO.h"
-#include "combat/BulletImpactsManager.h"
-#include "combat/DamageHandler.h"
-#include "combat/DamageRetarget.h"
-#include "combat/FakeHit.h"
-#include "combat/HealthController.h"
-#include "combat/HitDamageDetector.h"
-#include "combat/ShotThrough.h"
+#include "combat/damage/ArmorDataSO.h"
+#include "combat/effects/BulletImpactsManager.h"
+#include "combat/damage/DamageHandler.h"
+#include "combat/damage/DamageRetarget.h"
+#include "combat/damage/FakeHit.h"
+#include "combat/damage/HealthController.h"
+#include "combat/damage/HitDamageDetector.h"
+#include "combat/damage/ShotThrough.h"
 
 class DamageModelTest : public CombatTest {};
 

@@ -2,15 +2,15 @@
 #include <cmath>
 
 #include "CombatFixture.h"
-#include "combat/BotBodyFire.h"
-#include "combat/BulletTracer.h"
-#include "combat/BulletTracerShort.h"
-#include "combat/DamageArea.h"
-#include "combat/FireGrenade.h"
-#include "combat/GasGrenade.h"
-#include "combat/SpreadingFire.h"
-#include "combat/Weapon_Firegun.h"
-#include "platform/Time.h"
+#include "combat/damage/BotBodyFire.h"
+#include "combat/effects/BulletTracer.h"
+#include "combat/effects/BulletTracerShort.h"
+#include "combat/damage/DamageArea.h"
+#include "combat/weapons/FireGrenade.h"
+#include "combat/weapons/GasGrenade.h"
+#include "combat/weapons/SpreadingFire.h"
+#include "combat/weapons/Weapon_Firegun.h"
+#include "platform/core/Time.h"
 
 namespace {
 const TemplateRegistration s_fireDot("Test/FireDot", "t-fire-dot", [](Transform* p) { return SceneObject::Create("fire dot", p); });

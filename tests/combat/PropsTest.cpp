@@ -1,8 +1,8 @@
 #include "CombatFixture.h"
-#include "combat/DestructableObject.h"
-#include "combat/DestructablePartlyObject.h"
-#include "combat/DestructableTower.h"
-#include "combat/ExplodingObject.h"
+#include "combat/props/DestructableObject.h"
+#include "combat/props/DestructablePartlyObject.h"
+#include "combat/props/DestructableTower.h"
+#include "combat/props/ExplodingObject.h"
 
 class PropsTest : public CombatTest {};
 

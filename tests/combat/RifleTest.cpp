@@ -1,13 +1,13 @@
 #include <memory>
 
 #include "CombatFixture.h"
-#include "platform/Time.h"
-#include "combat/BulletImpact.h"
-#include "combat/BulletImpactsManager.h"
-#include "combat/BulletTracer.h"
-#include "combat/ImpactSounds.h"
-#include "combat/ShotThrough.h"
-#include "combat/Weapon_Rifle.h"
+#include "platform/core/Time.h"
+#include "combat/effects/BulletImpact.h"
+#include "combat/effects/BulletImpactsManager.h"
+#include "combat/effects/BulletTracer.h"
+#include "combat/effects/ImpactSounds.h"
+#include "combat/damage/ShotThrough.h"
+#include "combat/weapons/Weapon_Rifle.h"
 
 namespace {
 class ThinRecorder : public HitRecorder, public IShotThrough {

@@ -1,8 +1,8 @@
 #include "CombatFixture.h"
-#include "combat/BulletImpact.h"
-#include "combat/DestructableObject.h"
-#include "combat/ExplodingObject.h"
-#include "combat/Weapon_Rifle.h"
+#include "combat/effects/BulletImpact.h"
+#include "combat/props/DestructableObject.h"
+#include "combat/props/ExplodingObject.h"
+#include "combat/weapons/Weapon_Rifle.h"
 
 class WeaponRangeTest : public CombatTest {};
 

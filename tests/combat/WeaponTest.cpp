@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/EngineFixture.h"
-#include "combat/IWeaponFireMode.h"
-#include "combat/IWeaponReloadable.h"
-#include "combat/Weapon.h"
+#include "support/EngineFixture.h"
+#include "combat/weapons/IWeaponFireMode.h"
+#include "combat/weapons/IWeaponReloadable.h"
+#include "combat/weapons/Weapon.h"
 
 namespace {
 class Probe : public Weapon {

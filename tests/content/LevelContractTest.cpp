@@ -1,18 +1,19 @@
 // Every registered level scene, built headless, carries what a level needs to play and to end: a flow that
 // cannot finish fails here instead of for the player.
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "actors/PlayerControllsUI.h"
-#include "actors/PlayerHealth.h"
-#include "actors/SimpleBot.h"
+#include "actors/player/PlayerControllsUI.h"
+#include "actors/player/PlayerHealth.h"
+#include "actors/enemies/SimpleBot.h"
 #include "characters/Humanoid.h"
 #include "characters/WayPoint.h"
 #include "frame/LoadScreen.h"
-#include "frame/UserData.h"
+#include "frame/player/UserData.h"
 #include "frame/ui/CanvasFader.h"
 #include "frame/ui/UIScreenView.h"
 #include "levels/ConditionsController.h"
@@ -26,23 +27,21 @@
 #include "levels/LevelUpScreen.h"
 #include "levels/MissionSO.h"
 #include "levels/WinScreen.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Navigation.h"
-#include "platform/Preferences.h"
-#include "platform/Rendering.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/store/Preferences.h"
+#include "platform/render/Rendering.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 
 namespace {
-class LevelContractTest : public ::testing::Test {
+class LevelContractTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 
     // The level scenes: those a mission names, and any other registered "Level_" recipe.
     static std::vector<std::string> LevelScenes() {

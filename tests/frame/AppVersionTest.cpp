@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 #include "frame/AppVersionResolver.h"
-#include "frame/PurchaseManager.h"
+#include "frame/currency/PurchaseManager.h"
 
 namespace {
 class AppVersionTest : public FrameFixture {

@@ -5,7 +5,7 @@
 #include "frame/ui/ProgressView.h"
 #include "frame/ui/ScrollSelector.h"
 #include "frame/ui/ScrollSelectorContentLayout.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 using CarouselMapTest = UiToolkitFixture;
 

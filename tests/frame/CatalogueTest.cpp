@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "FrameFixture.h"
-#include "frame/ItemsDatabase.h"
-#include "frame/ItemsDatabaseLoader.h"
-#include "platform/TempFolder.h"
+#include "frame/items/ItemsDatabase.h"
+#include "frame/items/ItemsDatabaseLoader.h"
+#include "support/TempFolder.h"
 
 namespace {
 // Records the order in which items load and save their state.

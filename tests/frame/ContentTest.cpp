@@ -4,12 +4,12 @@
 
 #include "FrameFixture.h"
 #include "content/scenes/FrameSingletons.h"
-#include "frame/CurrencyManager.h"
-#include "frame/ItemsDatabase.h"
-#include "frame/PurchaseManager.h"
-#include "frame/UpgradeableParameter.h"
-#include "frame/UserData.h"
-#include "platform/Scene.h"
+#include "frame/currency/CurrencyManager.h"
+#include "frame/items/ItemsDatabase.h"
+#include "frame/currency/PurchaseManager.h"
+#include "frame/items/UpgradeableParameter.h"
+#include "frame/player/UserData.h"
+#include "platform/core/Scene.h"
 
 using FrameContentTest = FrameFixture;
 

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "FrameFixture.h"
-#include "frame/BuyCaller.h"
-#include "frame/CurrencyAdderPrepared.h"
-#include "frame/CurrencyBuyCaller.h"
-#include "frame/CurrencyManager.h"
-#include "frame/PurchaseManager.h"
-#include "frame/UserData.h"
-#include "platform/Scene.h"
+#include "frame/currency/BuyCaller.h"
+#include "frame/currency/CurrencyAdderPrepared.h"
+#include "frame/currency/CurrencyBuyCaller.h"
+#include "frame/currency/CurrencyManager.h"
+#include "frame/currency/PurchaseManager.h"
+#include "frame/player/UserData.h"
+#include "platform/core/Scene.h"
 
 namespace {
 class CurrencyTest : public FrameFixture {

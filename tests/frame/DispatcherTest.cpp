@@ -5,7 +5,7 @@
 
 #include "FrameFixture.h"
 #include "frame/UTDispatcher.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 class DispatcherTest : public FrameFixture {

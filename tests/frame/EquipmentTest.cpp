@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "FrameFixture.h"
-#include "frame/PlayerEquipmentAdder.h"
-#include "frame/PlayerEquipmentData.h"
-#include "frame/UserData.h"
-#include "platform/Scene.h"
-#include "platform/TempFolder.h"
+#include "frame/player/PlayerEquipmentAdder.h"
+#include "frame/player/PlayerEquipmentData.h"
+#include "frame/player/UserData.h"
+#include "platform/core/Scene.h"
+#include "support/TempFolder.h"
 
 using Slot = PlayerEquipmentData::SlotTypes;
 

@@ -4,7 +4,7 @@
 #include "FrameFixture.h"
 #include "frame/EventSO.h"
 #include "frame/EventSOListener.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 class EventChannelTest : public FrameFixture {

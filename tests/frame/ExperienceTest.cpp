@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "FrameFixture.h"
-#include "frame/UserStatsData.h"
+#include "frame/player/UserStatsData.h"
 
 namespace {
 class ExperienceTest : public FrameFixture {

@@ -1,16 +1,4 @@
 #pragma once
-#include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-
-class FrameFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
-    }
-    void TearDown() override { Engine::Shutdown(); }
-};
+class FrameFixture : public EngineTest {};

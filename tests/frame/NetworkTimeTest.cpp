@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frame/NetworkTime.h"
-#include "platform/Log.h"
-#include "platform/Net.h"
+#include "platform/core/Log.h"
+#include "platform/net/Net.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
-#include "frame/UpgradeList.h"
-#include "frame/UpgradeableParameter.h"
+#include "frame/items/UpgradeList.h"
+#include "frame/items/UpgradeableParameter.h"
 
 namespace {
 UpgradeableParameter ThreeLevels() {

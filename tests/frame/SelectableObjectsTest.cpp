@@ -7,8 +7,8 @@
 #include "frame/ui/SelectableObjectEffect_Outline.h"
 #include "frame/ui/SelectableObjectLeanClickHandler.h"
 #include "frame/ui/SelectableObjectsController.h"
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Rendering.h"
 #include "tests/frame/UiToolkitFixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "frame/NetworkTime.h"
 #include "frame/StaticObject.h"
 #include "levels/MissionController.h"
-#include "platform/Os.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "platform/core/Os.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "services/Orvantis.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "frame/ui/RectTransformFollow.h"
 #include "frame/ui/RectTransformRepeater.h"
 #include "frame/ui/TextPreferredResizer.h"
-#include "platform/Audio.h"
-#include "platform/Rendering.h"
+#include "platform/audio/Audio.h"
+#include "platform/render/Rendering.h"
 #include "tests/frame/UiToolkitFixture.h"
 
 namespace {

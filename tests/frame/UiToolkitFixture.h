@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "frame/ui/UIScreenController.h"
-#include "platform/UiFixture.h"  // tests/platform
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Screen.h"
-#include "platform/Ui.h"
+#include "support/UiFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Ui.h"
 
 // The toolkit's tests run on the same screen and canvas as the engine's UI tests.
 class UiToolkitFixture : public UiFixture {};

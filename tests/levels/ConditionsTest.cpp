@@ -4,7 +4,7 @@
 #include "LevelsFixture.h"
 #include "levels/ConditionsController.h"
 #include "levels/SimpleCondition.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 class ConditionsTest : public LevelsFixture {

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "content/scenes/FrameSingletons.h"
-#include "frame/CurrencyManager.h"
-#include "frame/UserData.h"
-#include "frame/UserStatsData.h"
+#include "frame/currency/CurrencyManager.h"
+#include "frame/player/UserData.h"
+#include "frame/player/UserStatsData.h"
 #include "frame/GameConfig.h"
 #include "frame/UiToolkitFixture.h"
 #include "levels/FailScreen.h"
@@ -13,8 +13,8 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelUpScreen.h"
 #include "levels/WinScreen.h"
-#include "meta/RewardItemView.h"
-#include "platform/Scene.h"
+#include "meta/rewards/RewardItemView.h"
+#include "platform/core/Scene.h"
 
 using namespace Vorn::UISystem;
 

@@ -1,8 +1,8 @@
 #include "LevelsFixture.h"
-#include "actors/PlayerHealth.h"
+#include "actors/player/PlayerHealth.h"
 #include "characters/Humanoid.h"
 #include "levels/GameCanvas.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 class GameCanvasKillTest : public LevelsFixture {};

@@ -6,7 +6,7 @@
 #include "levels/LevelManager.h"
 #include "levels/MissionController.h"
 #include "levels/MissionSO.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 // Records the order in which the level end pays the modules.

@@ -9,9 +9,9 @@
 #include "frame/ui/CanvasFader.h"
 #include "levels/LevelInitializer.h"
 #include "levels/LevelManager.h"
-#include "platform/Navigation.h"
-#include "platform/Scene.h"
-#include "platform/Ui.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
 
 namespace {
 class LevelStartTest : public LevelsFixture {

@@ -1,20 +1,12 @@
 #pragma once
-#include <gtest/gtest.h>
+#include "platform/core/Assets.h"
+#include "support/EngineFixture.h"
 
-#include "platform/Assets.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-
-class LevelsFixture : public ::testing::Test {
+// Levels load shared assets; each test starts from a clean cache.
+class LevelsFixture : public EngineTest {
 protected:
-    void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
-    }
     void TearDown() override {
-        Engine::Shutdown();
+        EngineTest::TearDown();
         Resources::UnloadAll();
     }
 };

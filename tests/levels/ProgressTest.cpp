@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <cmath>
 #include <limits>
@@ -6,19 +7,17 @@
 #include "levels/LocationSO.h"
 #include "levels/MissionController.h"
 #include "levels/MissionSO.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
 
 namespace {
-class ProgressTest : public ::testing::Test {
+class ProgressTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
     MissionSO* Shipped() { return Resources::Load<MissionSO>("Missions/Mission_1"); }
 };
 

@@ -2,7 +2,7 @@
 #include "levels/DynamicRewardModule_Headshots.h"
 #include "levels/DynamicRewardModule_Kills.h"
 #include "levels/LevelManager.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 class RewardModulesTest : public LevelsFixture {

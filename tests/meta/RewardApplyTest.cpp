@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include "content/scenes/FrameSingletons.h"
-#include "frame/CurrencyManager.h"
-#include "frame/PlayerEquipmentData.h"
-#include "frame/UserData.h"
-#include "meta/CurrencyReward.h"
-#include "meta/RewardDataApplyer.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "frame/currency/CurrencyManager.h"
+#include "frame/player/PlayerEquipmentData.h"
+#include "frame/player/UserData.h"
+#include "meta/rewards/CurrencyReward.h"
+#include "meta/rewards/RewardDataApplyer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
 
 namespace {
-class RewardApplyTest : public ::testing::Test {
+class RewardApplyTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
         Resources::AddInMemory("Test/Rewards/Money", R"({"$type":"CurrencyRewardItemSO","Name":"Money","IsCurrency":true})");
         Resources::AddInMemory("Test/Rewards/Gold", R"({"$type":"CurrencyRewardItemSO","Name":"金","IsCurrency":true,"CurrencyType":"Gold"})");
         Resources::AddInMemory("Test/Rewards/Odd", R"({"$type":"CurrencyRewardItemSO","Name":"Gold","IsCurrency":true,"CurrencyType":"Gold"})");
@@ -27,7 +26,7 @@ protected:
         ASSERT_NE(currency, nullptr);
     }
     void TearDown() override {
-        Engine::Shutdown();
+        EngineTest::TearDown();
         Resources::UnloadAll();
     }
     static LevelRewards::RewardData Line(const char* item, int count) {

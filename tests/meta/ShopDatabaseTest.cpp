@@ -1,23 +1,22 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
-#include "frame/PurchaseManager.h"
-#include "meta/RifleShopItemSO.h"
-#include "meta/ShopDatabase.h"
-#include "meta/ShopItemUnhider.h"
-#include "meta/ShopItemUnlocker.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "frame/currency/PurchaseManager.h"
+#include "meta/shop/RifleShopItemSO.h"
+#include "meta/shop/ShopDatabase.h"
+#include "meta/shop/ShopItemUnhider.h"
+#include "meta/shop/ShopItemUnlocker.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
 
 namespace {
-class ShopDatabaseTest : public ::testing::Test {
+class ShopDatabaseTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
     // An entry added to the loaded list for one test.
     ShopItemSO* AddEntry(const std::string& key, const std::string& fields) {
         Resources::AddInMemory("Test/Shop/" + key, R"({"$type": "ShopItemSO", "Key": ")" + key + "\"" + fields + "}");

@@ -1,23 +1,22 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <cmath>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Preferences.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Preferences.h"
 
 namespace {
 
-class PhysicsSyncTest : public ::testing::Test {
+class PhysicsSyncTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 };
 
 // The nearest-hit query must agree with the first of all hits: masks, triggers, starts inside, bodies.

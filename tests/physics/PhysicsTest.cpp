@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Physics.h"
-#include "platform/Preferences.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Preferences.h"
 
 namespace {
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 
     static BoxCollider* Box(const char* name, Vector3 pos, Vector3 size, int layer = 0, bool trigger = false) {
         auto* o = SceneObject::Create(name);

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <fstream>
 #include <limits>
 
-#include "platform/AnimatorValidator.h"
-#include "platform/Animation.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Time.h"
-#include "platform/TempFolder.h"
+#include "platform/animation/AnimatorValidator.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Time.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -71,12 +72,10 @@ struct Recorder : AnimatorEventsListener {
     void OnAnimatorIK(int layer) override { log->push_back("ik:" + std::to_string(layer)); }
 };
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
         controller = AnimatorController::FromJsonText(kController, "Test");
         ASSERT_TRUE(controller);
         ASSERT_TRUE(controller->problems.empty()) << controller->problems.front();
@@ -86,7 +85,7 @@ protected:
         recorder = object->AddComponent<Recorder>();
         recorder->log = &log;
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 
     int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
     bool Current(int layer, const std::string& fullPath) const {

@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <cstring>
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
 
 namespace {
-class AudioTest : public ::testing::Test {
+class AudioTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
         AudioDevice::UseRecorder();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 };
 
 std::vector<uint8_t> Wav(int channels, int bits, int rate, const std::vector<int16_t>& samples) {

@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
-#include "platform/CameraShake.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/animation/CameraShake.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
 
 namespace {
 
-class CameraShakeTest : public ::testing::Test {
+class CameraShakeTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 };
 
 // Moves its object each frame in the late step before the shaker, like a follow camera.

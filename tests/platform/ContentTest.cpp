@@ -1,5 +1,5 @@
-#include "EngineFixture.h"
-#include "platform/Content.h"
+#include "support/EngineFixture.h"
+#include "platform/core/Content.h"
 
 class Content : public EngineTest {};
 

@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "EngineFixture.h"
-#include "platform/Events.h"
-#include "platform/Object.h"
+#include "support/EngineFixture.h"
+#include "platform/core/Events.h"
+#include "platform/core/Object.h"
 
 TEST(Events, RaiseWorksOnASnapshotOfTheListeners) {
     Log::SetConsoleEnabled(false);

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
-#include "platform/Animation.h"
-#include "platform/Engine.h"
-#include "platform/Ik.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/animation/Ik.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
 
 namespace {
 
@@ -15,12 +16,10 @@ float MissDistance(Transform* muzzle, Vector3 point) {
     return (to - f * Vector3::Dot(to, f)).magnitude();
 }
 
-class IkTest : public ::testing::Test {
+class IkTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
         // Hips at 1 m, a spine and chest, a hand off to the right holding a gun whose muzzle is ahead.
         root = SceneObject::Create("Body")->transform();
         spine = Child("Spine", root, {0, 1, 0});
@@ -31,7 +30,7 @@ protected:
         aim.bones = {{Ref<Transform>(spine), 0.5f}, {Ref<Transform>(chest), 1}};
         aim.aimTransform = muzzle;
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 
     Transform* Child(const char* name, Transform* parent, Vector3 local) {
         Transform* t = SceneObject::Create(name, parent)->transform();

@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/Time.h"
+#include "support/EngineFixture.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 
 namespace {
 std::vector<std::string> g_log;

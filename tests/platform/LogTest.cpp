@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 TEST(Log, CaptureSeesLinesByLevel) {
     LogCapture capture;

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Navigation.h"
-#include "platform/Physics.h"
-#include "platform/Preferences.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Preferences.h"
 
 namespace {
 
@@ -19,14 +20,12 @@ NavBakeSettings SmallAgent() {
     return s;
 }
 
-class NavigationTest : public ::testing::Test {
+class NavigationTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 
     NavAgent* MakeAgent(Vector3 at) {
         auto* o = SceneObject::Create("agent");

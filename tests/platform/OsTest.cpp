@@ -5,9 +5,9 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/Log.h"
-#include "platform/Os.h"
-#include "platform/TempFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/Os.h"
+#include "support/TempFolder.h"
 
 namespace {
 // Sets an environment variable for the life of the object and puts the old value back.

@@ -11,10 +11,10 @@
 #include <random>
 #include <thread>
 
-#include "platform/Log.h"
-#include "platform/Os.h"
-#include "platform/Preferences.h"
-#include "platform/TempFolder.h"
+#include "platform/core/Log.h"
+#include "platform/core/Os.h"
+#include "platform/store/Preferences.h"
+#include "support/TempFolder.h"
 
 namespace {
 std::string ReadFile(const std::filesystem::path& path) {

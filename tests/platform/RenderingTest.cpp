@@ -1,22 +1,21 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Rendering.h"
-#include "platform/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/render/Rendering.h"
+#include "platform/core/Screen.h"
 
 namespace {
-class RenderingTest : public ::testing::Test {
+class RenderingTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
         Screen::Reset();
     }
     void TearDown() override {
-        Engine::Shutdown();
+        EngineTest::TearDown();
         Screen::Reset();
     }
 

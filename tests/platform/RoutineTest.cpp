@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
-#include "platform/Object.h"
-#include "platform/Routine.h"
-#include "platform/Time.h"
+#include "support/EngineFixture.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
 
 namespace {
 class Host : public SceneComponent {

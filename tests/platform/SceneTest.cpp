@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
-#include "platform/Assets.h"
-#include "platform/Object.h"
-#include "platform/Scene.h"
+#include "support/EngineFixture.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 
 namespace {
 std::vector<std::string> g_calls;

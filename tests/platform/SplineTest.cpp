@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Spline.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/animation/Spline.h"
 
 namespace {
 
-class SplineTest : public ::testing::Test {
+class SplineTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
     }
-    void TearDown() override { Engine::Shutdown(); }
+    void TearDown() override { EngineTest::TearDown(); }
 
     // An S-shaped path in the ground plane, 3 points with mirrored handles.
     BezierSpline* MakeS(bool loop = false) {

@@ -1,5 +1,5 @@
 // The cached rects and draw-order lists must follow every kind of tree change at once.
-#include "tests/platform/UiFixture.h"
+#include "support/UiFixture.h"
 
 namespace {
 

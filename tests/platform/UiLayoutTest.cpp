@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "UiFixture.h"
-#include "platform/Gestures.h"
+#include "support/UiFixture.h"
+#include "platform/ui/Gestures.h"
 
 using RectTest = UiFixture;
 

@@ -1,7 +1,7 @@
-#include "platform/Physics.h"
-#include "platform/Pointer3D.h"
-#include "platform/Rendering.h"
-#include "tests/platform/UiFixture.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Pointer3D.h"
+#include "platform/render/Rendering.h"
+#include "support/UiFixture.h"
 
 namespace {
 

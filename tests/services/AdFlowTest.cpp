@@ -1,9 +1,9 @@
 #include "ServicesTestSupport.h"
-#include "platform/Time.h"
-#include "services/AdvertisingManager.h"
-#include "services/MediationAdvertisingService.h"
-#include "services/MediationRewardedVideoModule.h"
-#include "services/PrivacyPolicyConstants.h"
+#include "platform/core/Time.h"
+#include "services/ads/AdvertisingManager.h"
+#include "services/ads/MediationAdvertisingService.h"
+#include "services/ads/MediationRewardedVideoModule.h"
+#include "services/consent/PrivacyPolicyConstants.h"
 
 using namespace OrvantisSDK;
 

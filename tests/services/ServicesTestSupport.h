@@ -1,19 +1,20 @@
 #pragma once
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "platform/Assets.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Scene.h"
-#include "services/IPrivacyPolicyView.h"
-#include "platform/AdsSdk.h"
-#include "platform/Os.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Scene.h"
+#include "services/consent/IPrivacyPolicyView.h"
+#include "platform/sdk/AdsSdk.h"
+#include "platform/core/Os.h"
 #include "services/Orvantis.h"
-#include "services/PrivacyPolicyController.h"
+#include "services/consent/PrivacyPolicyController.h"
 
 // Stands in for the popup's visual template: the test presses its buttons.
 class FakePrivacyView final : public SceneComponent, public OrvantisSDK::IPrivacyPolicyView {
@@ -50,16 +51,14 @@ inline std::string ShippedSettingsText() {
     return ss.str();
 }
 
-class ServicesFixture : public ::testing::Test {
+class ServicesFixture : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
         RegisterFakePopup();
     }
     void TearDown() override {
-        Engine::Shutdown();
+        EngineTest::TearDown();
         Resources::AddInMemory("Orvantis/OrvantisSDKSettings", ShippedSettingsText());
     }
     // The first-scene object carrying the facade.

@@ -3,8 +3,8 @@
 #include "ServicesTestSupport.h"
 #include "services/LogColor.h"
 #include "services/Logger.h"
-#include "services/MediationAdvertisingService.h"
-#include "services/PrivacyPolicyConstants.h"
+#include "services/ads/MediationAdvertisingService.h"
+#include "services/consent/PrivacyPolicyConstants.h"
 #include "services/ServicesInitializer.h"
 
 using namespace OrvantisSDK;

@@ -1,18 +1,19 @@
 // The window's UI adapter, input bridge and ad card, headless: what they hand on, not how GL draws it.
 #include <gtest/gtest.h>
+#include "support/EngineFixture.h"
 
 #include <cmath>
 
-#include "platform/AdsSdk.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Screen.h"
-#include "platform/Texture.h"
-#include "platform/UiDrawAdapter.h"
-#include "platform/WindowAdOverlay.h"
-#include "platform/WindowInputBridge.h"
+#include "platform/sdk/AdsSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Texture.h"
+#include "platform/window/UiDrawAdapter.h"
+#include "platform/window/WindowAdOverlay.h"
+#include "platform/window/WindowInputBridge.h"
 
 namespace {
 
@@ -37,18 +38,16 @@ Vector2 Centroid(const std::vector<Vector2>& tris) {
     return total > 0 ? c * (1.0f / total) : c;
 }
 
-class WindowPartsTest : public ::testing::Test {
+class WindowPartsTest : public EngineTest {
 protected:
     void SetUp() override {
-        Engine::Init({});
-        PreferenceStore::OpenInMemory();
-        Log::SetConsoleEnabled(false);
+        EngineTest::SetUp();
         Screen::SetSize(800, 600);
     }
     void TearDown() override {
         WindowAdOverlay::Disable();
         UiDrawAdapter::Reset();
-        Engine::Shutdown();
+        EngineTest::TearDown();
         Screen::Reset();
     }
 };

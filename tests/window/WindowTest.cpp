@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Rendering.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
-#include "XvfbRun.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
+#include "platform/render/Rendering.h"
+#include "platform/core/Screen.h"
+#include "platform/window/Window.h"
+#include "support/XvfbRun.h"
 
 namespace {
 struct Pixels {

@@ -1,8 +1,0 @@
-#pragma once
-// A target reference for the scene to read; no behaviour of its own.
-#include "actors/AttackTarget.h"
-
-class AttackReTarget : public SceneComponent {
-public:
-    Ref<AttackTarget> Target;
-};

@@ -1,8 +1,0 @@
-#pragma once
-// An identifier the level scene reads off an enemy; no behaviour.
-#include "platform/Object.h"
-
-class EnemyLevelID : public SceneComponent {
-public:
-    int Value = -1;
-};

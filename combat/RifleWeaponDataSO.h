@@ -1,4 +1,0 @@
-#pragma once
-#include "combat/WeaponDataSO.h"
-
-class RifleWeaponDataSO : public WeaponDataSO {};

@@ -1,0 +1,31 @@
+#include "combat/damage/ArmorAbsorptionTableSO.h"
+
+REGISTER_DATA_ASSET(ArmorAbsorptionTableSO);
+
+bool ArmorAbsorptionTableSO::GetAbsorptionData(DamageTypes type, AbsorptionData& data) const {
+    for (const auto& item : Items)
+        if (item.DamageType == type) {
+            data = item;
+            return true;
+        }
+    data = AbsorptionData{};
+    return false;
+}
+
+void ArmorAbsorptionTableSO::Read(const Json& json) {
+    auto it = json.find("Items");
+    if (it == json.end()) return;
+    if (!it->is_array()) {
+        Log::Error(fmt::format("Armor table '{0}': Items is not a list", name));
+        return;
+    }
+    Items.clear();
+    for (const auto& e : *it) {
+        if (!e.is_object()) continue;
+        AbsorptionData d;
+        JsonRead::Field(e, "DamageType", d.DamageType);
+        JsonRead::Field(e, "AbsorptionValue", d.AbsorptionValue);
+        JsonRead::Field(e, "ArmorDamageMultiplier", d.ArmorDamageMultiplier);
+        Items.push_back(d);
+    }
+}

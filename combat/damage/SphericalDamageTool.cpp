@@ -1,0 +1,89 @@
+#include "combat/damage/SphericalDamageTool.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "combat/damage/IDamageable.h"
+#include "combat/damage/SphereRayCast.h"
+
+namespace {
+// The excluded object and everything below it: a prop's own child colliders lead back to the prop.
+bool Excluded(const Transform* t, const Transform* exclude) { return exclude && t && (t == exclude || t->IsChildOf(exclude)); }
+
+void FanDamage(Vector3 position, float radius, float damage, DamageTypes type, Transform* exclude, int step) {
+    std::vector<IDamageable*> done;
+    for (const RaycastHit& hit : SphereRayCast::Cast(position, Vector3::forward(), radius, step, 0)) {
+        if (Excluded(hit.transform, exclude)) continue;
+        IDamageable* d = IDamageable::Find(hit.transform);
+        if (!d || std::find(done.begin(), done.end(), d) != done.end()) continue;
+        done.push_back(d);
+        d->OnDamage(DamageData{type, damage, {}, hit.point, hit.transform, {}});
+    }
+}
+}  // namespace
+
+bool SphericalDamageTool::CastToTarget(Vector3 castPoint, Collider* target, RaycastHit& hit) {
+    hit = RaycastHit{};
+    // A blast touching the victim sees it: a ray starting inside (or within the contact margin of) a collider
+    // does not report it, and would run on to whatever lies behind.
+    if ((target->ClosestPointOnBounds(castPoint) - castPoint).magnitude() < 0.05f) return true;
+    const Vector3 centre = target->bounds().center;
+    if (!Physics::Raycast(castPoint, centre - castPoint, hit, 100)) {
+        hit = RaycastHit{};
+        return true;
+    }
+    return hit.collider == target;
+}
+
+void SphericalDamageTool::Explosion(Vector3 position, float radius, float damage, float force,
+                                    Transform* excludeTransform, const std::string& additionalInfo) {
+    std::vector<IDamageable*> done;
+    std::vector<Ref<Collider>> colliders;
+    for (Collider* c : Physics::OverlapSphere(position, radius)) colliders.emplace_back(c);
+    for (auto& ref : colliders) {
+        Collider* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;  // an earlier victim may have removed it
+        Transform* t = c->transform();
+        if (Excluded(t, excludeTransform)) continue;
+        RaycastHit los;
+        if (!CastToTarget(position, c, los)) continue;
+        IDamageable* d = IDamageable::Find(t);
+        if (!d || std::find(done.begin(), done.end(), d) != done.end()) continue;
+        done.push_back(d);
+        // A line of sight that met nothing has no hit point; the victim's own position stands in for it, so a
+        // ragdoll is never pushed from the world origin.
+        const Vector3 point = los.collider ? los.point : t->position();
+        d->OnDamage(DamageData{DamageTypes::Explosion, damage, SafeNormalize(t->position() - position) * force, point,
+                               t, additionalInfo});
+    }
+}
+
+void SphericalDamageTool::ExplosionWOBlocking(Vector3 position, float radius, float damage, float force,
+                                              Transform* excludeTransform) {
+    std::vector<const void*> done;
+    std::vector<Ref<Collider>> colliders;
+    for (Collider* c : Physics::OverlapSphere(position, radius)) colliders.emplace_back(c);
+    for (auto& ref : colliders) {
+        Collider* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Transform* t = c->transform();
+        if (Excluded(t, excludeTransform)) continue;
+        IDamageable* d = IDamageable::Find(t);
+        if (!d) continue;
+        const void* key = d->GetDamagedObject();
+        if (!key) key = d;  // a relay without a target still counts once
+        if (std::find(done.begin(), done.end(), key) != done.end()) continue;
+        done.push_back(key);
+        d->OnDamage(DamageData{DamageTypes::Explosion, damage, SafeNormalize(t->position() - position) * force,
+                               t->position(), t, {}});
+    }
+}
+
+void SphericalDamageTool::Burn(Vector3 position, float radius, float damage, Transform* excludeTransform) {
+    FanDamage(position, radius, damage, DamageTypes::Fire, excludeTransform, 10);
+}
+
+void SphericalDamageTool::Cast(Vector3 position, float radius, float damage, DamageTypes type,
+                               Transform* excludeTransform) {
+    FanDamage(position, radius, damage, type, excludeTransform, 5);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Hit sounds by body part, no closer together than MinPlayDelay.
+#include <vector>
+
+#include "combat/effects/SoundSource.h"
+
+class BodyHitSound : public SceneComponent {
+public:
+    struct SoundCollection {
+        int Part = 0;  // HumanoidBodyPart::PartTypes flags
+        std::vector<AssetRef<AudioClip>> Sounds;
+    };
+    Ref<SoundSource> Source;
+    float MinPlayDelay = 0.1f;
+    std::vector<SoundCollection> Collections;
+
+    void Hit(int part);
+
+private:
+    float _lastPlayTime = -1e9f;
+};

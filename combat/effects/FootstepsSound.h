@@ -1,0 +1,24 @@
+#pragma once
+// One step sound per foot contact, found by a short ray from each foot at every physics step.
+#include <vector>
+
+#include "combat/effects/SoundSource.h"
+#include "frame/EventSO.h"
+
+class FootstepsSound : public SceneComponent {
+public:
+    struct Footstep {
+        Ref<Transform> FootCastPoint;
+        bool IsPlayed = false;
+    };
+    float CastLenght = 0.2f;
+    std::vector<Footstep> Foots;
+    std::vector<AssetRef<AudioClip>> Footsteps;
+    Ref<SoundSource> Source;
+    AssetRef<EventSO> OnStep;
+    int lastSound = 0;
+    float lastPlayTime = -1e9f;
+
+    void FixedUpdate() override;
+    void PlaySound();
+};

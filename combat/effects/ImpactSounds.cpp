@@ -1,0 +1,18 @@
+#include "combat/effects/ImpactSounds.h"
+
+#include <memory>
+
+void ImpactSounds::PlayImpact(const std::string& id, const EventValues* values) {
+    if (!values || values->empty()) return;
+    ImpactSoundSO* set = Impacts.Get();
+    SoundSource* source = Source.Get();
+    if (!set || !source) return;
+    const PhysicMaterial* mat = nullptr;
+    if (auto* m = std::any_cast<std::shared_ptr<PhysicMaterial>>(&(*values)[0])) mat = m->get();
+    source->PlayOneShot(set->GetQueueSound(mat));
+}
+
+void ImpactSounds::Listen(EventSO* channel) {
+    if (!channel) return;
+    channel->Actions.AddListener(this, [this](const std::string& id, const EventValues* v) { PlayImpact(id, v); });
+}

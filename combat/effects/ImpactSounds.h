@@ -1,0 +1,16 @@
+#pragma once
+// Plays the impact sound of the surface a weapon hit; listens to the weapon's hit channel.
+#include "combat/effects/ImpactSoundSO.h"
+#include "combat/effects/SoundSource.h"
+#include "frame/EventSO.h"
+
+class ImpactSounds : public SceneComponent {
+public:
+    Ref<SoundSource> Source;
+    AssetRef<ImpactSoundSO> Impacts;
+
+    // values[0]: the hit collider's shared physic material (empty when it has none).
+    void PlayImpact(const std::string& id, const EventValues* values);
+    // Wires PlayImpact to a hit channel for as long as this component lives.
+    void Listen(EventSO* channel);
+};

@@ -1,0 +1,4 @@
+#pragma once
+#include "combat/weapons/WeaponDataSO.h"
+
+class RifleWeaponDataSO : public WeaponDataSO {};

@@ -1,0 +1,12 @@
+#include "frame/currency/CurrencyAdderPrepared.h"
+
+#include "frame/player/UserData.h"
+
+void CurrencyAdderPrepared::Add() {
+    UserData* user = UserData::Instance.Get();
+    if (!user || !user->Currency) {
+        Log::Error("No player currencies to add to", gameObject());
+        return;
+    }
+    for (const Entry& e : Items) user->Currency->Add(e.CurrencyType, e.Count);
+}

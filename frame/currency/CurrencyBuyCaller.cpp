@@ -1,0 +1,21 @@
+#include "frame/currency/CurrencyBuyCaller.h"
+
+#include "frame/currency/PurchaseManager.h"
+#include "frame/player/UserData.h"
+
+void CurrencyBuyCaller::Buy() {
+    UserData* user = UserData::Instance.Get();
+    CurrencyManager* currency = user ? user->Currency.Get() : nullptr;
+    if (!currency) {
+        Log::Error("No player currencies to pay with", gameObject());
+        FailEvent.Invoke();
+        return;
+    }
+    // The shortage itself is reported by the manager's NotEnoughEvent.
+    if (!currency->TryRemove(Price.Type, Price.Value)) {
+        FailEvent.Invoke();
+        return;
+    }
+    PurchaseManager::Purchase(Key);
+    BuyEvent.Invoke();
+}

@@ -1,0 +1,31 @@
+#include "frame/currency/CurrencyDataSO.h"
+
+REGISTER_DATA_ASSET(CurrencyDataSO);
+
+void CurrencyDataSO::Read(const Json& json) {
+    auto it = json.find("Items");
+    if (it == json.end()) return;
+    if (!it->is_array()) {
+        Log::Error(fmt::format("Currency data '{0}': Items should be a list", name));
+        return;
+    }
+    std::vector<Item> items;
+    for (const Json& e : *it) {
+        if (!e.is_object()) {
+            Log::Error(fmt::format("Currency data '{0}': an entry is not an object", name));
+            continue;
+        }
+        Item item;
+        if (auto t = e.find("CurrencyType"); t != e.end() && !ParseCurrencyType(*t, item.CurrencyType)) {
+            Log::Error(fmt::format("Currency data '{0}': unknown currency type {1}", name, t->dump()));
+            continue;
+        }
+        JsonRead::Field(e, "IconSmall", item.IconSmall);
+        JsonRead::Field(e, "IconMid", item.IconMid);
+        JsonRead::Field(e, "IcomBig", item.IcomBig);
+        JsonRead::Field(e, "CanBuy", item.CanBuy);
+        JsonRead::Field(e, "Max", item.Max);
+        items.push_back(std::move(item));
+    }
+    Items = std::move(items);
+}

@@ -1,3 +1,0 @@
-#include "meta/CurrencyRewardItemSO.h"
-
-REGISTER_DATA_ASSET(CurrencyRewardItemSO);

@@ -1,3 +1,0 @@
-#include "meta/RifleShopItemSO.h"
-
-REGISTER_DATA_ASSET(RifleShopItemSO);

@@ -1,5 +1,0 @@
-#pragma once
-// The entry kind of guns, shown by the rifle cells.
-#include "meta/WeaponShopItemSO.h"
-
-class RifleShopItemSO : public WeaponShopItemSO {};

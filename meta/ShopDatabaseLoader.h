@@ -1,5 +1,0 @@
-#pragma once
-// Kept for scenes that carry it; the shop list loads itself on first use.
-#include "platform/Object.h"
-
-class ShopDatabaseLoader : public SceneComponent {};

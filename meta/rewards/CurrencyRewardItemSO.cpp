@@ -1,0 +1,3 @@
+#include "meta/rewards/CurrencyRewardItemSO.h"
+
+REGISTER_DATA_ASSET(CurrencyRewardItemSO);

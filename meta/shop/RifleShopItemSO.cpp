@@ -1,0 +1,3 @@
+#include "meta/shop/RifleShopItemSO.h"
+
+REGISTER_DATA_ASSET(RifleShopItemSO);

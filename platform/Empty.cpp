@@ -1,1 +1,0 @@
-// Lets every library have at least one source while its folder is still empty.

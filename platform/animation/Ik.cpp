@@ -1,0 +1,107 @@
+#include "platform/animation/Ik.h"
+
+#include <cmath>
+
+namespace {
+constexpr float kTiny = 1e-6f;
+
+void RotateWorld(Transform* t, Quaternion q) { t->SetRotation(q * t->rotation()); }
+
+Vector3 AnyPerpendicular(Vector3 v) {
+    Vector3 p = Vector3::Cross(v, Vector3::up());
+    if (p.sqrMagnitude() < kTiny) p = Vector3::Cross(v, Vector3::right());
+    return p.normalized();
+}
+}  // namespace
+
+Vector3 AimIk::TargetPosition() const { return target ? target->position() : targetPosition; }
+
+float AimIk::AngleToTarget() const {
+    Transform* aim = aimTransform.Get();
+    if (!aim) return 180;
+    Vector3 to = TargetPosition() - aim->position();
+    if (to.sqrMagnitude() < kTiny) return 0;
+    return Vector3::Angle(aim->rotation() * axis, to);
+}
+
+void AimIk::Solve() {
+    Transform* aim = aimTransform.Get();
+    const float w = Mathf::Clamp01(weight);
+    if (!aim || w <= 0 || bones.empty()) return;
+    std::vector<Quaternion> animated;
+    animated.reserve(bones.size());
+    for (auto& b : bones) animated.push_back(b.transform ? b.transform->localRotation() : Quaternion::identity());
+    const Vector3 goal = TargetPosition();
+    for (int i = 0; i < maxIterations; ++i) {
+        for (auto& b : bones) {
+            Transform* t = b.transform.Get();
+            if (!t || b.weight <= 0) continue;
+            Vector3 to = goal - aim->position();
+            Vector3 dir = aim->rotation() * axis;
+            if (to.sqrMagnitude() < kTiny || dir.sqrMagnitude() < kTiny) return;
+            Quaternion q = Quaternion::FromToRotation(dir, to);
+            if (b.weight < 1) q = Quaternion::Slerp(Quaternion::identity(), q, b.weight);
+            RotateWorld(t, q);
+        }
+        if (AngleToTarget() <= tolerance) break;
+    }
+    if (w < 1)
+        for (size_t i = 0; i < bones.size(); ++i)
+            if (Transform* t = bones[i].transform.Get())
+                t->SetLocalRotation(Quaternion::Slerp(animated[i], t->localRotation(), w));
+}
+
+Vector3 LookAtIk::TargetPosition() const { return target ? target->position() : targetPosition; }
+
+void LookAtIk::Solve() {
+    const float w = Mathf::Clamp01(weight);
+    if (w <= 0) return;
+    const Vector3 goal = TargetPosition();
+    auto turn = [&](Transform* t, float share) {
+        if (!t || share <= 0) return;
+        Vector3 facing = t->rotation() * axis;
+        Vector3 to = goal - t->position();
+        if (to.sqrMagnitude() < kTiny || facing.sqrMagnitude() < kTiny) return;
+        Quaternion q = Quaternion::FromToRotation(facing, to);
+        q = Quaternion::RotateTowards(Quaternion::identity(), q, std::max(0.0f, maxAngle));
+        RotateWorld(t, Quaternion::Slerp(Quaternion::identity(), q, Mathf::Clamp01(share)));
+    };
+    // Each spine bone takes its share of what is left, so the head finishes the turn.
+    const float n = static_cast<float>(spine.size());
+    for (size_t i = 0; i < spine.size(); ++i)
+        turn(spine[i].transform.Get(), w * bodyWeight * spine[i].weight / (n - static_cast<float>(i)));
+    turn(head.transform.Get(), w * headWeight * head.weight);
+}
+
+void TwoBoneIk::Solve() {
+    Transform* a = upper.Get();
+    Transform* b = lower.Get();
+    Transform* c = end.Get();
+    if (!a || !b || !c) return;
+    const float pw = Mathf::Clamp01(positionWeight);
+    const float rw = Mathf::Clamp01(rotationWeight);
+    const Vector3 goalPosition = target ? target->position() : targetPosition;
+    const Quaternion goalRotation = target ? target->rotation() : targetRotation;
+    if (pw > 0) {
+        Vector3 pa = a->position(), pb = b->position(), pc = c->position();
+        Vector3 goal = Vector3::Lerp(pc, goalPosition, pw);
+        float lenA = (pb - pa).magnitude(), lenB = (pc - pb).magnitude();
+        Vector3 d = goal - pa;
+        float dist = d.magnitude();
+        if (lenA > kTiny && lenB > kTiny && dist > kTiny) {
+            Vector3 dn = d / dist;
+            dist = Mathf::Clamp(dist, std::fabs(lenA - lenB) + 1e-4f, lenA + lenB - 1e-4f);
+            Vector3 hint = bendHint ? bendHint->position() : (useBendHintPosition ? bendHintPosition : pb);
+            Vector3 bend = Vector3::ProjectOnPlane(hint - pa, dn);
+            if (bend.sqrMagnitude() < kTiny) bend = Vector3::ProjectOnPlane(pb - pa, dn);
+            bend = bend.sqrMagnitude() < kTiny ? AnyPerpendicular(dn) : bend.normalized();
+            float cosA = Mathf::Clamp((lenA * lenA + dist * dist - lenB * lenB) / (2 * lenA * dist), -1.0f, 1.0f);
+            float sinA = std::sqrt(std::max(0.0f, 1 - cosA * cosA));
+            Vector3 knee = pa + dn * (lenA * cosA) + bend * (lenA * sinA);
+            RotateWorld(a, Quaternion::FromToRotation(pb - pa, knee - pa));
+            Vector3 kb = b->position();
+            RotateWorld(b, Quaternion::FromToRotation(c->position() - kb, goal - kb));
+        }
+    }
+    if (rw > 0) c->SetRotation(Quaternion::Slerp(c->rotation(), goalRotation, rw));
+}

@@ -1,0 +1,169 @@
+#pragma once
+// Data assets: JSON files under content/resources/, typed by their "$type" field naming a class derived from
+// DataAsset. Loaded by path (without extension), one shared instance each. Also curves, sprites, clips.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+using Json = nlohmann::json;
+
+class DataAsset : public Object {
+public:
+    ~DataAsset() override = default;
+    // Fills the fields from the asset's JSON. Missing fields keep their defaults.
+    virtual void Read(const Json& json) {}
+    // The path it was loaded from ("Orvantis/OrvantisSDKSettings"); empty for assets made in code.
+    std::string path;
+};
+
+class AssetTypes {
+public:
+    using Factory = std::function<std::unique_ptr<DataAsset>()>;
+    static void Register(const std::string& type, Factory factory);
+    static std::unique_ptr<DataAsset> Create(const std::string& type);
+    static bool Has(const std::string& type);
+};
+
+template <class T>
+struct AssetTypeRegistration {
+    explicit AssetTypeRegistration(const char* type) {
+        AssetTypes::Register(type, [] { return std::make_unique<T>(); });
+    }
+};
+// Put once in the asset type's .cpp: REGISTER_DATA_ASSET(WeaponDataSO);
+#define REGISTER_DATA_ASSET(T) static const AssetTypeRegistration<T> s_assetType_##T(#T)
+
+class Resources {
+public:
+    // Loads and keeps one shared instance; nullptr (with one log line) when missing, malformed or of
+    // another type.
+    template <class T>
+    static T* Load(const std::string& path) {
+        DataAsset* a = LoadAsset(path);
+        if (!a) return nullptr;
+        T* t = dynamic_cast<T*>(a);
+        if (!t) Log::Error(fmt::format("Resource '{0}' is not of the requested type", path));
+        return t;
+    }
+    static DataAsset* LoadAsset(const std::string& path);
+    // Every asset in a folder (recursively), of the type asked for.
+    template <class T>
+    static std::vector<T*> LoadAll(const std::string& folder) {
+        std::vector<T*> out;
+        for (DataAsset* a : LoadAllAssets(folder))
+            if (auto* t = dynamic_cast<T*>(a)) out.push_back(t);
+        return out;
+    }
+    static std::vector<DataAsset*> LoadAllAssets(const std::string& folder);
+    // Every asset of a type anywhere under the root (the service layer loads its assets by type).
+    template <class T>
+    static std::vector<T*> FindAllOfType() { return LoadAll<T>(""); }
+
+    static void SetRoot(const std::string& folder);  // default: content/resources
+    static const std::string& Root();
+    // Tests: an asset from a JSON text under a path, as if it were a file.
+    static void AddInMemory(const std::string& path, const std::string& jsonText);
+    // Drops every loaded instance (tests). Refs to them read as empty.
+    static void UnloadAll();
+};
+
+// A reference between assets: a path, resolved on use.
+template <class T>
+class AssetRef {
+public:
+    AssetRef() = default;
+    AssetRef(std::string p) : path(std::move(p)) {}
+    AssetRef(T* asset) : _direct(asset) {}
+    T* Get() const {
+        if (_direct) return _direct.Get();
+        return path.empty() ? nullptr : Resources::Load<T>(path);
+    }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    std::string path;
+
+private:
+    Ref<T> _direct;
+};
+
+// Keyframe curve evaluated by cubic Hermite between keys; clamped outside the first and last key.
+struct Keyframe {
+    float time = 0, value = 0, inTangent = 0, outTangent = 0;
+};
+
+class Curve {
+public:
+    Curve() = default;
+    explicit Curve(std::vector<Keyframe> keys);
+    static Curve Linear(float t0, float v0, float t1, float v1);
+    static Curve Constant(float t0, float t1, float v);
+    static Curve EaseInOut(float t0, float v0, float t1, float v1);
+
+    float Evaluate(float t) const;
+    const std::vector<Keyframe>& keys() const { return _keys; }
+    void AddKey(Keyframe k);
+    int length() const { return static_cast<int>(_keys.size()); }
+    // {"keys": [[time, value, in, out], ...]} or [{"time":..,"value":..,"inTangent":..,"outTangent":..}, ...]
+    static Curve FromJson(const Json& j);
+
+private:
+    std::vector<Keyframe> _keys;
+};
+
+class Sprite : public DataAsset {
+public:
+    float width = 100, height = 100;
+    Color color = Color::white();
+    Vector4 border;  // left, bottom, right, top in pixels (sliced images)
+    std::string texture;  // file under content/, empty for a plain quad
+    void Read(const Json& j) override;
+};
+
+class AudioClip : public DataAsset {
+public:
+    float length = 0;
+    std::string file;  // WAV under content/, empty when generated
+    void Read(const Json& j) override;
+};
+
+// Typed reads of asset fields: a field of the wrong type logs one line and keeps the default.
+namespace JsonRead {
+bool Field(const Json& j, const char* key, bool& out);
+bool Field(const Json& j, const char* key, int& out);
+bool Field(const Json& j, const char* key, int64_t& out);
+bool Field(const Json& j, const char* key, float& out);
+bool Field(const Json& j, const char* key, double& out);
+bool Field(const Json& j, const char* key, std::string& out);
+bool Field(const Json& j, const char* key, Vector2& out);
+bool Field(const Json& j, const char* key, Vector3& out);
+bool Field(const Json& j, const char* key, Color& out);
+bool Field(const Json& j, const char* key, Curve& out);
+bool Field(const Json& j, const char* key, std::vector<std::string>& out);
+bool Field(const Json& j, const char* key, std::vector<int>& out);
+bool Field(const Json& j, const char* key, std::vector<float>& out);
+template <class T>
+bool Field(const Json& j, const char* key, AssetRef<T>& out) {
+    std::string p;
+    if (!Field(j, key, p)) return false;
+    out.path = p;
+    return true;
+}
+template <class E>
+    requires std::is_enum_v<E>
+bool Field(const Json& j, const char* key, E& out) {
+    int v = static_cast<int>(out);
+    if (!Field(j, key, v)) return false;
+    out = static_cast<E>(v);
+    return true;
+}
+bool ToVector3(const Json& j, Vector3& out);
+bool ToColor(const Json& j, Color& out);
+}  // namespace JsonRead

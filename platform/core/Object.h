@@ -1,0 +1,373 @@
+#pragma once
+// Scene objects, transforms, components and the weak handle that keeps them across frames.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+class SceneObject;
+class SceneComponent;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+struct RoutineState;
+class Routine;
+class RoutineHandle;
+
+// Shared by an object and every Ref to it; cleared when the object is really destroyed.
+struct LifeToken {
+    bool alive = true;
+};
+
+// Base of everything a Ref can point at: scene objects, components, data assets.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string name;
+
+    bool IsAlive() const { return _life->alive; }
+    const std::shared_ptr<LifeToken>& Life() const { return _life; }
+    // Stable for the process; handy as a map key or a log id.
+    uint64_t InstanceId() const { return _id; }
+
+protected:
+    void MarkDead() { _life->alive = false; }
+
+private:
+    std::shared_ptr<LifeToken> _life;
+    uint64_t _id;
+};
+
+// A weak handle: reads as empty once its target is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : _ptr(target) {
+        if (target) _life = static_cast<const Object*>(target)->Life();
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : _life(other.LifeHandle()), _ptr(other.RawPointer()) {}
+
+    T* Get() const { return (_life && _life->alive) ? _ptr : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    operator T*() const { return Get(); }
+    void Reset() {
+        _life.reset();
+        _ptr = nullptr;
+    }
+    bool IsSet() const { return _ptr != nullptr; }  // was ever assigned, even if now gone
+
+    // Used for conversions between Ref types.
+    const std::shared_ptr<LifeToken>& LifeHandle() const { return _life; }
+    T* RawPointer() const { return _ptr; }
+
+    template <class U>
+    bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+    bool operator==(const T* p) const { return Get() == p; }
+
+private:
+    std::shared_ptr<LifeToken> _life;
+    T* _ptr = nullptr;
+};
+
+// Named layers; layer 2 is the ignore-ray layer.
+namespace LayerMask {
+int NameToLayer(const std::string& name);
+std::string LayerToName(int layer);
+void SetLayerName(int layer, const std::string& name);
+int GetMask(std::initializer_list<const char*> names);
+inline constexpr int IgnoreRaycastLayer = 2;
+inline constexpr int Everything = ~0;
+// Every layer but the ignore-ray one.
+inline constexpr int DefaultRaycastLayers = ~(1 << IgnoreRaycastLayer);
+}  // namespace LayerMask
+
+class SceneComponent : public Object {
+public:
+    SceneComponent();
+    ~SceneComponent() override;
+
+    SceneObject* gameObject() const { return _owner; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool value);
+    // Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Order of LateUpdate among components (camera anchors, then level cameras, then shakers).
+    int lateOrder = 0;
+
+    // Hooks. The per-frame ones are only visited for components that override them.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerStay(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionExit(const Collision& collision) {}
+    virtual void OnAnimatorIK(int layer) {}
+
+    // Runs the routine's first segment at once; refused (with a log line) on an inactive object.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponents() const;
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class EngineImpl;
+    friend struct RoutineState;
+    friend class Routine;
+    SceneObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledHookRan = false;  // OnEnable ran without a matching OnDisable yet
+    bool _destroyed = false;
+    uint8_t _hookMask = 0xFF;  // which per-frame hooks are overridden (cleared on first base call)
+    int _listIndex[3] = {-1, -1, -1};
+    std::vector<RoutineState*> _routines;
+    void MarkDeadFromEngine();
+    friend class RoutineScheduler;
+};
+
+// The pose of an object in the hierarchy. Always the first component of its object.
+class Transform final : public SceneComponent {
+public:
+    Transform* parent() const { return _parent; }
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return _children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    Transform* Find(const std::string& path) const;  // "a/b/c" relative to this
+    Transform* FindDeep(const std::string& childName) const;
+    Transform* root() const;
+    bool IsChildOf(const Transform* other) const;
+
+    Vector3 localPosition() const { return _localPosition; }
+    Quaternion localRotation() const { return _localRotation; }
+    Vector3 localScale() const { return _localScale; }
+    Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion r);
+    void SetLocalScale(Vector3 s);
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vector3 lossyScale() const;
+    void SetPosition(Vector3 p);
+    void SetRotation(Quaternion r);
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    void SetPositionAndRotation(Vector3 p, Quaternion r);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
+
+    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 InverseTransformPoint(Vector3 p) const;
+    Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+    void Translate(Vector3 delta, bool worldSpace = false);
+    void Rotate(Vector3 eulers, bool worldSpace = false);
+    void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
+
+    // Bumped whenever any transform's pose or parent changes; lets a facility skip resyncing an unchanged scene.
+    static uint64_t ChangeStamp() { return s_changeStamp; }
+    // Bumped when this transform's world pose goes stale (its own change or a parent's). A reader that took the
+    // world pose and noted the count sees it move on any later change.
+    uint64_t changeCount() const { return _changeCount; }
+
+private:
+    friend class SceneObject;
+    friend class EngineImpl;
+    static inline uint64_t s_changeStamp = 0;
+    void MarkDirty();
+    void RefreshWorld() const;
+
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale{1, 1, 1};
+    mutable Matrix4x4 _world;
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable bool _dirty = true;
+    uint64_t _changeCount = 0;
+};
+
+class SceneObject final : public Object {
+public:
+    ~SceneObject() override;
+
+    // A new active object in the active scene (or under parent).
+    static SceneObject* Create(const std::string& name, Transform* parent = nullptr);
+
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform* transform() const { return _transform; }
+    Scene* scene() const { return _scene; }
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+    // Sets the layer on this object and every descendant.
+    void SetLayerRecursively(int newLayer);
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const SceneObject* o = this; o; o = o->ParentObject())
+            if (includeInactive || o->activeInHierarchy())
+                if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : _transform->children())
+            if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    const std::vector<std::unique_ptr<SceneComponent>>& components() const { return _components; }
+    SceneObject* ParentObject() const;
+
+    // Objects are created through Create, templates or scene recipes.
+    SceneObject();
+
+private:
+    friend class Engine;
+    friend class EngineImpl;
+    friend class Scene;
+    friend class SceneComponent;
+    friend class Transform;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* child : _transform->children())
+            child->gameObject()->CollectInChildren<T>(out, includeInactive);
+    }
+    void Attach(std::unique_ptr<SceneComponent> component);
+
+    std::vector<std::unique_ptr<SceneComponent>> _components;
+    Transform* _transform = nullptr;
+    Scene* _scene = nullptr;
+    bool _activeSelf = true;
+    bool _destroyQueue = false;
+    void MarkDeadFromEngine();
+    friend void Destroy(SceneObject*, float);
+    friend void DontDestroyOnLoad(SceneObject*);
+};
+
+template <class T> T* SceneComponent::GetComponent() const { return _owner->GetComponent<T>(); }
+template <class T> std::vector<T*> SceneComponent::GetComponents() const { return _owner->GetComponents<T>(); }
+template <class T> T* SceneComponent::GetComponentInParent(bool inc) const { return _owner->GetComponentInParent<T>(inc); }
+template <class T> T* SceneComponent::GetComponentInChildren(bool inc) const { return _owner->GetComponentInChildren<T>(inc); }
+template <class T>
+std::vector<T*> SceneComponent::GetComponentsInChildren(bool inc) const { return _owner->GetComponentsInChildren<T>(inc); }
+
+// Deferred to the end of the frame; the target still answers until then.
+void Destroy(SceneObject* object, float delaySeconds = 0);
+void Destroy(SceneComponent* component);
+// For tools and tests: runs the destruction hooks and frees now.
+void DestroyImmediate(SceneObject* object);
+void DontDestroyOnLoad(SceneObject* object);
+
+// Every scene object in the loaded scenes, in hierarchy order.
+std::vector<SceneObject*> AllSceneObjects();
+SceneObject* FindObjectByName(const std::string& name);  // active objects only
+SceneObject* FindWithTag(const std::string& tag);        // active objects only
+std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag);
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (SceneObject* o : AllSceneObjects()) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (auto& c : o->components())
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                if (includeInactive || c->enabled()) out.push_back(t);
+    }
+    return out;
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (SceneObject* o : AllSceneObjects()) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        for (auto& c : o->components())
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                if (includeInactive || c->enabled()) return t;
+    }
+    return nullptr;
+}

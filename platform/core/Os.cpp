@@ -1,0 +1,227 @@
+#include "platform/core/Os.h"
+
+#include "platform/core/Log.h"
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#ifndef RIDGELINE_VERSION
+#define RIDGELINE_VERSION "0.0.0"
+#endif
+
+namespace {
+constexpr const char* kGameFolder = "ridgeline";
+
+std::mutex& StateMutex() {
+    static std::mutex m;
+    return m;
+}
+std::optional<Os::TimePoint> g_utcOverride;
+std::filesystem::path g_dataFolderOverride;
+std::function<bool(std::vector<std::string>)> g_urlOpener;
+std::atomic<bool> g_screenNeverSleep{false};
+std::atomic<bool> g_internetReachable{true};
+
+std::string EnvOrEmpty(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::filesystem::path HomeFolder() {
+    std::string home = EnvOrEmpty("HOME");
+    if (!home.empty()) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return std::filesystem::current_path();
+}
+
+// Starts xdg-open detached: the intermediate child exits at once so no zombie is left behind.
+bool LaunchDetached(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t child = fork();
+    if (child < 0) {
+        Log::Errorf("OpenUrl: fork failed: {0}", std::strerror(errno));
+        return false;
+    }
+    if (child == 0) {
+        pid_t grandchild = fork();
+        if (grandchild == 0) {
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        _exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok) Log::Error("OpenUrl: could not start xdg-open");
+    return ok;
+}
+}  // namespace
+
+Os::TimePoint Os::UtcNow() {
+    {
+        std::lock_guard lock(StateMutex());
+        if (g_utcOverride) return *g_utcOverride;
+    }
+    return Clock::now();
+}
+
+std::chrono::seconds Os::LocalOffset(TimePoint utc) {
+    std::time_t t = Clock::to_time_t(utc);
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return std::chrono::seconds(0);
+    return std::chrono::seconds(local.tm_gmtoff);
+}
+
+Os::TimePoint Os::LocalNow() {
+    TimePoint utc = UtcNow();
+    return utc + LocalOffset(utc);
+}
+
+void Os::SetUtcOverride(std::optional<TimePoint> utc) {
+    std::lock_guard lock(StateMutex());
+    g_utcOverride = utc;
+}
+
+Os::CalendarTime Os::Break(TimePoint t) {
+    using namespace std::chrono;
+    auto us = floor<microseconds>(t.time_since_epoch());
+    auto dayCount = floor<days>(us);
+    year_month_day ymd{sys_days{dayCount}};
+    auto inDay = us - dayCount;
+    auto h = duration_cast<hours>(inDay);
+    auto m = duration_cast<minutes>(inDay - h);
+    auto s = duration_cast<seconds>(inDay - h - m);
+    auto f = inDay - h - m - s;
+
+    CalendarTime c;
+    c.year = static_cast<int>(ymd.year());
+    c.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    c.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    c.hour = static_cast<int>(h.count());
+    c.minute = static_cast<int>(m.count());
+    c.second = static_cast<int>(s.count());
+    c.microsecond = static_cast<int>(f.count());
+    return c;
+}
+
+std::string Os::FormatLogTimestamp(TimePoint t) {
+    CalendarTime c = Break(t);
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}.{:06}", c.month, c.day, c.year, c.hour, c.minute,
+                       c.second, c.microsecond);
+}
+
+std::string Os::AppVersion() { return RIDGELINE_VERSION; }
+
+std::filesystem::path Os::DataFolder() {
+    std::filesystem::path folder;
+    {
+        std::lock_guard lock(StateMutex());
+        folder = g_dataFolderOverride;
+    }
+    if (folder.empty()) {
+        // XDG says a relative value is invalid and must be ignored.
+        std::filesystem::path xdg = EnvOrEmpty("XDG_DATA_HOME");
+        if (!xdg.empty() && xdg.is_absolute())
+            folder = xdg / kGameFolder;
+        else
+            folder = HomeFolder() / ".local" / "share" / kGameFolder;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) Log::Errorf("Cannot create data folder {0}: {1}", folder.string(), ec.message());
+    return folder;
+}
+
+void Os::SetDataFolder(const std::filesystem::path& path) {
+    std::lock_guard lock(StateMutex());
+    g_dataFolderOverride = path;
+}
+
+void Os::SetScreenNeverSleep(bool neverSleep) { g_screenNeverSleep = neverSleep; }
+bool Os::ScreenNeverSleep() { return g_screenNeverSleep; }
+
+void Os::SetInternetReachable(bool reachable) { g_internetReachable = reachable; }
+bool Os::InternetReachable() { return g_internetReachable; }
+
+bool Os::IsOpenableUrl(const std::string& url) {
+    auto startsWithNoCase = [&](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    size_t schemeLength = 0;
+    if (startsWithNoCase("https://"))
+        schemeLength = 8;
+    else if (startsWithNoCase("http://"))
+        schemeLength = 7;
+    else
+        return false;
+    if (url.size() == schemeLength) return false;  // no host
+    // A URL never holds spaces or control characters; refusing them keeps odd text out of the browser.
+    return std::none_of(url.begin(), url.end(), [](char ch) {
+        auto u = static_cast<unsigned char>(ch);
+        return u <= 0x20 || u == 0x7f;
+    });
+}
+
+bool Os::OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        Log::Warningf("OpenUrl refused a link that is not http or https: \"{0}\"", url);
+        return false;
+    }
+    std::vector<std::string> args{"xdg-open", url};
+    std::function<bool(std::vector<std::string>)> opener;
+    {
+        std::lock_guard lock(StateMutex());
+        opener = g_urlOpener;
+    }
+    if (opener) {
+        try {
+            return opener(std::move(args));
+        } catch (...) {
+            Log::Error("OpenUrl: the test opener threw");
+            return false;
+        }
+    }
+    return LaunchDetached(args);
+}
+
+void Os::SetUrlOpenerForTests(std::function<bool(std::vector<std::string>)> opener) {
+    std::lock_guard lock(StateMutex());
+    g_urlOpener = std::move(opener);
+}
+
+std::vector<std::string> Os::ListDirectory(const std::filesystem::path& path) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(path, ec), end;
+    if (ec) {
+        Log::Warningf("Cannot list folder {0}: {1}", path.string(), ec.message());
+        return names;
+    }
+    for (; it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    }
+    if (ec) Log::Warningf("Listing folder {0} stopped early: {1}", path.string(), ec.message());
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -1,0 +1,300 @@
+#include "platform/core/Routine.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace {
+struct SchedulerData {
+    std::vector<RoutineState*> active;
+    std::unordered_map<uint64_t, RoutineState*> byId;
+    uint64_t nextId = 1;
+    uint64_t fixedStepIndex = 0;
+    uint64_t passSerial = 0;
+    bool needsCollect = false;
+};
+SchedulerData& Data() {
+    static SchedulerData d;
+    return d;
+}
+
+const char* OwnerName(RoutineState* st) {
+    SceneComponent* c = st->owner.Get();
+    return c && c->gameObject() ? c->gameObject()->name.c_str() : "<destroyed>";
+}
+
+void MarkStopped(RoutineState* st) {
+    if (st->stopped || st->done) return;
+    st->stopped = true;
+    Data().needsCollect = true;
+    if (st->child) MarkStopped(st->child);
+}
+
+void ResumeState(RoutineState* st) {
+    st->wait = WaitKind::None;
+    if (st->predicate) st->predicate = nullptr;
+    st->running = true;
+    st->handle.resume();
+    // The routine (or a parent resumed by symmetric transfer) is now suspended or finished.
+}
+
+// The wait it was given of the same condition for too long: tell once who is stuck.
+void CheckLongWait(RoutineState* st) {
+    if (st->warned) return;
+    if (Time::timeAsDouble() - st->waitStartTime >= RoutineScheduler::LongWaitSeconds) {
+        st->warned = true;
+        Log::Warning(fmt::format("Routine on '{0}' has waited on the same condition for {1} s", OwnerName(st),
+                                 static_cast<int>(RoutineScheduler::LongWaitSeconds)),
+                     st->owner ? st->owner->gameObject() : nullptr);
+    }
+}
+}  // namespace
+
+// ---- promise
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(fmt::format("Exception in routine on '{0}': {1}", state ? OwnerName(state) : "?", e.what()));
+    } catch (...) {
+        Log::Error(fmt::format("Exception in routine on '{0}'", state ? OwnerName(state) : "?"));
+    }
+}
+
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+    RoutineState* st = h.promise().state;
+    if (!st) return;
+    st->done = true;
+    st->running = false;
+    Data().needsCollect = true;
+    RoutineState* parent = st->parent;
+    if (parent) {
+        parent->child = nullptr;
+        st->parent = nullptr;
+        if (!parent->stopped && !parent->done && parent->wait == WaitKind::Child) {
+            // Resume the waiting parent right away, as if the child were a plain call.
+            parent->wait = WaitKind::None;
+            parent->running = true;
+            parent->handle.resume();
+        }
+    }
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (_handle) _handle.destroy();
+        _handle = o._handle;
+        o._handle = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (_handle) _handle.destroy();  // never started
+}
+
+bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> parentHandle) {
+    RoutineState* parent = parentHandle.promise().state;
+    SceneComponent* owner = parent ? parent->owner.Get() : nullptr;
+    if (!owner) {
+        child.destroy();
+        return false;
+    }
+    RoutineHandle h = RoutineScheduler::Start(owner, Routine(child));
+    RoutineState* cs = nullptr;
+    auto it = Data().byId.find(h.Id());
+    if (it != Data().byId.end()) cs = it->second;
+    if (!cs || cs->done || cs->stopped) {
+        // Finished within its first segment: carry on without suspending.
+        parent->running = true;
+        return false;
+    }
+    parent->wait = WaitKind::Child;
+    parent->child = cs;
+    parent->running = false;
+    parent->waitStartTime = Time::timeAsDouble();
+    cs->parent = parent;
+    return true;
+}
+
+// ---- waits
+
+void Wait::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    RoutineState* st = h.promise().state;
+    if (!st) return;
+    st->running = false;
+    st->wait = kind;
+    st->frame = Time::frameCount();
+    st->warned = false;
+    st->waitStartTime = Time::timeAsDouble();
+    switch (kind) {
+        case WaitKind::Seconds: st->until = Time::timeAsDouble() + amount; break;
+        case WaitKind::RealSeconds: st->until = Time::realtimeSinceStartup() + amount; break;
+        case WaitKind::FixedStep: st->until = static_cast<double>(Data().fixedStepIndex); break;
+        case WaitKind::EndOfFrame: st->until = static_cast<double>(Data().passSerial); break;
+        default: break;
+    }
+    if (predicate) st->predicate = std::move(predicate);
+}
+
+namespace Wait {
+Awaiter Seconds(float s) { return {WaitKind::Seconds, s, nullptr}; }
+Awaiter RealSeconds(float s) { return {WaitKind::RealSeconds, s, nullptr}; }
+Awaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
+Awaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, nullptr}; }
+Awaiter FixedStep() { return {WaitKind::FixedStep, 0, nullptr}; }
+Awaiter UntilFunction(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p)}; }
+Awaiter WhileFunction(std::function<bool()> p) { return {WaitKind::While, 0, std::move(p)}; }
+}  // namespace Wait
+
+// ---- scheduler
+
+bool RoutineHandle::IsRunning() const { return RoutineScheduler::IsRunning(_id); }
+
+RoutineHandle RoutineScheduler::Start(SceneComponent* owner, Routine routine) {
+    auto h = routine.Release();
+    if (!h) return {};
+    if (!owner || !owner->IsAlive() || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+        Log::Warning(fmt::format("Routine couldn't be started because the object '{0}' is inactive",
+                                 owner && owner->gameObject() ? owner->gameObject()->name : std::string("?")),
+                     owner ? owner->gameObject() : nullptr);
+        h.destroy();
+        return {};
+    }
+    auto& d = Data();
+    RoutineState* st = &h.promise().embedded;
+    st->handle = h;
+    st->owner = Ref<SceneComponent>(owner);
+    st->ownerRaw = owner;
+    st->id = d.nextId++;
+    h.promise().state = st;
+    d.active.push_back(st);
+    d.byId[st->id] = st;
+    owner->_routines.push_back(st);
+    RoutineHandle handle(st->id);
+    ResumeState(st);
+    return handle;
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    auto& d = Data();
+    auto it = d.byId.find(handle.Id());
+    if (it == d.byId.end()) return;
+    MarkStopped(it->second);
+}
+
+void RoutineScheduler::StopAll(SceneComponent* owner) {
+    if (!owner) return;
+    for (RoutineState* st : owner->_routines) MarkStopped(st);
+}
+
+bool RoutineScheduler::IsRunning(uint64_t id) {
+    auto& d = Data();
+    auto it = d.byId.find(id);
+    return it != d.byId.end() && !it->second->done && !it->second->stopped;
+}
+
+void RoutineScheduler::ResumeFrameWaits() {
+    auto& d = Data();
+    const int frame = Time::frameCount();
+    const double now = Time::timeAsDouble();
+    const double realNow = Time::realtimeSinceStartup();
+    const size_t n = d.active.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineState* st = d.active[i];
+        if (st->done || st->stopped || st->running) continue;
+        bool resume = false;
+        switch (st->wait) {
+            case WaitKind::NextFrame: resume = st->frame < frame; break;
+            case WaitKind::Seconds: resume = st->frame < frame && now >= st->until; break;
+            case WaitKind::RealSeconds: resume = st->frame < frame && realNow >= st->until; break;
+            case WaitKind::Until:
+            case WaitKind::While: {
+                if (st->frame >= frame) break;
+                bool value = false;
+                try {
+                    value = st->predicate();
+                } catch (const std::exception& e) {
+                    Log::Error(fmt::format("Exception in a routine's wait condition on '{0}': {1}", OwnerName(st), e.what()));
+                    MarkStopped(st);
+                    break;
+                }
+                resume = st->wait == WaitKind::Until ? value : !value;
+                if (!resume) CheckLongWait(st);
+                break;
+            }
+            case WaitKind::Child: CheckLongWait(st); break;
+            default: break;
+        }
+        if (resume) ResumeState(st);
+    }
+}
+
+void RoutineScheduler::ResumeFixedStep() {
+    auto& d = Data();
+    ++d.fixedStepIndex;
+    const size_t n = d.active.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineState* st = d.active[i];
+        if (st->done || st->stopped || st->running || st->wait != WaitKind::FixedStep) continue;
+        if (st->until < static_cast<double>(d.fixedStepIndex)) ResumeState(st);
+    }
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+    auto& d = Data();
+    ++d.passSerial;
+    const size_t n = d.active.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineState* st = d.active[i];
+        if (st->done || st->stopped || st->running || st->wait != WaitKind::EndOfFrame) continue;
+        if (st->until < static_cast<double>(d.passSerial)) ResumeState(st);
+    }
+}
+
+void RoutineScheduler::Collect() {
+    auto& d = Data();
+    if (!d.needsCollect) return;
+    d.needsCollect = false;
+    std::vector<RoutineState*> dead;
+    auto keep = std::remove_if(d.active.begin(), d.active.end(), [&](RoutineState* st) {
+        if ((st->done || st->stopped) && !st->running) {
+            dead.push_back(st);
+            return true;
+        }
+        return false;
+    });
+    d.active.erase(keep, d.active.end());
+    for (RoutineState* st : dead) {
+        d.byId.erase(st->id);
+        if (SceneComponent* owner = st->owner.Get()) {
+            auto& v = owner->_routines;
+            v.erase(std::remove(v.begin(), v.end(), st), v.end());
+        }
+        if (st->parent) st->parent->child = nullptr;
+        if (st->child) st->child->parent = nullptr;
+    }
+    // The state lives in the frame: destroying the frame frees both.
+    for (RoutineState* st : dead) st->handle.destroy();
+}
+
+size_t RoutineScheduler::ActiveCount() {
+    size_t n = 0;
+    for (RoutineState* st : Data().active)
+        if (!st->done && !st->stopped) ++n;
+    return n;
+}
+
+void RoutineScheduler::Reset() {
+    auto& d = Data();
+    for (RoutineState* st : d.active) MarkStopped(st);
+    for (RoutineState* st : d.active) st->running = false;
+    Collect();
+}
+
+RoutineHandle StartRoutine(SceneComponent* owner, Routine routine) { return RoutineScheduler::Start(owner, std::move(routine)); }
+void StopRoutine(SceneComponent*, const RoutineHandle& handle) { RoutineScheduler::Stop(handle); }
+void StopAllRoutines(SceneComponent* owner) { RoutineScheduler::StopAll(owner); }

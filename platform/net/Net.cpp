@@ -1,0 +1,211 @@
+#include "platform/net/Net.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include <fmt/format.h>
+
+namespace Net {
+namespace {
+
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+std::string Errno(const char* what) { return fmt::format("{0}: {1}", what, std::strerror(errno)); }
+
+Result Fail(std::string text) { return Result{false, std::move(text)}; }
+
+bool WaitFor(int fd, short events, int ms) {
+    pollfd p{fd, events, 0};
+    for (;;) {
+        int r = ::poll(&p, 1, ms);
+        if (r < 0 && errno == EINTR) continue;
+        return r > 0;
+    }
+}
+
+Result MakeAddress(const std::string& host, int port, sockaddr_in& addr) {
+    if (port <= 0 || port > 65535) return Fail(fmt::format("Bad port {0}", port));
+    std::string ip;
+    Result r = ResolveIPv4(host, ip);
+    if (!r) return r;
+    std::memset(&addr, 0, sizeof addr);
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, ip.c_str(), &addr.sin_addr);
+    return Result{true, {}};
+}
+
+}  // namespace
+
+Result ResolveIPv4(const std::string& host, std::string& address) {
+    if (host.empty()) return Fail("Empty host name");
+    in_addr direct{};
+    if (::inet_pton(AF_INET, host.c_str(), &direct) == 1) {
+        address = host;
+        return Result{true, {}};
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* list = nullptr;
+    int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &list);
+    if (rc != 0 || !list) return Fail(fmt::format("Cannot resolve {0}: {1}", host, ::gai_strerror(rc)));
+    char text[INET_ADDRSTRLEN] = {};
+    auto* sin = reinterpret_cast<sockaddr_in*>(list->ai_addr);
+    ::inet_ntop(AF_INET, &sin->sin_addr, text, sizeof text);
+    ::freeaddrinfo(list);
+    address = text;
+    return Result{true, {}};
+}
+
+Result TcpReadAll(const std::string& host, int port, std::string& out, Timeouts timeouts, size_t maxBytes) {
+    out.clear();
+    sockaddr_in addr{};
+    Result r = MakeAddress(host, port, addr);
+    if (!r) return r;
+    Fd s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (s.fd < 0) return Fail(Errno("socket"));
+    if (::connect(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (errno != EINPROGRESS) return Fail(Errno("connect"));
+        if (!WaitFor(s.fd, POLLOUT, timeouts.connectMs)) return Fail("Connect timed out");
+        int err = 0;
+        socklen_t len = sizeof err;
+        ::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &err, &len);
+        if (err != 0) {
+            errno = err;
+            return Fail(Errno("connect"));
+        }
+    }
+    char buffer[512];
+    for (;;) {
+        if (!WaitFor(s.fd, POLLIN, timeouts.readMs)) return Fail("Read timed out");
+        ssize_t n = ::recv(s.fd, buffer, sizeof buffer, 0);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return Fail(Errno("recv"));
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            out.append(buffer, maxBytes - out.size());
+            return Fail(fmt::format("Reply longer than {0} bytes", maxBytes));
+        }
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    return Result{true, {}};
+}
+
+Result UdpRequest(const std::string& host, int port, const std::vector<uint8_t>& request, std::vector<uint8_t>& reply,
+                  Timeouts timeouts, size_t maxBytes) {
+    reply.clear();
+    sockaddr_in addr{};
+    Result r = MakeAddress(host, port, addr);
+    if (!r) return r;
+    Fd s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (s.fd < 0) return Fail(Errno("socket"));
+    // Connected UDP: replies from any other peer are dropped by the kernel.
+    if (::connect(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return Fail(Errno("connect"));
+    if (!WaitFor(s.fd, POLLOUT, timeouts.connectMs)) return Fail("Send timed out");
+    if (::send(s.fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size()))
+        return Fail(Errno("send"));
+    if (!WaitFor(s.fd, POLLIN, timeouts.readMs)) return Fail("Receive timed out");
+    std::vector<uint8_t> buffer(maxBytes + 1);
+    ssize_t n = ::recv(s.fd, buffer.data(), buffer.size(), 0);
+    if (n < 0) return Fail(Errno("recv"));
+    if (static_cast<size_t>(n) > maxBytes) return Fail(fmt::format("Reply longer than {0} bytes", maxBytes));
+    reply.assign(buffer.begin(), buffer.begin() + n);
+    return Result{true, {}};
+}
+
+// ---- loopback servers for tests
+
+struct LoopbackServer::Impl {
+    Kind kind;
+    std::vector<uint8_t> reply;
+    bool silent;
+    int fd = -1;
+    int wake[2] = {-1, -1};
+    std::atomic<int> connections{0};
+    std::thread thread;
+
+    void Run() {
+        std::vector<int> held;  // a silent TCP server keeps its peers open
+        for (;;) {
+            pollfd p[2] = {{fd, POLLIN, 0}, {wake[0], POLLIN, 0}};
+            if (::poll(p, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (p[1].revents) break;
+            if (!(p[0].revents & POLLIN)) continue;
+            if (kind == Kind::Tcp) {
+                int c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+                if (c < 0) continue;
+                ++connections;
+                if (silent) {
+                    held.push_back(c);
+                    continue;
+                }
+                if (!reply.empty()) (void)!::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+                ::close(c);
+            } else {
+                uint8_t buffer[1500];
+                sockaddr_in from{};
+                socklen_t len = sizeof from;
+                ssize_t n = ::recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &len);
+                if (n < 0) continue;
+                ++connections;
+                if (silent) continue;
+                (void)!::sendto(fd, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
+            }
+        }
+        for (int c : held) ::close(c);
+    }
+};
+
+LoopbackServer::LoopbackServer(Kind kind, std::vector<uint8_t> reply, bool silent) : _impl(new Impl) {
+    _impl->kind = kind;
+    _impl->reply = std::move(reply);
+    _impl->silent = silent;
+    _impl->fd = ::socket(AF_INET, (kind == Kind::Tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(_impl->fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    if (kind == Kind::Tcp) ::listen(_impl->fd, 8);
+    socklen_t len = sizeof addr;
+    ::getsockname(_impl->fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    _port = ntohs(addr.sin_port);
+    (void)!::pipe2(_impl->wake, O_CLOEXEC);
+    _impl->thread = std::thread([impl = _impl] { impl->Run(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+    (void)!::write(_impl->wake[1], "x", 1);
+    _impl->thread.join();
+    ::close(_impl->fd);
+    ::close(_impl->wake[0]);
+    ::close(_impl->wake[1]);
+    delete _impl;
+}
+
+int LoopbackServer::Connections() const { return _impl->connections.load(); }
+
+}  // namespace Net

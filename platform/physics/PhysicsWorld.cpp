@@ -1,0 +1,989 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace {
+
+PhysicsWorld* s_world = nullptr;
+
+bool Near(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
+bool Near(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-7f; }
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// World pose of the collider's shape: its transform plus the centre offset.
+void ShapePose(const Collider* c, Vector3& pos, Quaternion& rot) {
+    Transform* t = c->transform();
+    Vector3 center;
+    if (auto* b = dynamic_cast<const BoxCollider*>(c)) center = b->center;
+    else if (auto* s = dynamic_cast<const SphereCollider*>(c)) center = s->center;
+    else if (auto* k = dynamic_cast<const CapsuleCollider*>(c)) center = k->center;
+    pos = t->TransformPoint(center);
+    rot = t->rotation();
+}
+
+// Shape parameters after scale; a change means the Bullet shape must be rebuilt.
+void ShapeSignature(const Collider* c, std::vector<float>& sig) {
+    sig.clear();
+    Vector3 s = Abs(c->transform()->lossyScale());
+    sig.push_back(static_cast<float>(c->kind()));
+    if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
+        Vector3 h = Abs(Vector3::Scale(b->size, s)) * 0.5f;
+        sig.insert(sig.end(), {h.x, h.y, h.z});
+    } else if (auto* sp = dynamic_cast<const SphereCollider*>(c)) {
+        sig.push_back(std::fabs(sp->radius) * std::max({s.x, s.y, s.z}));
+    } else if (auto* k = dynamic_cast<const CapsuleCollider*>(c)) {
+        int d = Mathf::Clamp(k->direction, 0, 2);
+        float r = std::fabs(k->radius) * std::max(s[(d + 1) % 3], s[(d + 2) % 3]);
+        float h = std::fabs(k->height) * s[d];
+        sig.insert(sig.end(), {static_cast<float>(d), r, std::max(0.0f, h - 2 * r)});
+    } else {
+        sig.insert(sig.end(), {s.x, s.y, s.z});
+    }
+}
+
+void BuildShape(ColliderBackend* cb, const std::vector<float>& sig) {
+    const Collider* c = cb->collider;
+    cb->shape.reset();
+    cb->meshArray.reset();
+    switch (c->kind()) {
+    case Collider::Kind::Box: {
+        btVector3 half(std::max(sig[1], 1e-4f), std::max(sig[2], 1e-4f), std::max(sig[3], 1e-4f));
+        auto box = std::make_unique<btBoxShape>(half);
+        box->setMargin(std::min(0.04f, 0.25f * std::min({half.x(), half.y(), half.z()})));
+        cb->shape = std::move(box);
+        break;
+    }
+    case Collider::Kind::Sphere: cb->shape = std::make_unique<btSphereShape>(std::max(sig[1], 1e-4f)); break;
+    case Collider::Kind::Capsule: {
+        float r = std::max(sig[2], 1e-4f), h = sig[3];
+        int d = static_cast<int>(sig[1]);
+        if (d == 0) cb->shape = std::make_unique<btCapsuleShapeX>(r, h);
+        else if (d == 2) cb->shape = std::make_unique<btCapsuleShapeZ>(r, h);
+        else cb->shape = std::make_unique<btCapsuleShape>(r, h);
+        break;
+    }
+    case Collider::Kind::Mesh: {
+        auto* m = static_cast<const MeshCollider*>(c);
+        Vector3 s(sig[1], sig[2], sig[3]);
+        Vector3 ls = c->transform()->lossyScale();
+        cb->meshVerts.clear();
+        for (Vector3 v : m->vertices()) {
+            Vector3 w = Vector3::Scale(v, ls);
+            cb->meshVerts.insert(cb->meshVerts.end(), {w.x, w.y, w.z});
+        }
+        cb->meshIndices.clear();
+        const auto& tris = m->triangles();
+        int nv = static_cast<int>(m->vertices().size());
+        for (size_t i = 0; i + 2 < tris.size(); i += 3)
+            if (tris[i] >= 0 && tris[i] < nv && tris[i + 1] >= 0 && tris[i + 1] < nv && tris[i + 2] >= 0 &&
+                tris[i + 2] < nv)
+                cb->meshIndices.insert(cb->meshIndices.end(), {tris[i], tris[i + 1], tris[i + 2]});
+        cb->meshVersion = m->meshVersion();
+        if (cb->meshIndices.empty()) {
+            // Nothing to collide with; a speck keeps the object valid.
+            cb->shape = std::make_unique<btSphereShape>(1e-4f);
+            break;
+        }
+        btIndexedMesh im;
+        im.m_numTriangles = static_cast<int>(cb->meshIndices.size() / 3);
+        im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(cb->meshIndices.data());
+        im.m_triangleIndexStride = 3 * sizeof(int);
+        im.m_numVertices = nv;
+        im.m_vertexBase = reinterpret_cast<const unsigned char*>(cb->meshVerts.data());
+        im.m_vertexStride = 3 * sizeof(btScalar);
+        cb->meshArray = std::make_unique<btTriangleIndexVertexArray>();
+        cb->meshArray->addIndexedMesh(im, PHY_INTEGER);
+        cb->shape = std::make_unique<btBvhTriangleMeshShape>(cb->meshArray.get(), true);
+        break;
+    }
+    }
+    cb->shape->setUserPointer(cb);
+    cb->signature = sig;
+}
+
+bool SignatureChanged(ColliderBackend* cb, const std::vector<float>& sig) {
+    if (!cb->shape || sig != cb->signature) return true;
+    if (cb->collider->kind() == Collider::Kind::Mesh)
+        return static_cast<const MeshCollider*>(cb->collider)->meshVersion() != cb->meshVersion;
+    return false;
+}
+
+// The collider's own shape fields (not the transform); with the transform's change count they tell whether a
+// full sync can skip it.
+std::array<float, 8> ShapeFields(const Collider* c) {
+    std::array<float, 8> f{};
+    switch (c->kind()) {
+    case Collider::Kind::Box: {
+        auto* b = static_cast<const BoxCollider*>(c);
+        f = {b->center.x, b->center.y, b->center.z, b->size.x, b->size.y, b->size.z, 0, 0};
+        break;
+    }
+    case Collider::Kind::Sphere: {
+        auto* sp = static_cast<const SphereCollider*>(c);
+        f = {sp->center.x, sp->center.y, sp->center.z, sp->radius, 0, 0, 0, 0};
+        break;
+    }
+    case Collider::Kind::Capsule: {
+        auto* k = static_cast<const CapsuleCollider*>(c);
+        f = {k->center.x, k->center.y, k->center.z, k->radius, k->height, static_cast<float>(k->direction), 0, 0};
+        break;
+    }
+    case Collider::Kind::Mesh: {
+        uint64_t v = static_cast<const MeshCollider*>(c)->meshVersion();
+        std::memcpy(f.data(), &v, sizeof v);
+        break;
+    }
+    }
+    return f;
+}
+
+bool SameFields(const std::array<float, 8>& a, const std::array<float, 8>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+// The collider, its transform and its shape fields are as the last full sync left them.
+bool Untouched(const Collider* c) {
+    const ColliderBackend* cb = c->Backend();
+    return c->transform()->changeCount() == cb->syncedCount && SameFields(ShapeFields(c), cb->syncedFields);
+}
+
+void NoteSynced(const Collider* c) {
+    ColliderBackend* cb = c->Backend();
+    cb->syncedCount = c->transform()->changeCount();
+    cb->syncedFields = ShapeFields(c);
+}
+
+bool SameChain(const ColliderBackend* cb) {
+    size_t i = 0;
+    for (Transform* t = cb->collider->transform(); t; t = t->parent(), ++i)
+        if (i >= cb->chain.size() || cb->chain[i] != t) return false;
+    return i == cb->chain.size();
+}
+
+struct FilterCallback : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return s_world && s_world->PairAllowed(static_cast<btCollisionObject*>(p0->m_clientObject),
+                                               static_cast<btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+// Layer or ignore changes after a pair formed still take effect: the pair is re-checked every step.
+void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (s_world && !s_world->PairAllowed(a, b)) {
+        if (pair.m_algorithm) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+template <class F>
+void SafeCall(SceneComponent* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hook) + " threw: " + e.what(), c->gameObject());
+    } catch (...) {
+        Log::Error(std::string(hook) + " threw", c->gameObject());
+    }
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    for (auto& row : _layerMatrix) row = ~0u;
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld* instance = new PhysicsWorld();
+    s_world = instance;
+    Engine::AddSystem(instance);
+    if (!instance->_created) instance->Create();
+    return *instance;
+}
+
+PhysicsWorld* PhysicsWorld::IfExists() { return s_world && s_world->_created ? s_world : nullptr; }
+
+void PhysicsWorld::Create() {
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _dispatcher->setNearCallback(&FilteredNearCallback);
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _config.get());
+    _filter = std::make_unique<FilterCallback>();
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(ToBt(Physics::gravity));
+    _placeholder = std::make_unique<btSphereShape>(1e-3f);
+    _created = true;
+    _structureDirty = true;
+}
+
+void PhysicsWorld::Destroy() {
+    if (!_created) return;
+    for (Joint* j : _joints)
+        if (j->_backend) {
+            if (j->_backend->constraint) _world->removeConstraint(j->_backend->constraint.get());
+            delete j->_backend;
+            j->_backend = nullptr;
+        }
+    for (Collider* c : _colliders)
+        if (c->_backend) {
+            if (c->_backend->objectInWorld) _world->removeCollisionObject(c->_backend->object.get());
+        }
+    for (Rigidbody* rb : _bodies)
+        if (rb->_backend && rb->_backend->inWorld) _world->removeRigidBody(rb->_backend->body.get());
+    for (Collider* c : _colliders) {
+        delete c->_backend;
+        c->_backend = nullptr;
+    }
+    for (Rigidbody* rb : _bodies) {
+        delete rb->_backend;
+        rb->_backend = nullptr;
+    }
+    _colliders.clear();
+    _bodies.clear();
+    _joints.clear();
+    _pairs.clear();
+    _previousPairs.clear();
+    _ignored.clear();
+    _world.reset();
+    _filter.reset();
+    _solver.reset();
+    _broadphase.reset();
+    _dispatcher.reset();
+    _config.reset();
+    _placeholder.reset();
+    _created = false;
+}
+
+void PhysicsWorld::OnShutdown() {
+    Destroy();
+    for (auto& row : _layerMatrix) row = ~0u;
+    _syncedStamp = ~0ull;
+    _syncedFrame = -1;
+    Physics::queriesHitTriggers = true;
+    Physics::gravity = {0, -9.81f, 0};
+}
+
+// ---- registration
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (c->_backend) return;
+    auto* cb = new ColliderBackend();
+    cb->collider = c;
+    c->_backend = cb;
+    _colliders.push_back(c);
+    _structureDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    ColliderBackend* cb = c->_backend;
+    if (!cb) return;
+    if (cb->objectInWorld) _world->removeCollisionObject(cb->object.get());
+    if (cb->body && cb->childIndex >= 0) {
+        // The compound points at this shape: detach it before the shape goes.
+        BodyBackend* b = cb->body;
+        if (b->inWorld) _world->removeRigidBody(b->body.get());
+        b->inWorld = false;
+        b->body->setCollisionShape(_placeholder.get());
+        b->compound.reset();
+        b->children.clear();
+        b->structureDirty = true;
+    }
+    for (auto* pairs : {&_pairs, &_previousPairs})
+        for (auto it = pairs->begin(); it != pairs->end();)
+            it = (it->first.a == c || it->first.b == c) ? pairs->erase(it) : std::next(it);
+    _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
+    delete cb;
+    c->_backend = nullptr;
+    _structureDirty = true;
+}
+
+void PhysicsWorld::ForgetCollider(Collider* c) {
+    for (auto it = _ignored.begin(); it != _ignored.end();)
+        it = (it->first == c || it->second == c) ? _ignored.erase(it) : std::next(it);
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (rb->_backend) return;
+    auto* b = new BodyBackend();
+    b->rb = rb;
+    btRigidBody::btRigidBodyConstructionInfo info(rb->_mass, nullptr, _placeholder.get());
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserIndex(kOwnerBody);
+    b->body->setUserPointer(b);
+    b->body->setFlags(b->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b->pos = rb->transform()->position();
+    b->rot = rb->transform()->rotation();
+    b->body->setWorldTransform(btTransform(ToBt(b->rot), ToBt(b->pos)));
+    rb->_backend = b;
+    _bodies.push_back(rb);
+    _structureDirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    BodyBackend* b = rb->_backend;
+    if (!b) return;
+    for (Joint* j : _joints)
+        if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) {
+            if (j->_backend->constraint) _world->removeConstraint(j->_backend->constraint.get());
+            j->_backend->constraint.reset();
+            j->_backend->a = j->_backend->b = nullptr;
+            j->_backend->dirty = true;
+        }
+    if (b->inWorld) _world->removeRigidBody(b->body.get());
+    for (Collider* c : _colliders)
+        if (c->_backend && c->_backend->body == b) {
+            c->_backend->body = nullptr;
+            c->_backend->childIndex = -1;
+        }
+    _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), rb), _bodies.end());
+    delete b;
+    rb->_backend = nullptr;
+    _structureDirty = true;
+}
+
+void PhysicsWorld::AddJoint(Joint* j) {
+    if (j->_backend) return;
+    j->_backend = new JointBackend();
+    j->_backend->joint = j;
+    _joints.push_back(j);
+    _structureDirty = true;
+}
+
+void PhysicsWorld::RemoveJoint(Joint* j) {
+    if (!j->_backend) return;
+    if (j->_backend->constraint) _world->removeConstraint(j->_backend->constraint.get());
+    delete j->_backend;
+    j->_backend = nullptr;
+    _joints.erase(std::remove(_joints.begin(), _joints.end(), j), _joints.end());
+}
+
+void PhysicsWorld::BodyFlagsChanged(Rigidbody* rb) {
+    if (rb->_backend) rb->_backend->structureDirty = true;
+    _structureDirty = true;
+}
+
+// ---- filtering
+
+namespace {
+struct Side {
+    Collider* collider = nullptr;  // own object
+    BodyBackend* body = nullptr;
+    bool compound = false;
+    bool trigger = false;
+    int layer = 0;
+};
+bool Describe(const btCollisionObject* o, Side& s) {
+    if (o->getUserIndex() == kOwnerCollider) {
+        auto* cb = static_cast<ColliderBackend*>(o->getUserPointer());
+        s.collider = cb->collider;
+        s.body = cb->body;
+        s.trigger = cb->trigger;
+        s.layer = cb->collider->gameObject()->layer;
+        return true;
+    }
+    if (o->getUserIndex() == kOwnerBody) {
+        auto* b = static_cast<BodyBackend*>(o->getUserPointer());
+        if (b->children.empty()) return false;
+        s.body = b;
+        s.compound = true;
+        s.layer = b->children[0]->gameObject()->layer;
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+    Side sa, sb;
+    if (!Describe(a, sa) || !Describe(b, sb)) return false;
+    if (sa.body && sa.body == sb.body) return false;
+    if (!Collides(sa.layer, sb.layer)) return false;
+    if (!_ignored.empty()) {
+        static thread_local std::vector<Collider*> la, lb;
+        la.assign(1, sa.collider);
+        lb.assign(1, sb.collider);
+        if (sa.compound) la = sa.body->children;
+        if (sb.compound) lb = sb.body->children;
+        bool all = true;
+        for (Collider* x : la)
+            for (Collider* y : lb)
+                if (!IsPairIgnored(x, y)) all = false;
+        if (all) return false;
+    }
+    auto dynamic = [](const Side& s) { return s.body && !s.body->rb->isKinematic(); };
+    if (!sa.trigger && !sb.trigger) return dynamic(sa) || dynamic(sb);
+    return sa.body || sb.body;
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    a &= 31;
+    b &= 31;
+    if (collide) {
+        _layerMatrix[a] |= 1u << b;
+        _layerMatrix[b] |= 1u << a;
+    } else {
+        _layerMatrix[a] &= ~(1u << b);
+        _layerMatrix[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::IsPairIgnored(Collider* a, Collider* b) const {
+    if (a > b) std::swap(a, b);
+    return _ignored.count({a, b}) != 0;
+}
+
+void PhysicsWorld::SetPairIgnored(Collider* a, Collider* b, bool ignore) {
+    if (!a || !b) return;
+    if (a > b) std::swap(a, b);
+    if (ignore) _ignored.insert({a, b});
+    else _ignored.erase({a, b});
+}
+
+Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* o, int childIndex) const {
+    if (o->getUserIndex() == kOwnerCollider) return static_cast<ColliderBackend*>(o->getUserPointer())->collider;
+    if (o->getUserIndex() == kOwnerBody) {
+        auto* b = static_cast<BodyBackend*>(o->getUserPointer());
+        if (b->children.empty()) return nullptr;
+        if (childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) childIndex = 0;
+        return b->children[static_cast<size_t>(childIndex)];
+    }
+    return nullptr;
+}
+
+// ---- sync
+
+void PhysicsWorld::ResolveAttachments() {
+    std::vector<std::vector<Collider*>> previous;
+    previous.reserve(_bodies.size());
+    for (Rigidbody* rb : _bodies) {
+        previous.push_back(std::move(rb->_backend->children));
+        rb->_backend->children.clear();
+    }
+    for (Collider* c : _colliders) {
+        ColliderBackend* cb = c->_backend;
+        BodyBackend* body = nullptr;
+        for (Transform* t = c->transform(); t; t = t->parent()) {
+            Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>();
+            if (rb && rb->_backend) {
+                body = rb->_backend;
+                break;
+            }
+        }
+        cb->body = body;
+        cb->childIndex = -1;
+        cb->resolvedTrigger = c->isTrigger;
+        cb->chain.clear();
+        for (Transform* t = c->transform(); t; t = t->parent()) cb->chain.push_back(t);
+        if (body && !c->isTrigger) {
+            cb->childIndex = static_cast<int>(body->children.size());
+            body->children.push_back(c);
+            if (cb->objectInWorld) {
+                _world->removeCollisionObject(cb->object.get());
+                cb->objectInWorld = false;
+            }
+        }
+    }
+    for (size_t i = 0; i < _bodies.size(); ++i)
+        if (_bodies[i]->_backend->children != previous[i]) _bodies[i]->_backend->structureDirty = true;
+}
+
+// Attachments follow the hierarchy and the trigger flags; a parent chain can only change with the transform's count.
+bool PhysicsWorld::AttachmentsStale() const {
+    for (Collider* c : _colliders) {
+        ColliderBackend* cb = c->_backend;
+        if (c->isTrigger != cb->resolvedTrigger) return true;
+        if (c->transform()->changeCount() != cb->syncedCount && !SameChain(cb)) return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::SyncCollider(Collider* c, bool full, bool resolved) {
+    ColliderBackend* cb = c->_backend;
+    static thread_local std::vector<float> sig;
+    bool kinematic = cb->body != nullptr;  // a trigger riding on a body
+    // Shape fields and scale are read on full passes (once per frame and step, and after any add or remove).
+    bool rebuild = !cb->object || cb->trigger != c->isTrigger || cb->objectKinematic != kinematic;
+    if (!rebuild && !resolved && cb->objectInWorld && Untouched(c)) return;
+    if (full) NoteSynced(c);
+    if (full || rebuild) {
+        ShapeSignature(c, sig);
+        rebuild = rebuild || SignatureChanged(cb, sig);
+    }
+    Vector3 pos;
+    Quaternion rot;
+    ShapePose(c, pos, rot);
+    if (rebuild) {
+        if (cb->objectInWorld) _world->removeCollisionObject(cb->object.get());
+        cb->objectInWorld = false;
+        if (SignatureChanged(cb, sig)) BuildShape(cb, sig);
+        if (!cb->object) {
+            cb->object = std::make_unique<btCollisionObject>();
+            cb->object->setUserIndex(kOwnerCollider);
+            cb->object->setUserPointer(cb);
+        }
+        cb->object->setCollisionShape(cb->shape.get());
+        cb->trigger = c->isTrigger;
+        cb->objectKinematic = kinematic;
+        int flags = kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (cb->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        cb->object->setCollisionFlags(flags);
+        cb->object->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
+        cb->object->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        if (const PhysicMaterial* m = c->sharedMaterial.get()) {
+            cb->object->setFriction(m->dynamicFriction);
+            cb->object->setRestitution(m->bounciness);
+        }
+        _world->addCollisionObject(cb->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        cb->objectInWorld = true;
+        cb->pos = pos;
+        cb->rot = rot;
+        return;
+    }
+    if (!Near(pos, cb->pos) || !Near(rot, cb->rot)) {
+        cb->object->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
+        _world->updateSingleAabb(cb->object.get());
+        cb->pos = pos;
+        cb->rot = rot;
+    }
+}
+
+void PhysicsWorld::RebuildBody(BodyBackend* b) {
+    Rigidbody* rb = b->rb;
+    Transform* t = rb->transform();
+    Vector3 rbPos = t->position();
+    Quaternion rbRot = t->rotation();
+    b->syncedCount = t->changeCount();
+    Quaternion inv = Quaternion::Inverse(rbRot);
+    if (b->inWorld) _world->removeRigidBody(b->body.get());
+    b->inWorld = false;
+    b->body->setCollisionShape(_placeholder.get());
+    b->compound.reset();
+
+    // Child shapes and their poses in the body frame.
+    std::vector<Vector3> relPos;
+    std::vector<Quaternion> relRot;
+    std::vector<float> weight;
+    b->childKeys.clear();
+    std::vector<float> sig;
+    for (Collider* c : b->children) {
+        ColliderBackend* cb = c->_backend;
+        NoteSynced(c);
+        ShapeSignature(c, sig);
+        if (SignatureChanged(cb, sig)) BuildShape(cb, sig);
+        Vector3 p;
+        Quaternion r;
+        ShapePose(c, p, r);
+        relPos.push_back(inv * (p - rbPos));
+        relRot.push_back(inv * r);
+        btVector3 mn, mx;
+        cb->shape->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 e = mx - mn;
+        weight.push_back(std::max(1e-6f, e.x() * e.y() * e.z()));
+        std::vector<float> key = sig;
+        key.insert(key.end(), {relPos.back().x, relPos.back().y, relPos.back().z, relRot.back().x, relRot.back().y,
+                               relRot.back().z, relRot.back().w});
+        b->childKeys.push_back(std::move(key));
+    }
+    Vector3 com;
+    float total = 0;
+    for (size_t i = 0; i < relPos.size(); ++i) {
+        com += relPos[i] * weight[i];
+        total += weight[i];
+    }
+    b->com = total > 0 ? com / total : Vector3::zero();
+    if (!b->children.empty()) {
+        b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b->children.size()));
+        for (size_t i = 0; i < b->children.size(); ++i)
+            b->compound->addChildShape(btTransform(ToBt(relRot[i]), ToBt(relPos[i] - b->com)),
+                                       b->children[i]->_backend->shape.get());
+        b->body->setCollisionShape(b->compound.get());
+        if (const PhysicMaterial* m = b->children[0]->sharedMaterial.get()) {
+            b->body->setFriction(m->dynamicFriction);
+            b->body->setRestitution(m->bounciness);
+        }
+    }
+    btRigidBody* body = b->body.get();
+    if (rb->_isKinematic) {
+        body->setCollisionFlags((body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                                ~btCollisionObject::CF_STATIC_OBJECT);
+        body->setMassProps(0, btVector3(0, 0, 0));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body->setCollisionFlags(body->getCollisionFlags() &
+                                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT));
+        btVector3 inertia(0, 0, 0);
+        float mass = std::max(rb->_mass, 1e-4f);
+        if (b->compound) b->compound->calculateLocalInertia(mass, inertia);
+        else inertia = btVector3(1, 1, 1) * mass * 0.1f;
+        body->setMassProps(mass, inertia);
+        body->forceActivationState(ACTIVE_TAG);
+        body->activate(true);
+    }
+    body->setAngularFactor(rb->_freezeRotation ? 0.0f : 1.0f);
+    body->updateInertiaTensor();
+    bool ccd = rb->_ccd != CollisionDetectionMode::Discrete && b->compound;
+    if (ccd) {
+        btVector3 mn, mx;
+        b->compound->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 e = (mx - mn) * 0.5f;
+        float minExtent = std::min({e.x(), e.y(), e.z()});
+        body->setCcdMotionThreshold(minExtent * 0.5f);
+        body->setCcdSweptSphereRadius(minExtent * 0.8f);
+    } else {
+        body->setCcdMotionThreshold(0);
+    }
+    btTransform wt(ToBt(rbRot), ToBt(rbPos + rbRot * b->com));
+    body->setWorldTransform(wt);
+    body->setInterpolationWorldTransform(wt);
+    b->pos = rbPos;
+    b->rot = rbRot;
+    b->worldKinematic = rb->_isKinematic;
+    _world->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b->inWorld = true;
+    b->structureDirty = false;
+    for (Joint* j : _joints)
+        if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) j->_backend->dirty = true;
+}
+
+void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
+    Rigidbody* rb = b->rb;
+    Transform* t = rb->transform();
+    if (!resolved && !b->structureDirty && b->inWorld && t->changeCount() == b->syncedCount &&
+        (!full || std::all_of(b->children.begin(), b->children.end(), Untouched)))
+        return;
+    if (full && !b->structureDirty && !b->children.empty()) {
+        // A child collider moved against the body or changed shape.
+        Quaternion inv = Quaternion::Inverse(t->rotation());
+        std::vector<float> sig;
+        for (size_t i = 0; i < b->children.size() && !b->structureDirty; ++i) {
+            Collider* c = b->children[i];
+            ShapeSignature(c, sig);
+            Vector3 p;
+            Quaternion r;
+            ShapePose(c, p, r);
+            Vector3 rp = inv * (p - t->position());
+            Quaternion rr = inv * r;
+            const auto& key = b->childKeys[i];
+            size_t n = sig.size();
+            bool same = key.size() == n + 7 && std::equal(sig.begin(), sig.end(), key.begin()) &&
+                        Near(rp, Vector3(key[n], key[n + 1], key[n + 2])) &&
+                        Near(rr, Quaternion(key[n + 3], key[n + 4], key[n + 5], key[n + 6]));
+            if (!same || SignatureChanged(c->_backend, sig)) b->structureDirty = true;
+            else NoteSynced(c);
+        }
+    }
+    if (b->structureDirty || !b->inWorld) {
+        RebuildBody(b);
+        return;
+    }
+    Vector3 pos = t->position();
+    Quaternion rot = t->rotation();
+    b->syncedCount = t->changeCount();
+    if (Near(pos, b->pos) && Near(rot, b->rot)) return;
+    // Kinematic bodies follow their transform; a dynamic body moved by hand is teleported.
+    btTransform wt(ToBt(rot), ToBt(pos + rot * b->com));
+    b->body->setWorldTransform(wt);
+    b->body->setInterpolationWorldTransform(wt);
+    if (!rb->_isKinematic) b->body->activate(true);
+    _world->updateSingleAabb(b->body.get());
+    b->pos = pos;
+    b->rot = rot;
+}
+
+void PhysicsWorld::SyncJoint(JointBackend* jb) {
+    Joint* j = jb->joint;
+    Rigidbody* own = j->GetComponent<Rigidbody>();
+    BodyBackend* a = own ? own->_backend : nullptr;
+    Rigidbody* other = j->connectedBody.Get();
+    BodyBackend* b = other ? other->_backend : nullptr;
+    if (a != jb->a || b != jb->b) jb->dirty = true;
+    if (!jb->dirty) return;
+    if (jb->constraint) _world->removeConstraint(jb->constraint.get());
+    jb->constraint.reset();
+    jb->a = a;
+    jb->b = b;
+    jb->dirty = false;
+    if (!a || !a->inWorld || (other && (!b || !b->inWorld))) {
+        jb->dirty = true;  // try again once both bodies are in
+        return;
+    }
+    Transform* t = j->transform();
+    Vector3 anchorW = t->TransformPoint(j->anchor);
+    Vector3 axisW = t->TransformDirection(j->axis).normalized();
+    if (axisW.sqrMagnitude() < 1e-8f) axisW = t->right();
+    Vector3 swingW = Vector3::up();
+    if (auto* cj = dynamic_cast<CharacterJoint*>(j)) swingW = t->TransformDirection(cj->swingAxis);
+    swingW = Vector3::ProjectOnPlane(swingW, axisW);
+    if (swingW.sqrMagnitude() < 1e-8f) swingW = Vector3::ProjectOnPlane(Vector3::forward(), axisW);
+    if (swingW.sqrMagnitude() < 1e-8f) swingW = Vector3::ProjectOnPlane(Vector3::up(), axisW);
+    swingW = swingW.normalized();
+    Vector3 thirdW = Vector3::Cross(axisW, swingW);
+    btMatrix3x3 basis(axisW.x, swingW.x, thirdW.x, axisW.y, swingW.y, thirdW.y, axisW.z, swingW.z, thirdW.z);
+    btTransform frameW(basis, ToBt(anchorW));
+    btTransform frameA = a->body->getWorldTransform().inverse() * frameW;
+    btTransform frameB = b ? b->body->getWorldTransform().inverse() * frameW : frameW;
+
+    if (auto* cj = dynamic_cast<CharacterJoint*>(j)) {
+        // Bullet's twist is symmetric: centre the asymmetric range by turning A's frame about the twist axis.
+        float low = cj->lowTwistLimit.limit, high = cj->highTwistLimit.limit;
+        if (high < low) std::swap(low, high);
+        float mid = (low + high) * 0.5f * Mathf::Deg2Rad;
+        float span = std::max(0.0f, (high - low) * 0.5f) * Mathf::Deg2Rad;
+        btTransform twist(btQuaternion(btVector3(1, 0, 0), mid));
+        frameA = frameA * twist;
+        std::unique_ptr<btConeTwistConstraint> c;
+        if (b) c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
+        else c = std::make_unique<btConeTwistConstraint>(*a->body, frameA);
+        c->setLimit(std::max(0.01f, std::fabs(cj->swing2Limit.limit) * Mathf::Deg2Rad),
+                    std::max(0.01f, std::fabs(cj->swing1Limit.limit) * Mathf::Deg2Rad), std::max(0.01f, span));
+        jb->constraint = std::move(c);
+    } else if (auto* hj = dynamic_cast<HingeJoint*>(j)) {
+        std::unique_ptr<btHingeConstraint> c;
+        if (b) c = std::make_unique<btHingeConstraint>(*a->body, *b->body, frameA, frameB);
+        else c = std::make_unique<btHingeConstraint>(*a->body, frameA);
+        if (hj->useLimits) c->setLimit(hj->limits.min * Mathf::Deg2Rad, hj->limits.max * Mathf::Deg2Rad);
+        jb->constraint = std::move(c);
+    } else {
+        return;
+    }
+    _world->addConstraint(jb->constraint.get(), !j->enableCollision);
+}
+
+void PhysicsWorld::Sync() {
+    if (!_created) return;
+    uint64_t stamp = Transform::ChangeStamp();
+    int frame = Time::frameCount();
+    bool newFrame = frame != _syncedFrame;
+    if (!_structureDirty && !_checkFields && !newFrame && stamp == _syncedStamp) return;
+    bool full = _structureDirty || _checkFields || newFrame;
+    bool resolve = _structureDirty || (full && AttachmentsStale());
+    if (resolve) ResolveAttachments();
+    for (Rigidbody* rb : _bodies) SyncBody(rb->_backend, full, resolve);
+    for (Collider* c : _colliders)
+        if (c->_backend->childIndex < 0) SyncCollider(c, full, resolve);
+    for (Joint* j : _joints) SyncJoint(j->_backend);
+    _structureDirty = false;
+    _checkFields = false;
+    _syncedStamp = Transform::ChangeStamp();
+    _syncedFrame = frame;
+}
+
+// ---- the step
+
+namespace {
+// Per-second drag as a per-step damping that Bullet applies as (1 - d)^dt.
+float Damping(float drag, float dt) {
+    if (drag <= 0) return 0;
+    float perStep = 1.0f / (1.0f + dt * drag);
+    return Mathf::Clamp01(1.0f - std::pow(perStep, 1.0f / dt));
+}
+}  // namespace
+
+void PhysicsWorld::ApplyHingeSprings() {
+    for (Joint* j : _joints) {
+        auto* hj = dynamic_cast<HingeJoint*>(j);
+        if (!hj || !hj->useSpring || !j->_backend || !j->_backend->constraint) continue;
+        auto* c = static_cast<btHingeConstraint*>(j->_backend->constraint.get());
+        btRigidBody& a = c->getRigidBodyA();
+        btRigidBody& b = c->getRigidBodyB();
+        btVector3 axis = a.getWorldTransform().getBasis() * c->getAFrame().getBasis().getColumn(2);
+        float angle = c->getHingeAngle();
+        float rel = (a.getAngularVelocity() - b.getAngularVelocity()).dot(axis);
+        float target = hj->spring.targetPosition * Mathf::Deg2Rad;
+        float torque = hj->spring.spring * (target - angle) - hj->spring.damper * rel;
+        a.applyTorque(axis * torque);
+        b.applyTorque(-axis * torque);
+        a.activate();
+        b.activate();
+    }
+}
+
+void PhysicsWorld::ApplyProjection() {
+    for (Joint* j : _joints) {
+        auto* cj = dynamic_cast<CharacterJoint*>(j);
+        if (!cj || !cj->enableProjection || !j->_backend || !j->_backend->constraint) continue;
+        auto* c = static_cast<btConeTwistConstraint*>(j->_backend->constraint.get());
+        btRigidBody& a = const_cast<btRigidBody&>(c->getRigidBodyA());
+        if (a.isStaticOrKinematicObject()) continue;
+        btVector3 pa = a.getWorldTransform() * c->getAFrame().getOrigin();
+        btVector3 pb = c->getRigidBodyB().getWorldTransform() * c->getBFrame().getOrigin();
+        btVector3 gap = pb - pa;
+        float len = gap.length();
+        if (len <= cj->projectionDistance || len <= 0) continue;
+        btTransform t = a.getWorldTransform();
+        t.setOrigin(t.getOrigin() + gap * ((len - cj->projectionDistance) / len));
+        a.setWorldTransform(t);
+    }
+}
+
+void PhysicsWorld::OnPhysicsStep(float dt) {
+    if (!_created) return;
+    _checkFields = true;  // a full pass once per step picks up field changes
+    Sync();
+    btVector3 g = ToBt(Physics::gravity);
+    for (Rigidbody* rb : _bodies) {
+        btRigidBody* body = rb->_backend->body.get();
+        rb->_backend->preStepVelocity = rb->velocity();
+        if (rb->_isKinematic) continue;
+        body->setGravity(rb->_useGravity ? g : btVector3(0, 0, 0));
+        body->setDamping(Damping(rb->_drag, dt), Damping(rb->_angularDrag, dt));
+    }
+    ApplyHingeSprings();
+    _world->stepSimulation(dt, 0, dt);
+    ApplyProjection();
+    for (Rigidbody* rb : _bodies) {
+        BodyBackend* b = rb->_backend;
+        if (rb->_isKinematic || !b->inWorld || !b->body->isActive()) continue;
+        btVector3 w = b->body->getAngularVelocity();
+        float len = w.length();
+        if (len > rb->_maxAngularVelocity && len > 0) b->body->setAngularVelocity(w * (rb->_maxAngularVelocity / len));
+        const btTransform& wt = b->body->getWorldTransform();
+        Quaternion rot = FromBt(wt.getRotation());
+        Vector3 pos = FromBt(wt.getOrigin()) - rot * b->com;
+        Transform* t = rb->transform();
+        t->SetPositionAndRotation(pos, rot);
+        b->pos = t->position();
+        b->rot = t->rotation();
+        b->syncedCount = t->changeCount();
+    }
+    _syncedStamp = Transform::ChangeStamp();
+    CollectContacts();
+}
+
+void PhysicsWorld::CollectContacts() {
+    _pairs.clear();
+    int n = _dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!PairAllowed(o0, o1)) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            Collider* c0 = ResolveCollider(o0, p.m_index0);
+            Collider* c1 = ResolveCollider(o1, p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            bool trigger = c0->isTrigger || c1->isTrigger;
+            if (p.getDistance() > (trigger ? 0.0f : 0.01f)) continue;
+            bool swapped = c1 < c0;
+            PairKey key{swapped ? c1 : c0, swapped ? c0 : c1};
+            PairState& s = _pairs[key];
+            if (!s.a) {
+                s.a = key.a;
+                s.b = key.b;
+                s.trigger = trigger;
+            }
+            if (trigger) continue;
+            ContactPoint cp;
+            Vector3 nB = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
+            if (!swapped) {
+                cp.point = FromBt(p.getPositionWorldOnA());
+                cp.normal = nB;
+            } else {
+                cp.point = FromBt(p.getPositionWorldOnB());
+                cp.normal = -nB;
+            }
+            cp.separation = p.getDistance();
+            cp.thisCollider = key.a;
+            cp.otherCollider = key.b;
+            s.impulse += cp.normal * p.getAppliedImpulse();
+            s.contacts.push_back(cp);
+        }
+    }
+}
+
+namespace {
+enum class Phase { Enter, Stay, Exit };
+
+// Before the solver stopped them, as an impact wants it.
+Vector3 BodyVelocity(Collider* c) {
+    Rigidbody* rb = c ? c->attachedRigidbody() : nullptr;
+    BodyBackend* b = rb && s_world ? s_world->BodyFor(rb) : nullptr;
+    return b ? b->preStepVelocity : Vector3::zero();
+}
+
+void DeliverTo(SceneObject* o, Collider* other, bool trigger, Phase phase, const Collision* col) {
+    if (!o || !o->IsAlive() || !o->activeInHierarchy()) return;
+    std::vector<Ref<SceneComponent>> targets;
+    for (auto& c : o->components()) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        SceneComponent* c = ref.Get();
+        if (!c) continue;
+        if (trigger) {
+            if (phase == Phase::Enter) SafeCall(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
+            else if (phase == Phase::Stay) SafeCall(c, "OnTriggerStay", [&] { c->OnTriggerStay(other); });
+            else SafeCall(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
+        } else {
+            if (phase == Phase::Enter) SafeCall(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(*col); });
+            else if (phase == Phase::Stay) SafeCall(c, "OnCollisionStay", [&] { c->OnCollisionStay(*col); });
+            else SafeCall(c, "OnCollisionExit", [&] { c->OnCollisionExit(*col); });
+        }
+    }
+}
+
+// Tells self's object, and its body's object when that is another one, about other.
+void DeliverSide(Collider* self, Collider* other, const PairState& s, bool selfIsA, Phase phase) {
+    if (!self || !other) return;
+    Collision col;
+    if (!s.trigger) {
+        col.collider = other;
+        col.rigidbody = other->attachedRigidbody();
+        col.gameObject = other->gameObject();
+        col.transform = other->transform();
+        col.relativeVelocity = BodyVelocity(other) - BodyVelocity(self);
+        col.impulse = selfIsA ? s.impulse : -s.impulse;
+        col.contacts = s.contacts;
+        if (!selfIsA)
+            for (ContactPoint& cp : col.contacts) {
+                cp.normal = -cp.normal;
+                std::swap(cp.thisCollider, cp.otherCollider);
+            }
+    }
+    SceneObject* own = self->gameObject();
+    Rigidbody* rb = self->attachedRigidbody();
+    SceneObject* bodyObject = rb ? rb->gameObject() : nullptr;
+    DeliverTo(own, other, s.trigger, phase, &col);
+    if (bodyObject && bodyObject != own) DeliverTo(bodyObject, other, s.trigger, phase, &col);
+}
+}  // namespace
+
+void PhysicsWorld::OnAfterPhysics() {
+    if (!_created) return;
+    struct Event {
+        PairState state;
+        Phase phase;
+    };
+    std::vector<Event> events;
+    for (auto& [key, s] : _pairs)
+        events.push_back({s, _previousPairs.count(key) ? Phase::Stay : Phase::Enter});
+    for (auto& [key, s] : _previousPairs)
+        if (!_pairs.count(key) && s.a && s.b) events.push_back({s, Phase::Exit});
+    _previousPairs = _pairs;
+    for (Event& e : events) {
+        Collider* a = e.state.a.Get();
+        Collider* b = e.state.b.Get();
+        if (!a || !b) continue;
+        DeliverSide(a, b, e.state, true, e.phase);
+        a = e.state.a.Get();
+        b = e.state.b.Get();
+        if (a && b) DeliverSide(b, a, e.state, false, e.phase);
+    }
+}

@@ -1,0 +1,174 @@
+#pragma once
+// Internal to the physics .cpp files: the world system and the Bullet-side records behind the components.
+// Only platform/Physics*.cpp, Rigidbody.cpp and PhysicsWorld.cpp include this header.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+
+enum : int { kOwnerCollider = 1, kOwnerBody = 2 };
+
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+struct BodyBackend;
+
+struct ColliderBackend {
+    Collider* collider = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    // Mesh storage the Bullet mesh shape points into.
+    std::vector<btScalar> meshVerts;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    uint64_t meshVersion = ~0ull;
+    // Its own world object when it has no body or is a trigger; null while it is a child of a body compound.
+    std::unique_ptr<btCollisionObject> object;
+    bool objectInWorld = false;
+    bool objectKinematic = false;
+    BodyBackend* body = nullptr;  // the attached body (also for triggers)
+    int childIndex = -1;
+    // Last synced shape and pose.
+    std::vector<float> signature;
+    Vector3 pos;
+    Quaternion rot;
+    bool trigger = false;
+    uint64_t queryMark = 0;
+    // What the last full sync saw, so an untouched collider is skipped: its transform's change count, its
+    // shape fields, and the parent chain and trigger flag its attachment was resolved with.
+    uint64_t syncedCount = ~0ull;
+    std::array<float, 8> syncedFields{};
+    std::vector<Transform*> chain;
+    bool resolvedTrigger = false;
+};
+
+struct BodyBackend {
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<Collider*> children;
+    std::vector<std::vector<float>> childKeys;  // relative pose and shape of each child at the last build
+    Vector3 com;                                // centre of mass in the body's unscaled local frame
+    bool inWorld = false;
+    bool worldKinematic = false;
+    bool structureDirty = true;
+    Vector3 preStepVelocity;  // for the relative velocity of new contacts
+    // Transform pose at the last sync or write-back.
+    Vector3 pos;
+    Quaternion rot;
+    uint64_t syncedCount = ~0ull;  // the transform's change count when pos and rot were taken
+};
+
+struct JointBackend {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyBackend* a = nullptr;
+    BodyBackend* b = nullptr;
+    bool dirty = true;
+};
+
+struct PairKey {
+    Collider* a;
+    Collider* b;
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+struct PairState {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    std::vector<ContactPoint> contacts;  // from a's side
+    Vector3 impulse;                     // on a
+};
+
+// A query's record of one collider hit: the nearest point on it (meshes report every triangle).
+struct RawHit {
+    Collider* collider;
+    btVector3 point;
+    btVector3 normal;
+    float distance;
+};
+
+class PhysicsWorld : public EngineSystem {
+public:
+    static PhysicsWorld& Get();
+    static PhysicsWorld* IfExists();
+
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+    void BodyFlagsChanged(Rigidbody* rb);
+    void ForgetCollider(Collider* c);  // drops ignore pairs on destroy
+
+    // Brings the Bullet world in line with the transforms; cheap when nothing moved.
+    void Sync();
+    void MarkStructureDirty() { _structureDirty = true; }
+
+    void OnPhysicsStep(float dt) override;
+    void OnAfterPhysics() override;
+    void OnShutdown() override;
+    int Order() const override { return -100; }
+
+    // Shared with the queries.
+    btDiscreteDynamicsWorld* world() { return _world.get(); }
+    Collider* ResolveCollider(const btCollisionObject* o, int childIndex) const;
+    bool Collides(int layerA, int layerB) const { return (_layerMatrix[layerA & 31] >> (layerB & 31)) & 1u; }
+    void SetLayerCollision(int a, int b, bool collide);
+    bool IsPairIgnored(Collider* a, Collider* b) const;
+    void SetPairIgnored(Collider* a, Collider* b, bool ignore);
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    uint64_t NextQueryMark() { return ++_queryMark; }
+    const std::vector<Collider*>& colliders() const { return _colliders; }
+    BodyBackend* BodyFor(const Rigidbody* rb) const { return rb ? rb->_backend : nullptr; }
+
+    // Scratch for queries.
+    std::vector<RaycastHit> scratchHits;
+    std::vector<RaycastHit> scratchHits2;
+    std::vector<RawHit> scratchRawHits;
+    std::vector<Collider*> scratchColliders;
+
+private:
+    PhysicsWorld();
+    void Create();
+    void Destroy();
+    void ResolveAttachments();
+    bool AttachmentsStale() const;
+    void SyncCollider(Collider* c, bool full, bool resolved);
+    void RebuildBody(BodyBackend* b);
+    void SyncBody(BodyBackend* b, bool full, bool resolved);
+    void SyncJoint(JointBackend* j);
+    void PlaceBodyInWorld(BodyBackend* b);
+    void CollectContacts();
+    void ApplyHingeSprings();
+    void ApplyProjection();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btSphereShape> _placeholder;
+
+    std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
+    std::vector<Joint*> _joints;
+    uint32_t _layerMatrix[32];
+    std::set<std::pair<Collider*, Collider*>> _ignored;
+    std::map<PairKey, PairState> _pairs, _previousPairs;
+    bool _structureDirty = true;
+    bool _checkFields = true;  // a full pass that skips what did not change
+    uint64_t _syncedStamp = ~0ull;
+    int _syncedFrame = -1;
+    uint64_t _queryMark = 0;
+    bool _created = false;
+};

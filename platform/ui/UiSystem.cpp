@@ -1,0 +1,284 @@
+// The UI system: canvas registry, the draw-order walk, hit testing, the draw list, and the frame hooks.
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiTree.h"
+
+namespace {
+
+struct UiState {
+    std::vector<Ref<Canvas>> canvases;
+};
+UiState& State() {
+    static UiState s;
+    return s;
+}
+
+class UiFrameSystem final : public EngineSystem {
+public:
+    void OnInput() override {
+        for (Canvas* c : UiSystem::RootCanvases()) c->UpdateRootRect();
+        EventSystem::current().Process();
+    }
+    void OnLayout() override { UiSystem::UpdateCanvases(); }
+    void OnShutdown() override {
+        State().canvases.clear();
+        UiTree::Clear();
+        EventSystem::current().Reset();
+    }
+    int Order() const override { return 0; }
+};
+
+Rect BoundsOf(const Vector3 c[4]) {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+struct WalkState {
+    float alpha = 1;
+    bool blocks = true;
+    bool clipped = false;
+    Rect clip;
+    Canvas* root = nullptr;
+};
+
+void WalkTree(const UiTree& t, Canvas* root, std::vector<UiSystem::Node>& out) {
+    struct Frame {
+        int end;
+        WalkState st;
+    };
+    static std::vector<Frame> stack;  // main thread only; kept to spare the allocation
+    stack.clear();
+    WalkState cur;
+    cur.root = root;
+    const int count = int(t.nodes.size());
+    int i = 0;
+    while (i < count) {
+        while (!stack.empty() && i >= stack.back().end) {
+            cur = stack.back().st;
+            stack.pop_back();
+        }
+        const UiTree::Node& n = t.nodes[size_t(i)];
+        if (!n.object->activeSelf()) {
+            i = n.end;
+            continue;
+        }
+        if (!n.hasUi) {
+            if (n.end > i + 1) stack.push_back({n.end, cur});
+            ++i;
+            continue;
+        }
+        WalkState st = cur;
+        bool hidden = false;
+        const UiTree::Comp* comps = t.comps.data() + n.compBegin;
+        for (int k = 0; k < n.compCount && !hidden; ++k) {
+            const UiTree::Comp& c = comps[k];
+            switch (c.kind) {
+                case UiTree::CanvasKind:
+                    if (!c.c->enabled()) hidden = true;  // hidden and un-hit, the objects stay active
+                    break;
+                case UiTree::GroupKind: {
+                    auto* g = static_cast<CanvasGroup*>(c.c);
+                    if (!g->enabled()) break;
+                    if (g->ignoreParentGroups) {
+                        st.alpha = g->alpha;
+                        st.blocks = g->blocksRaycasts;
+                    } else {
+                        st.alpha *= g->alpha;
+                        st.blocks = st.blocks && g->blocksRaycasts;
+                    }
+                    break;
+                }
+                case UiTree::MaskKind: {
+                    if (!c.c->enabled() || st.root->renderMode == RenderMode::WorldSpace || !n.rect) break;
+                    Vector3 corners[4];
+                    n.rect->GetWorldCorners(corners);
+                    Rect r = BoundsOf(corners);
+                    st.clip = st.clipped ? Intersect(st.clip, r) : r;
+                    st.clipped = true;
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        if (hidden) {
+            i = n.end;
+            continue;
+        }
+        for (int k = 0; k < n.compCount; ++k)
+            if (comps[k].kind == UiTree::GraphicKind && comps[k].c->enabled())
+                out.push_back({static_cast<Graphic*>(comps[k].c), st.alpha, st.blocks, st.clipped, st.clip, st.root, n.rect});
+        if (n.end > i + 1) {
+            stack.push_back({n.end, cur});
+            cur = st;
+        }
+        ++i;
+    }
+}
+
+// The corners of a graphic in screen pixels; false when the canvas has no projection.
+bool ScreenCorners(const UiSystem::Node& n, Vector3 c[4]) {
+    RectTransform* rt = n.rect;
+    if (!rt) return false;
+    rt->GetWorldCorners(c);
+    if (n.root->renderMode != RenderMode::WorldSpace) return true;
+    if (!n.root->worldToScreen) return false;
+    for (int i = 0; i < 4; ++i) {
+        Vector2 p = n.root->worldToScreen(c[i]);
+        c[i] = {p.x, p.y, 0};
+    }
+    return true;
+}
+
+// Point in the parallelogram of the corners as seen along the screen's depth; never inverts a matrix,
+// so rects flattened by a zero scale simply miss.
+bool Inside(const Vector3 c[4], Vector2 p, Vector2* normalized) {
+    Vector2 o{c[0].x, c[0].y}, e1{c[3].x - c[0].x, c[3].y - c[0].y}, e2{c[1].x - c[0].x, c[1].y - c[0].y};
+    float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) < 1e-9f) return false;
+    Vector2 d = p - o;
+    float a = (d.x * e2.y - d.y * e2.x) / det;
+    float b = (e1.x * d.y - e1.y * d.x) / det;
+    if (normalized) *normalized = {a, b};
+    return a >= 0 && a <= 1 && b >= 0 && b <= 1;
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Get() {
+    static UiSystem ui;
+    static UiFrameSystem frame;
+    static bool added = false;
+    if (!added) {
+        Engine::AddSystem(&frame);
+        added = true;
+    }
+    return ui;
+}
+
+void UiSystem::Register(Canvas* canvas) {
+    Get();
+    auto& v = State().canvases;
+    std::erase_if(v, [](const Ref<Canvas>& r) { return !r; });
+    for (auto& r : v)
+        if (r.Get() == canvas) return;
+    v.emplace_back(canvas);
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase_if(State().canvases, [&](const Ref<Canvas>& r) { return !r || r.Get() == canvas; });
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() {
+    std::vector<Canvas*> roots;
+    for (auto& r : State().canvases) {
+        Canvas* c = r.Get();
+        if (!c || !c->gameObject()->activeInHierarchy() || !c->isRootCanvas()) continue;
+        roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return roots;
+}
+
+void UiSystem::Walk(std::vector<Node>& out) {
+    out.clear();
+    for (Canvas* c : RootCanvases()) {
+        WalkTree(UiTree::For(c->gameObject()), c, out);
+    }
+}
+
+void UiSystem::UpdateCanvases() {
+    for (Canvas* c : RootCanvases()) {
+        c->UpdateRootRect();
+        LayoutRebuilder::ForceRebuildLayoutImmediate(c->GetComponent<RectTransform>());
+    }
+}
+
+std::vector<UiDrawItem> UiSystem::CollectDrawList() {
+    std::vector<Node> nodes;
+    Walk(nodes);
+    std::vector<UiDrawItem> items;
+    items.reserve(nodes.size());
+    for (const Node& n : nodes) {
+        RectTransform* rt = n.rect;
+        if (!rt) continue;
+        UiDrawItem d;
+        d.graphic = n.graphic;
+        rt->GetWorldCorners(d.corners);
+        d.screenRect = BoundsOf(d.corners);
+        d.color = n.graphic->color;
+        d.color.a *= n.alpha;
+        d.worldSpace = n.root->renderMode == RenderMode::WorldSpace;
+        d.sortingOrder = n.root->sortingOrder;
+        d.clipped = n.clipped;
+        d.clipRect = n.clip;
+        d.scale = rt->transform()->lossyScale().x;
+        if (n.clipped && !d.worldSpace && !d.screenRect.Overlaps(n.clip)) continue;  // scrolled out of view
+        if (auto* img = dynamic_cast<const Image*>(n.graphic)) {
+            d.kind = UiDrawItem::Kind::Quad;
+            d.sprite = img->sprite.Get();
+            d.imageType = img->type;
+            d.fillMethod = img->fillMethod;
+            d.fillOrigin = img->fillOrigin;
+            d.fillClockwise = img->fillClockwise;
+            d.fillAmount = img->fillAmount;
+        } else if (auto* raw = dynamic_cast<const RawImage*>(n.graphic)) {
+            d.kind = UiDrawItem::Kind::RawQuad;
+            d.texture = raw->mainTexture();
+            d.uvRect = raw->uvRect;
+        } else if (auto* text = dynamic_cast<const Text*>(n.graphic)) {
+            d.kind = UiDrawItem::Kind::Text;
+            d.text = text;
+        }
+        items.push_back(d);
+    }
+    return items;
+}
+
+// ---------------------------------------------------------------- hit testing (EventSystem part)
+
+std::vector<UiRaycastHit> EventSystem::RaycastAll(Vector2 p) const {
+    static std::vector<UiSystem::Node> nodes;  // main thread only; kept to spare the allocation
+    UiSystem::Walk(nodes);
+    std::vector<UiRaycastHit> hits;
+    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
+        const UiSystem::Node& n = nodes[i];
+        if (!n.graphic->raycastTarget || !n.blocksRaycasts) continue;
+        if (n.clipped && n.root->renderMode != RenderMode::WorldSpace && !n.clip.Contains(p)) continue;
+        Vector3 c[4];
+        if (!ScreenCorners(n, c)) continue;
+        Vector2 local;
+        if (!Inside(c, p, &local) || !n.graphic->RaycastLocal(local)) continue;
+        hits.push_back({n.graphic, n.graphic->gameObject(), i});
+    }
+    return hits;
+}
+
+bool EventSystem::IsPointOverUi(Vector2 p, int layerMask) const {
+    for (auto& h : RaycastAll(p))
+        if (layerMask & (1 << h.gameObject->layer)) return true;
+    return false;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId, int layerMask) const {
+    const PointerState* ps = Input::GetPointer(pointerId);
+    Vector2 p = ps ? ps->position : (pointerId == Input::MousePointerId ? Input::mousePosition() : Vector2{-1e9f, -1e9f});
+    if (!ps && pointerId != Input::MousePointerId) return false;
+    return IsPointOverUi(p, layerMask);
+}

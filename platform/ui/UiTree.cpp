@@ -1,0 +1,110 @@
+#include "platform/ui/UiTree.h"
+
+#include <algorithm>
+
+UiTree* UiTree::layoutTree = nullptr;
+
+namespace {
+std::vector<std::unique_ptr<UiTree>>& Trees() {
+    static std::vector<std::unique_ptr<UiTree>> trees;
+    return trees;
+}
+uint64_t g_useClock = 0;
+constexpr size_t kMaxTrees = 32;
+}  // namespace
+
+void UiTree::Clear() {
+    Trees().clear();
+    layoutTree = nullptr;
+}
+
+UiTree& UiTree::For(SceneObject* root) {
+    auto& trees = Trees();
+    for (auto& t : trees)
+        if (!t->nodes.empty() && t->nodes[0].object == root && t->_rootId == root->InstanceId()) {
+            if (!t->Matches(root)) t->Build(root);
+            t->_lastUse = ++g_useClock;
+            return *t;
+        }
+    if (trees.size() >= kMaxTrees) {
+        // Forget the least recently used tree that is not being laid out.
+        auto victim = trees.end();
+        for (auto it = trees.begin(); it != trees.end(); ++it)
+            if (it->get() != layoutTree && (victim == trees.end() || (*it)->_lastUse < (*victim)->_lastUse)) victim = it;
+        if (victim != trees.end()) trees.erase(victim);
+    }
+    trees.push_back(std::make_unique<UiTree>());
+    UiTree& t = *trees.back();
+    t.Build(root);
+    t._lastUse = ++g_useClock;
+    return t;
+}
+
+void UiTree::Build(SceneObject* root) {
+    nodes.clear();
+    comps.clear();
+    _rootId = root->InstanceId();
+    Add(root);
+}
+
+void UiTree::Add(SceneObject* o) {
+    int index = int(nodes.size());
+    Node n{o, o->InstanceId(), nullptr, nullptr, 0, int(comps.size()), int(o->components().size()),
+           int(o->transform()->children().size()), false, false};
+    for (auto& up : o->components()) {
+        SceneComponent* c = up.get();
+        Kind k = Other;
+        if (dynamic_cast<Canvas*>(c))
+            k = CanvasKind;
+        else if (dynamic_cast<CanvasGroup*>(c))
+            k = GroupKind;
+        else if (dynamic_cast<RectMask2D*>(c))
+            k = MaskKind;
+        else if (dynamic_cast<Graphic*>(c))
+            k = GraphicKind;
+        if (!n.rect) n.rect = dynamic_cast<RectTransform*>(c);
+        if (!n.layoutElement) n.layoutElement = dynamic_cast<LayoutElement*>(c);
+        auto* element = dynamic_cast<ILayoutElement*>(c);
+        auto* controller = dynamic_cast<ILayoutController*>(c);
+        if (k != Other) n.hasUi = true;
+        if (element || controller) n.hasLayout = true;
+        comps.push_back({c, c->InstanceId(), k, element, controller});
+    }
+    nodes.push_back(n);
+    for (Transform* child : o->transform()->children()) Add(child->gameObject());
+    nodes[size_t(index)].end = int(nodes.size());
+}
+
+// Walking in index order reaches a node only through its checked parent, so every object dereferenced
+// here is live.
+bool UiTree::Matches(SceneObject* root) const {
+    if (nodes.empty() || nodes[0].object != root || _rootId != root->InstanceId()) return false;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Node& n = nodes[i];
+        SceneObject* o = n.object;
+        const auto& cs = o->components();
+        if (int(cs.size()) != n.compCount) return false;
+        for (int k = 0; k < n.compCount; ++k) {
+            const Comp& c = comps[size_t(n.compBegin + k)];
+            if (cs[size_t(k)].get() != c.c || c.c->InstanceId() != c.id) return false;
+        }
+        const auto& kids = o->transform()->children();
+        if (int(kids.size()) != n.childCount) return false;
+        int at = int(i) + 1;
+        for (Transform* child : kids) {
+            if (at >= n.end) return false;
+            const Node& cn = nodes[size_t(at)];
+            if (child->gameObject() != cn.object || cn.object->InstanceId() != cn.id) return false;
+            at = cn.end;
+        }
+        if (at != n.end) return false;
+    }
+    return true;
+}
+
+int UiTree::LayoutNodeOf(const RectTransform* rect) {
+    if (!layoutTree || !rect) return -1;
+    int i = rect->_layoutNode;
+    if (rect->_layoutTree != layoutTree || i < 0 || i >= int(layoutTree->nodes.size())) return -1;
+    return layoutTree->nodes[size_t(i)].rect == rect ? i : -1;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The flattened subtree under a UI root in hierarchy order, with every component's UI role found once.
+// Each use first checks it against the live hierarchy (object and component identities, child lists:
+// compares only, no casts) and rebuilds it only when the tree has changed; flags such as active, enabled,
+// alpha and ray blocking are always read live.
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/Ui.h"
+
+class UiTree {
+public:
+    enum Kind : uint8_t { Other, CanvasKind, GroupKind, MaskKind, GraphicKind };
+    struct Comp {
+        SceneComponent* c;
+        uint64_t id;
+        Kind kind;
+        ILayoutElement* element;
+        ILayoutController* controller;
+    };
+    struct Node {
+        SceneObject* object;
+        uint64_t id;
+        RectTransform* rect;
+        LayoutElement* layoutElement;
+        int end;  // one past the subtree
+        int compBegin, compCount;
+        int childCount;
+        bool hasUi;      // carries a canvas, group, mask or graphic
+        bool hasLayout;  // carries a layout element or controller
+    };
+    std::vector<Node> nodes;
+    std::vector<Comp> comps;
+
+    // The checked (or rebuilt) tree of a root object.
+    static UiTree& For(SceneObject* root);
+    static void Clear();
+    // The node of a rect in the tree of the layout rebuild now running, or -1.
+    static int LayoutNodeOf(const RectTransform* rect);
+    static UiTree* layoutTree;
+
+    // Tells each rect where it sits, for the layout rebuild about to run.
+    void MarkForLayout() const {
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (RectTransform* r = nodes[i].rect) {
+                r->_layoutTree = this;
+                r->_layoutNode = int(i);
+            }
+    }
+    const Comp* CompsOf(const Node& n) const { return comps.data() + n.compBegin; }
+
+private:
+    uint64_t _rootId = 0;
+    uint64_t _lastUse = 0;
+    void Build(SceneObject* root);
+    void Add(SceneObject* o);
+    bool Matches(SceneObject* root) const;
+};

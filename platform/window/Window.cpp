@@ -1,0 +1,139 @@
+#include "platform/window/Window.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/window/WindowBackend.h"
+#include "platform/window/WindowInputBridge.h"
+
+bool WindowInput::KeyHeld(const std::string& name) const {
+    return std::find(keysHeld.begin(), keysHeld.end(), name) != keysHeld.end();
+}
+bool WindowInput::KeyDown(const std::string& name) const {
+    return std::find(keysDown.begin(), keysDown.end(), name) != keysDown.end();
+}
+bool WindowInput::KeyUp(const std::string& name) const {
+    return std::find(keysUp.begin(), keysUp.end(), name) != keysUp.end();
+}
+const WindowPointer* WindowInput::Pointer(int id) const {
+    for (const auto& p : pointers)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+namespace {
+struct WindowState {
+    std::unique_ptr<WindowBackend> backend;
+    WindowInput input;
+    Window::UiDrawCallback ui;
+    Color background{0.08f, 0.09f, 0.11f, 1};
+};
+WindowState& State() {
+    static WindowState s;
+    return s;
+}
+
+// Draws in the engine's render phase while a window is open.
+class WindowRenderSystem final : public EngineSystem {
+public:
+    void OnRender() override {
+        if (State().backend) Window::Render();
+    }
+    int Order() const override { return 1000; }  // after whatever else draws or lays out
+};
+WindowRenderSystem& RenderSystem() {
+    static WindowRenderSystem s;
+    return s;
+}
+}  // namespace
+
+bool Window::Open(int width, int height, const std::string& title) {
+    auto& s = State();
+    if (s.backend) return true;
+    auto backend = CreateGlWindowBackend();
+    if (!backend) {
+        Log::Error("Window: this build has no window support");
+        return false;
+    }
+    if (!backend->Open(width, height, title)) return false;
+    s.backend = std::move(backend);
+    s.input = {};
+    Engine::RemoveSystem(&RenderSystem());
+    Engine::AddSystem(&RenderSystem());
+    AudioDevice::UseSdl();
+    return true;
+}
+
+bool Window::IsOpen() { return State().backend != nullptr; }
+
+void Window::Close() {
+    auto& s = State();
+    if (!s.backend) return;
+    Engine::RemoveSystem(&RenderSystem());
+    AudioDevice::UseRecorder();
+    s.backend.reset();
+}
+
+bool Window::PumpEvents() {
+    auto& s = State();
+    if (!s.backend) return false;
+    bool open = s.backend->PumpEvents(s.input);
+    WindowInputBridge::Pumped(s.input);
+    return open && !Engine::QuitRequested();
+}
+
+const WindowInput& Window::Input() { return State().input; }
+
+void Window::Render() {
+    auto& s = State();
+    if (s.backend) s.backend->Render(s.ui, s.background);
+}
+
+void Window::Present() {
+    if (auto& b = State().backend) b->Present();
+}
+
+void Window::SetVSync(bool on) {
+    if (auto& b = State().backend) b->SetVSync(on);
+}
+void Window::SetTargetFrameRate(int fps) {
+    if (auto& b = State().backend) b->SetTargetFrameRate(fps);
+}
+
+void Window::UseWallClock() {
+    if (!State().backend) return;
+    Engine::SetClock([] { return State().backend ? State().backend->Seconds() : 0.0; });
+}
+
+bool Window::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    auto& b = State().backend;
+    if (!b) return false;
+    if (b->ReadPixels(rgba, width, height)) return true;
+    // Presented already: draw the same state again and read that.
+    Render();
+    return b->ReadPixels(rgba, width, height);
+}
+
+bool Window::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) {
+        Log::Errorf("Screenshot '{0}' not written: no window", path);
+        return false;
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window has no alpha to speak of
+    stbi_flip_vertically_on_write(1);  // rows are bottom first
+    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        Log::Errorf("Screenshot '{0}' could not be written", path);
+        return false;
+    }
+    Log::Infof("Screenshot written to {0}", path);
+    return true;
+}
+
+void Window::SetUiDrawCallback(UiDrawCallback callback) { State().ui = std::move(callback); }
+void Window::SetBackgroundColor(Color color) { State().background = color; }
