@@ -1,5 +1,7 @@
 #include "platform/audio/Audio.h"
 
+#include "platform/core/Os.h"
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -134,7 +136,7 @@ std::shared_ptr<const AudioClipData> AudioClips::Data(const AudioClip* clip) {
     AudioClipData d;
     bool loaded = false;
     if (!clip->file.empty()) {
-        std::string path = std::string(RIDGELINE_CONTENT_DIR) + "/" + clip->file;
+        std::string path = Os::ContentDir() + "/" + clip->file;
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         loaded = ParseWav(bytes, d);

@@ -1,5 +1,7 @@
 #include "platform/core/Assets.h"
 
+#include "platform/core/Os.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,7 +14,7 @@ std::map<std::string, AssetTypes::Factory>& Factories() {
     return f;
 }
 struct Cache {
-    std::string root = std::string(RIDGELINE_CONTENT_DIR) + "/resources";
+    std::string root = Os::ContentDir() + "/resources";
     std::map<std::string, std::unique_ptr<DataAsset>> loaded;
     std::map<std::string, bool> failed;
     std::map<std::string, std::string> inMemory;

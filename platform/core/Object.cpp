@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 
+#include "platform/core/EngineImpl.h"
 #include "platform/core/Log.h"
 
 extern std::string (*g_logContextName)(const SceneObject*);
@@ -208,4 +209,230 @@ void Transform::Rotate(Vector3 eulers, bool worldSpace) {
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {
     Vector3 d = target - position();
     if (d.sqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+// ---- SceneComponent
+
+SceneComponent::SceneComponent() = default;
+SceneComponent::~SceneComponent() = default;
+
+Transform* SceneComponent::transform() const { return _owner ? _owner->transform() : nullptr; }
+const std::string& SceneComponent::tag() const { return _owner->tag; }
+bool SceneComponent::CompareTag(const std::string& t) const { return _owner && _owner->tag == t; }
+bool SceneComponent::isActiveAndEnabled() const { return _enabled && _owner && _owner->activeInHierarchy(); }
+
+void SceneComponent::SetEnabled(bool value) {
+    if (_enabled == value) return;
+    _enabled = value;
+    auto& e = EngineImpl::Get();
+    if (_destroyed || !_awoken) return;
+    if (value) {
+        if (_owner->activeInHierarchy()) e.EnableHooks(this);
+    } else {
+        e.DisableHooks(this);
+    }
+}
+
+void SceneComponent::Update() {
+    _hookMask &= static_cast<uint8_t>(~kHookBit[kUpdate]);
+    EngineImpl::Get().Unregister(this, kUpdate);
+}
+void SceneComponent::FixedUpdate() {
+    _hookMask &= static_cast<uint8_t>(~kHookBit[kFixedUpdate]);
+    EngineImpl::Get().Unregister(this, kFixedUpdate);
+}
+void SceneComponent::LateUpdate() {
+    _hookMask &= static_cast<uint8_t>(~kHookBit[kLateUpdate]);
+    EngineImpl::Get().Unregister(this, kLateUpdate);
+}
+
+void SceneComponent::MarkDeadFromEngine() { MarkDead(); }
+
+RoutineHandle SceneComponent::StartRoutine(Routine routine) { return RoutineScheduler::Start(this, std::move(routine)); }
+void SceneComponent::StopRoutine(const RoutineHandle& handle) { RoutineScheduler::Stop(handle); }
+void SceneComponent::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+
+// ---- SceneObject
+
+SceneObject::SceneObject() = default;
+SceneObject::~SceneObject() = default;
+void SceneObject::MarkDeadFromEngine() { MarkDead(); }
+
+SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
+    auto& e = EngineImpl::Get();
+    auto obj = std::make_unique<SceneObject>();
+    SceneObject* raw = obj.get();
+    raw->name = name;
+    auto t = std::make_unique<Transform>();
+    raw->_transform = t.get();
+    t->_owner = raw;
+    t->_awoken = true;
+    t->_hookMask = 0;
+    raw->_components.push_back(std::move(t));
+    e.objects.emplace(raw, std::move(obj));
+    if (parent) {
+        raw->_scene = parent->gameObject()->_scene;
+        raw->_transform->_parent = parent;
+        parent->_children.push_back(raw->_transform);
+        raw->layer = parent->gameObject()->layer;
+    } else {
+        raw->_scene = e.SceneForNewObject();
+        raw->_scene->_roots.push_back(raw);
+    }
+    return raw;
+}
+
+void SceneObject::Attach(std::unique_ptr<SceneComponent> component) {
+    SceneComponent* c = component.get();
+    c->_owner = this;
+    c->name = name;
+    _components.push_back(std::move(component));
+    EngineImpl::Get().OnAttached(c);
+}
+
+SceneObject* SceneObject::ParentObject() const {
+    Transform* p = _transform->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o; o = o->ParentObject())
+        if (!o->_activeSelf) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool value) {
+    if (_activeSelf == value) return;
+    bool wasActive = activeInHierarchy();
+    _activeSelf = value;
+    bool nowActive = activeInHierarchy();
+    if (wasActive == nowActive) return;
+    EngineImpl::Get().PropagateActive(this, nowActive);
+}
+
+void SceneObject::SetLayerRecursively(int newLayer) {
+    layer = newLayer;
+    for (Transform* c : _transform->children()) c->gameObject()->SetLayerRecursively(newLayer);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == _parent) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("Cannot parent a transform under its own child", gameObject());
+        return;
+    }
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    SceneObject* o = gameObject();
+    bool wasActive = o->activeInHierarchy();
+    auto& e = EngineImpl::Get();
+    e.Detach(o);
+    if (newParent) {
+        _parent = newParent;
+        newParent->_children.push_back(this);
+        Scene* s = newParent->gameObject()->_scene;
+        std::function<void(SceneObject*)> setScene = [&](SceneObject* x) {
+            x->_scene = s;
+            for (Transform* c : x->_transform->_children) setScene(c->gameObject());
+        };
+        setScene(o);
+    } else {
+        _parent = nullptr;
+        if (!o->_scene) o->_scene = e.SceneForNewObject();
+        o->_scene->_roots.push_back(o);
+    }
+    if (worldPositionStays) {
+        _dirty = false;
+        MarkDirty();
+        SetPosition(wp);
+        SetRotation(wr);
+        Vector3 ps = _parent ? _parent->lossyScale() : Vector3::one();
+        auto safe = [](float a, float b) { return b != 0 ? a / b : a; };
+        SetLocalScale({safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)});
+    } else {
+        _dirty = false;
+        MarkDirty();
+    }
+    bool nowActive = o->activeInHierarchy();
+    if (wasActive != nowActive) e.PropagateActive(o, nowActive);
+}
+
+// ---- free functions
+
+void Destroy(SceneObject* object, float delaySeconds) {
+    if (!object || !object->IsAlive()) return;
+    auto& e = EngineImpl::Get();
+    if (delaySeconds > 0) {
+        e.delayedDestroys.emplace_back(Time::timeAsDouble() + delaySeconds, Ref<SceneObject>(object));
+        return;
+    }
+    if (object->_destroyQueue) return;
+    object->_destroyQueue = true;
+    e.destroyQueue.emplace_back(object);
+}
+
+void Destroy(SceneComponent* component) {
+    if (!component || !component->IsAlive()) return;
+    if (dynamic_cast<Transform*>(component)) {
+        Log::Error("A transform cannot be destroyed on its own", component->gameObject());
+        return;
+    }
+    EngineImpl::Get().componentDestroyQueue.emplace_back(component);
+}
+
+void DestroyImmediate(SceneObject* object) {
+    if (!object || !object->IsAlive()) return;
+    auto& e = EngineImpl::Get();
+    e.DestroyObjectNow(object);
+    e.graveyard.clear();
+}
+
+void DontDestroyOnLoad(SceneObject* object) {
+    if (!object || !object->IsAlive()) return;
+    auto& e = EngineImpl::Get();
+    SceneObject* root = object->transform()->root()->gameObject();
+    Scene* persistent = e.PersistentScene();
+    if (root->_scene == persistent) return;
+    e.Detach(root);
+    std::function<void(SceneObject*)> setScene = [&](SceneObject* x) {
+        x->_scene = persistent;
+        for (Transform* c : x->transform()->children()) setScene(c->gameObject());
+    };
+    setScene(root);
+    persistent->_roots.push_back(root);
+}
+
+namespace {
+void CollectObjects(SceneObject* o, std::vector<SceneObject*>& out) {
+    out.push_back(o);
+    for (Transform* c : o->transform()->children()) CollectObjects(c->gameObject(), out);
+}
+}  // namespace
+
+std::vector<SceneObject*> AllSceneObjects() {
+    std::vector<SceneObject*> out;
+    auto& e = EngineImpl::Get();
+    for (auto& s : e.scenes)
+        for (SceneObject* r : s->GetRootGameObjects()) CollectObjects(r, out);
+    return out;
+}
+
+SceneObject* FindObjectByName(const std::string& name) {
+    for (SceneObject* o : AllSceneObjects())
+        if (o->name == name && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+SceneObject* FindWithTag(const std::string& tag) {
+    for (SceneObject* o : AllSceneObjects())
+        if (o->tag == tag && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : AllSceneObjects())
+        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+    return out;
 }

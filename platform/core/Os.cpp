@@ -129,6 +129,11 @@ std::string Os::FormatLogTimestamp(TimePoint t) {
 
 std::string Os::AppVersion() { return RIDGELINE_VERSION; }
 
+const std::string& Os::ContentDir() {
+    static const std::string dir = RIDGELINE_CONTENT_DIR;
+    return dir;
+}
+
 std::filesystem::path Os::DataFolder() {
     std::filesystem::path folder;
     {

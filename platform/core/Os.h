@@ -38,6 +38,8 @@ public:
     static std::string FormatLogTimestamp(TimePoint t);
 
     static std::string AppVersion();
+    // The game's content folder (data assets, animator controllers, pictures, sounds).
+    static const std::string& ContentDir();
 
     // The --data-dir folder when set, else $XDG_DATA_HOME/ridgeline/, else ~/.local/share/ridgeline/.
     // Created on demand.

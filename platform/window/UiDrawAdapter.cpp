@@ -1,5 +1,7 @@
 #include "platform/window/UiDrawAdapter.h"
 
+#include "platform/core/Os.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -309,7 +311,7 @@ std::shared_ptr<Texture> UiDrawAdapter::SpriteTexture(const Sprite* sprite) {
     auto& cache = C().sprites;
     auto it = cache.find(sprite->texture);
     if (it != cache.end()) return it->second;
-    std::shared_ptr<Texture> tex = Texture2D::Load(std::string(RIDGELINE_CONTENT_DIR) + "/" + sprite->texture);
+    std::shared_ptr<Texture> tex = Texture2D::Load(Os::ContentDir() + "/" + sprite->texture);
     if (!tex) Log::Warningf("UI: sprite texture '{0}' could not be read; drawn as a plain quad", sprite->texture);
     cache[sprite->texture] = tex;
     return tex;

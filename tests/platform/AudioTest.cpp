@@ -19,11 +19,16 @@ protected:
 };
 
 std::vector<uint8_t> Wav(int channels, int bits, int rate, const std::vector<int16_t>& samples) {
-    std::vector<uint8_t> b;
-    auto put = [&](const void* p, size_t n) { b.insert(b.end(), (const uint8_t*)p, (const uint8_t*)p + n); };
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    // Sized up front and filled by offset: growing the buffer piecewise trips a false overflow warning at -O3.
+    std::vector<uint8_t> b(44 + dataBytes);
+    size_t at = 0;
+    auto put = [&](const void* p, size_t n) {
+        if (n) std::memcpy(b.data() + at, p, n);
+        at += n;
+    };
     auto u32 = [&](uint32_t v) { put(&v, 4); };
     auto u16 = [&](uint16_t v) { put(&v, 2); };
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     put("RIFF", 4);
     u32(36 + dataBytes);
     put("WAVE", 4);
