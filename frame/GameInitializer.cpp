@@ -2,6 +2,7 @@
 
 #include "frame/GameConfig.h"
 #include "levels/MissionController.h"
+#include "levels/OwedRewards.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/core/Os.h"
@@ -45,7 +46,11 @@ void GameInitializer::Awake() {
     });
 }
 
-void GameInitializer::Start() { StartRoutine(StartIE()); }
+void GameInitializer::Start() {
+    // Rewards a level's end stored but the last run did not live to pay.
+    OwedRewards::PayLeftOver();
+    StartRoutine(StartIE());
+}
 
 void GameInitializer::OnDestroy() { OrvantisSDK::Orvantis::OnInitialized().RemoveListener(_initializedToken); }
 

@@ -2,7 +2,6 @@
 
 #include "levels/EndScreenCells.h"
 #include "levels/LevelManager.h"
-#include "meta/rewards/RewardDataApplyer.h"
 #include "platform/core/Log.h"
 
 void FailScreen::OnEnable() {
@@ -20,8 +19,8 @@ Routine FailScreen::FailIE() {
     else if (!_paid) {
         _paid = true;
         _rewards.clear();
-        if (LevelManager* manager = LevelManager::Instance.Get()) _rewards = manager->DynamicRewards;
-        for (const auto& line : _rewards) RewardDataApplyer::ApplyReward(line);
+        if (ended->Owed()) _rewards = ended->Owed()->Rewards;
+        if (!_rewards.empty()) ended->ClaimOwed();
     }
 
     EndScreenCells::Clear(RewardsRoot.Get());

@@ -1,5 +1,6 @@
 #include "levels/LevelManager.h"
 
+#include "frame/ClampToInt32.h"
 #include "frame/GameConfig.h"
 #include "frame/LoadScreen.h"
 #include "frame/ui/CanvasFader.h"
@@ -7,6 +8,9 @@
 #include "levels/MissionController.h"
 #include "levels/MissionSO.h"
 #include "levels/IDynamicRewardModule.h"
+#include "levels/LevelUpScreen.h"
+#include "levels/WinScreen.h"
+#include "meta/rewards/RewardItemSO.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 #include "platform/core/Scene.h"
@@ -37,6 +41,35 @@ void LevelManager::Awake() {
     }
 }
 
+void LevelManager::Start() {
+    // A record stored by this level's own end (one that came before the first frame) is the end
+    // screen's to pay.
+    if (!_endCalled) OwedRewards::PayLeftOver();
+}
+
+OwedRewards LevelManager::MakeOwed(bool isWon) const {
+    OwedRewards owed;
+    Scene* scene = gameObject()->scene();
+    owed.Level = scene ? scene->name : gameObject()->name;
+    owed.Rewards = DynamicRewards;
+    // A loss pays only what was earned during the level.
+    if (!isWon) return owed;
+    if (LevelInfoSO* level = CurrentLevel.Get()) {
+        owed.Expirience = level->Expirience;
+        owed.Rewards.insert(owed.Rewards.end(), level->Rewards.begin(), level->Rewards.end());
+    }
+    if (WinScreen* win = FindObjectOfType<WinScreen>(true))
+        if (LevelUpScreen* levelUp = win->LevelUp.Get())
+            if (levelUp->Reward.Item) owed.LevelUpReward = levelUp->Reward;
+    return owed;
+}
+
+OwedRewards::Payment LevelManager::ClaimOwed() {
+    if (!_owed || _claimed) return {};
+    _claimed = true;
+    return _owed->Claim();
+}
+
 void LevelManager::LevelStart() {
     if (CanvasFader* fader = Fader.Get()) fader->FadeOutWithDeactivate(0);
     Raise(StartEvent);
@@ -54,7 +87,9 @@ void LevelManager::LevelEnd(bool isWon) {
     for (const Ref<SceneComponent>& entry : modules)
         if (auto* module = dynamic_cast<IDynamicRewardModule*>(entry.Get())) module->Reward(isWon);
 
+    _owed = MakeOwed(isWon);
     if (!isWon) {
+        if (!_owed->Rewards.empty()) _owed->Store();
         Raise(FailEvent);
         return;
     }
@@ -62,13 +97,18 @@ void LevelManager::LevelEnd(bool isWon) {
     if (!mission) {
         Log::Info("Mission not selected");
         Raise(WinEvent);
+        _owed->Store();
         return;
     }
     // The win listeners (analytics) report the level just won, so they hear it before the writes.
     Raise(WinEvent);
+    // The progress and what the win owes are stored together or not at all.
+    PreferenceTransaction transaction;
     mission->CompleteLevel();
     mission->NextLevel();
-    GlobalLevelIndex(GlobalLevelIndex() + 1);
+    GlobalLevelIndex(ClampToInt32(int64_t{GlobalLevelIndex()} + 1));
+    _owed->Store();
+    if (!transaction.Commit()) Log::Error("The level's progress could not be stored; the level counts as not won");
 }
 
 void LevelManager::ReturnToMenu() { LoadLevel(MenuSceneName); }

@@ -6,6 +6,7 @@
 
 #include "frame/EventSO.h"
 #include "levels/LevelRewards.h"
+#include "levels/OwedRewards.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Object.h"
 
@@ -40,6 +41,8 @@ public:
     static int MenuUnlockCount();
 
     void Awake() override;
+    // Pays what an earlier run left owed, before this level begins.
+    void Start() override;
 
     void LevelStart();
     // Acts on the first call only; scene-bound (objectives to a win, the player's death to a loss).
@@ -52,7 +55,15 @@ public:
     bool LoadNextLevel();
 
     bool IsEndCalled() const { return _endCalled; }
+    // What the level's end owes (stored with its progress); empty before the end.
+    const std::optional<OwedRewards>& Owed() const { return _owed; }
+    // The end screens' payment: pays the owed record and clears it, in one transaction, once.
+    OwedRewards::Payment ClaimOwed();
 
 private:
+    OwedRewards MakeOwed(bool isWon) const;
+
     bool _endCalled = false;
+    std::optional<OwedRewards> _owed;
+    bool _claimed = false;
 };

@@ -10,6 +10,7 @@
 #include "levels/LevelUpScreen.h"
 #include "meta/rewards/RewardDataApplyer.h"
 #include "platform/core/Log.h"
+#include "platform/store/Preferences.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -60,21 +61,16 @@ Routine WinScreen::WinIE() {
         Log::Warning("Win screen shown before the level ended; nothing paid", gameObject());
     else if (!_paid) {
         _paid = true;
+        // The level's end stored what it owes; claiming pays it and clears it in one transaction.
+        const OwedRewards::Payment payment = ended->ClaimOwed();
         UserStatsData* stats = Stats();
-        _expReward = _levelInfo ? _levelInfo->Expirience : 0;
-        _oldExp = stats ? stats->Expirience() : 0;
-        _oldLevel = stats ? stats->Level() : 0;
-        if (stats) stats->AddExpirience(_expReward);
-        else Log::Error("Win screen: no user stats; experience not granted", gameObject());
-        _newLevel = stats ? stats->Level() : _oldLevel;
-
+        _oldExp = payment.paid ? payment.oldExp : (stats ? stats->Expirience() : 0);
+        _oldLevel = payment.paid ? payment.oldLevel : (stats ? stats->Level() : 0);
+        _newLevel = payment.paid ? payment.newLevel : _oldLevel;
+        _expReward = payment.paid && ended->Owed() ? ended->Owed()->Expirience : 0;
         _rewards.clear();
-        _rewards = ended->DynamicRewards;
-        if (_levelInfo) _rewards.insert(_rewards.end(), _levelInfo->Rewards.begin(), _levelInfo->Rewards.end());
-        for (const auto& line : _rewards) RewardDataApplyer::ApplyReward(line);
+        if (ended->Owed()) _rewards = ended->Owed()->Rewards;
         if (_rewards.empty()) Log::Info("Without rewards");
-        if (_oldLevel < _newLevel)
-            if (LevelUpScreen* levelUp = LevelUp.Get()) RewardDataApplyer::ApplyReward(levelUp->Reward);
     }
 
     co_await ExperienceBarIE(_oldExp, _expReward);
@@ -155,7 +151,9 @@ void WinScreen::Claim() { QuitLevel(); }
 void WinScreen::ClaimX2() {
     if (!_claimedX2) {
         _claimedX2 = true;
-        for (const auto& line : _rewards) RewardDataApplyer::ApplyReward(line);
+        PreferenceStore::Atomically([this] {
+            for (const auto& line : _rewards) RewardDataApplyer::ApplyReward(line);
+        });
     }
     QuitLevel();
 }

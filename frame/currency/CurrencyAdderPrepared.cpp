@@ -1,6 +1,7 @@
 #include "frame/currency/CurrencyAdderPrepared.h"
 
 #include "frame/player/UserData.h"
+#include "platform/store/Preferences.h"
 
 void CurrencyAdderPrepared::Add() {
     UserData* user = UserData::Instance.Get();
@@ -8,5 +9,8 @@ void CurrencyAdderPrepared::Add() {
         Log::Error("No player currencies to add to", gameObject());
         return;
     }
-    for (const Entry& e : Items) user->Currency->Add(e.CurrencyType, e.Count);
+    // A bundle is paid whole.
+    PreferenceStore::Atomically([&] {
+        for (const Entry& e : Items) user->Currency->Add(e.CurrencyType, e.Count);
+    });
 }

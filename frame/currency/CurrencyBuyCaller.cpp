@@ -2,6 +2,7 @@
 
 #include "frame/currency/PurchaseManager.h"
 #include "frame/player/UserData.h"
+#include "platform/store/Preferences.h"
 
 void CurrencyBuyCaller::Buy() {
     UserData* user = UserData::Instance.Get();
@@ -11,11 +12,18 @@ void CurrencyBuyCaller::Buy() {
         FailEvent.Invoke();
         return;
     }
+    // The price and the ownership are stored together or not at all.
+    PreferenceTransaction transaction;
     // The shortage itself is reported by the manager's NotEnoughEvent.
     if (!currency->TryRemove(Price.Type, Price.Value)) {
         FailEvent.Invoke();
         return;
     }
     PurchaseManager::Purchase(Key);
+    if (!transaction.Commit()) {
+        Log::Error("The purchase of " + Key + " could not be stored; nothing was paid", gameObject());
+        FailEvent.Invoke();
+        return;
+    }
     BuyEvent.Invoke();
 }

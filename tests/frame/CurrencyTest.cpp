@@ -10,6 +10,8 @@
 #include "frame/currency/PurchaseManager.h"
 #include "frame/player/UserData.h"
 #include "platform/core/Scene.h"
+#include "platform/store/Preferences.h"
+#include "support/TempFolder.h"
 
 namespace {
 class CurrencyTest : public FrameFixture {
@@ -174,4 +176,31 @@ TEST_F(PurchaseTest, UnpaidBuyCallerOwnsAndDeletes) {
     buyer->DeleteBuy();
     EXPECT_FALSE(PreferenceStore::HasKey("Purchase_Base_Lab"));
     EXPECT_EQ(bought, 2);
+}
+
+TEST_F(CurrencyTest, AKillBetweenThePriceAndTheOwnershipLeavesNeither) {
+    TempFolder folder;
+    ASSERT_TRUE(PreferenceStore::Open(folder / PreferenceStore::FileName));
+    auto* o = SceneObject::Create("user");
+    auto* user = o->AddComponent<UserData>();
+    UserData::Instance = user;
+    user->Currency = manager;
+    auto* buyer = o->AddComponent<CurrencyBuyCaller>();
+    buyer->Key = "Weapon_SVD";
+    buyer->Price = {CurrencyTypes::Gold, 5};
+    manager->Add(CurrencyTypes::Gold, 3);  // 10 held
+    // The process dies right after the first write of the purchase.
+    PreferenceStore::FailAfterWrites(1);
+    buyer->Buy();
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(folder / PreferenceStore::FileName));
+    EXPECT_EQ(manager->GetCount(CurrencyTypes::Gold), 10);
+    EXPECT_FALSE(PurchaseManager::IsPurchased("Weapon_SVD"));
+    // Without a crash both land.
+    buyer->Buy();
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(folder / PreferenceStore::FileName));
+    EXPECT_EQ(manager->GetCount(CurrencyTypes::Gold), 5);
+    EXPECT_TRUE(PurchaseManager::IsPurchased("Weapon_SVD"));
+    PreferenceStore::OpenInMemory();
 }

@@ -12,6 +12,7 @@
 #include "levels/LevelInfoSO.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelUpScreen.h"
+#include "levels/OwedRewards.h"
 #include "levels/WinScreen.h"
 #include "meta/rewards/RewardItemView.h"
 #include "platform/core/Scene.h"
@@ -123,8 +124,10 @@ TEST_F(EndScreensTest, WinShowsAfterTheDelayPaysOnceAndLeavesToTheMenuWithoutAMi
     canvasComponent->OnWin();
     Engine::RunFrames(110);  // EndScreenShowDelay is 2 s
     EXPECT_FALSE(winView->gameObject()->activeSelf());
+    EXPECT_TRUE(OwedRewards::IsStored());
     ASSERT_TRUE(Engine::RunUntil([&] { return win->RoutineDone(); }, 600));
     EXPECT_EQ(Money(), money + 10);
+    EXPECT_FALSE(OwedRewards::IsStored());  // paid and cleared together
     EXPECT_EQ(CellTexts(win->RewardsRoot), (std::vector<std::string>{"2 击杀=10"}));
     EXPECT_TRUE(win->ClaimX2Object->activeSelf());
     EXPECT_TRUE(win->UIControllsRoot->activeSelf());
