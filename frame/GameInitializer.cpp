@@ -1,6 +1,7 @@
 #include "frame/GameInitializer.h"
 
 #include "frame/GameConfig.h"
+#include "frame/StoredValues.h"
 #include "levels/MissionController.h"
 #include "levels/OwedRewards.h"
 #include "platform/core/Content.h"
@@ -12,7 +13,7 @@
 namespace {
 // The level frame owns this value (LevelManager::GlobalLevelIndex); until it lands, read the same key.
 constexpr const char* kLevelIndexKey = "LevelIndex";
-int GlobalLevelIndex() { return PreferenceStore::GetInt(kLevelIndexKey, 1); }
+int GlobalLevelIndex() { return StoredValues::Count(kLevelIndexKey, 1); }
 int UnlockCount() { return GameConfig::Instance ? GameConfig::Instance->LevelCountForUnlockMenu : 2; }
 }  // namespace
 

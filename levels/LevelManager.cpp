@@ -2,6 +2,7 @@
 
 #include "frame/ClampToInt32.h"
 #include "frame/GameConfig.h"
+#include "frame/StoredValues.h"
 #include "frame/LoadScreen.h"
 #include "frame/ui/CanvasFader.h"
 #include "levels/LevelInfoSO.h"
@@ -23,7 +24,7 @@ void Raise(const AssetRef<EventSO>& channel) {
 }
 }  // namespace
 
-int LevelManager::GlobalLevelIndex() { return PreferenceStore::GetInt(kLevelIndexKey, 1); }
+int LevelManager::GlobalLevelIndex() { return StoredValues::Count(kLevelIndexKey, 1); }
 
 void LevelManager::GlobalLevelIndex(int value) {
     PreferenceStore::SetInt(kLevelIndexKey, value);

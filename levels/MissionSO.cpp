@@ -2,17 +2,20 @@
 
 #include <algorithm>
 
+#include "frame/ClampToInt32.h"
+#include "frame/StoredValues.h"
 #include "platform/store/Preferences.h"
 
 REGISTER_DATA_ASSET(MissionSO);
 
+// Read as stored: GetLevel brings a pointer outside the list back into it and stores that.
 int MissionSO::LevelIndex() const { return PreferenceStore::GetInt(Key, 0); }
 void MissionSO::LevelIndex(int value) {
     PreferenceStore::SetInt(Key, value);
     PreferenceStore::Flush();
 }
 
-int MissionSO::LevelCounter() const { return PreferenceStore::GetInt(CounterKey(), 1); }
+int MissionSO::LevelCounter() const { return StoredValues::Count(CounterKey(), 1); }
 void MissionSO::LevelCounter(int value) {
     PreferenceStore::SetInt(CounterKey(), value);
     PreferenceStore::Flush();
@@ -82,19 +85,22 @@ bool MissionSO::IsComplite() const {
     return true;
 }
 
-void MissionSO::CompleteLevel() { SetLevelComplite(LevelIndex(), true); }
+void MissionSO::CompleteLevel() {
+    SetLevelComplite(StoredValues::Bounded(Key, LevelIndex(), 0, std::max(LevelCount() - 1, 0)), true);
+}
 
 void MissionSO::NextLevel() {
-    int p = LevelIndex();
+    const int stored = LevelIndex();
+    int p = StoredValues::Bounded(Key, stored, 0, std::max(LevelCount() - 1, 0));
     if (p < LevelCount() - 1) {
         SetLevelComplite(p, true);
         p = p + 1;
     } else {
         // The won level was marked by CompleteLevel; from here the mission replays from the loop offset.
-        p = StartLoopOffset;
+        p = std::clamp(StartLoopOffset, 0, std::max(LevelCount() - 1, 0));
     }
     LevelIndex(p);
-    LevelCounter(LevelCounter() + 1);
+    LevelCounter(ClampToInt32(int64_t{LevelCounter()} + 1));
 }
 
 void MissionSO::LevelIndexReset() { LevelIndex(0); }

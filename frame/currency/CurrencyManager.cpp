@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/ClampToInt32.h"
+#include "frame/StoredValues.h"
 #include "platform/store/Preferences.h"
 
 void CurrencyManager::Awake() {
@@ -27,7 +28,7 @@ CurrencyDataSO::Item CurrencyManager::GetCurrencyData(CurrencyTypes type) const 
 int CurrencyManager::GetCount(CurrencyTypes type) const {
     const std::string key = KeyOf(type);
     if (!PreferenceStore::HasKey(key)) return GetStartData(type);
-    return PreferenceStore::GetInt(key, GetStartData(type));
+    return StoredValues::Count(key, GetStartData(type));
 }
 
 int CurrencyManager::GetCountMax(CurrencyTypes type) const { return GetCurrencyData(type).Max; }

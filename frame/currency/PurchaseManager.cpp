@@ -1,6 +1,7 @@
 #include "frame/currency/PurchaseManager.h"
 
 #include "frame/ClampToInt32.h"
+#include "frame/StoredValues.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 
@@ -28,7 +29,7 @@ void PurchaseManager::Purchase(const std::string& key, int count) {
 
 bool PurchaseManager::IsPurchased(const std::string& key) { return GetPurchasedCount(key) == 1; }
 
-int PurchaseManager::GetPurchasedCount(const std::string& key) { return PreferenceStore::GetInt(KeyOf(key), 0); }
+int PurchaseManager::GetPurchasedCount(const std::string& key) { return StoredValues::Count(KeyOf(key), 0); }
 
 void PurchaseManager::Cancel(const std::string& key) {
     PreferenceStore::SetInt(KeyOf(key), 0);

@@ -1,4 +1,5 @@
 #include "frame/player/PlayerEquipmentData.h"
+#include "frame/StoredValues.h"
 
 #include <nlohmann/json.hpp>
 
@@ -181,7 +182,7 @@ bool PlayerEquipmentData::FromJson(const std::string& text) {
 }
 
 int PlayerEquipmentData::GetItemCount(const std::string& itemKey) {
-    return PreferenceStore::GetInt(itemKey + CountSuffix, 0);
+    return StoredValues::Count(itemKey + CountSuffix, 0);
 }
 
 void PlayerEquipmentData::SetItemCount(const std::string& itemKey, int value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/ClampToInt32.h"
+#include "frame/StoredValues.h"
 #include "platform/store/Preferences.h"
 
 const std::vector<UserLevelsDataSO::Data>& UserStatsData::Table() const {
@@ -19,7 +20,7 @@ int64_t UserStatsData::Sum(int count) const {
     return sum;
 }
 
-int UserStatsData::Expirience() const { return PreferenceStore::GetInt(ExpiriencePPKey, 0); }
+int UserStatsData::Expirience() const { return StoredValues::Count(ExpiriencePPKey, 0); }
 
 void UserStatsData::Expirience(int value) {
     PreferenceStore::SetInt(ExpiriencePPKey, value);
