@@ -27,6 +27,8 @@ public:
     int LevelsWon() const { return _levelsWon; }
     int LevelsLost() const { return _levelsLost; }
     int Kills() const { return _kills; }
+    // Where the run is, in a player's words (for a run that stops before its goal).
+    std::string Where() const;
     // Switches the fire control off (a player who only watches), e.g. to let a level be lost.
     void SetFiring(bool on) { _fireAllowed = on; }
 

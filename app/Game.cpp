@@ -15,6 +15,12 @@
 #include "platform/core/Scene.h"
 
 namespace {
+LogLevel ConsoleLevel(const std::string& name) {
+    if (name == "info") return LogLevel::Info;
+    if (name == "error") return LogLevel::Error;
+    return LogLevel::Warning;
+}
+
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -41,8 +47,22 @@ int RunGame(const GameOptions& options) {
         headless = true;
     }
     if (!options.dataDir.empty()) Os::SetDataFolder(options.dataDir);
-    Log::SetConsoleLevel(LogLevel::Warning);
-    PreferenceStore::OpenInDataFolder();
+    Log::SetConsoleLevel(ConsoleLevel(options.logLevel));
+    // The whole log goes to the data folder, for a player to send with a report.
+    std::string logError;
+    if (!Log::OpenFile(Os::DataFolder() / kLogFileName, logError))
+        Log::Warning("No log file in " + Os::DataFolder().string() + ": " + logError);
+    // A game that cannot save must not be played: the progress would be lost at exit.
+    if (!PreferenceStore::OpenInDataFolder()) {
+        const std::string message = "Ridgeline cannot start: the data folder " + Os::DataFolder().string() +
+                                    " cannot keep your progress (" + PreferenceStore::LastOpenError() +
+                                    "). Choose another folder with --data-dir, or free space there.";
+        std::fprintf(stderr, "%s\n", message.c_str());
+        if (!headless) GameWindow::ShowMessage(message, options.frames);
+        PreferenceStore::Close();
+        Log::CloseFile();
+        return kExitNoStore;
+    }
 
     EngineConfig config;
     config.headless = headless;
@@ -73,6 +93,7 @@ int RunGame(const GameOptions& options) {
     std::unique_ptr<Autoplay> autoplay;
     if (options.autoplay) autoplay = std::make_unique<Autoplay>();
     bool shotWritten = true;
+    int framesRun = 0;
     if (!headless) {
         shotWritten = GameWindow::Run(frames, options.screenshot, autoplay.get());
         GameWindow::Close();
@@ -82,7 +103,7 @@ int RunGame(const GameOptions& options) {
             shotWritten = false;
         }
         int framesInMenu = 0, framesAfterScript = 0;
-        for (int i = 0; (frames < 0 || i < frames) && !Engine::QuitRequested(); ++i) {
+        for (int i = 0; (frames < 0 || i < frames) && !Engine::QuitRequested(); ++i, ++framesRun) {
             if (autoplay) autoplay->Step();
             if (script) script->Step();
             Engine::Step();
@@ -95,6 +116,13 @@ int RunGame(const GameOptions& options) {
     if (autoplay)
         std::printf("Autoplay: finished: %d level(s) won, %d lost, %d kill(s)%s\n", autoplay->LevelsWon(),
                     autoplay->LevelsLost(), autoplay->Kills(), autoplay->ReachedMenu() ? ", menu reached" : ", frame limit reached");
+    // An autoplay that did not reach its goal failed, and says where it stopped.
+    const bool autoplayFailed = autoplay && headless && !autoplay->ReachedMenu();
+    if (autoplayFailed) {
+        Scene* active = SceneManager::GetActiveScene();
+        std::fprintf(stderr, "Autoplay did not reach the menu: stopped after %d frame(s) in scene %s (%s).\n", framesRun,
+                     active ? active->name.c_str() : "none", autoplay->Where().c_str());
+    }
     autoplay.reset();
     bool scriptOk = true;
     if (script) {
@@ -107,5 +135,6 @@ int RunGame(const GameOptions& options) {
     Engine::Shutdown();
     PreferenceStore::Flush();
     PreferenceStore::Close();
-    return shotWritten && scriptOk ? 0 : 1;
+    Log::CloseFile();
+    return shotWritten && scriptOk && !autoplayFailed ? 0 : 1;
 }

@@ -7,5 +7,11 @@ int RunGame(const GameOptions& options);
 // The scene the game starts from.
 inline constexpr const char* kFirstScene = "Init";
 
+// The log file in the data folder (the one before it is kept beside it).
+inline constexpr const char* kLogFileName = "ridgeline.log";
+
+// Exit status of a run that refused to play because the data folder cannot keep the progress.
+inline constexpr int kExitNoStore = 3;
+
 // Frames a headless autoplay runs without --frames (20 minutes of play at 60 per second).
 inline constexpr int kAutoplayFrameLimit = 60 * 60 * 20;

@@ -49,6 +49,13 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) break;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) break;
+        } else if (a == "--log-level") {
+            if (!value(v)) break;
+            if (v != "info" && v != "warning" && v != "error") {
+                o.error = "--log-level takes info, warning or error";
+                break;
+            }
+            o.logLevel = v;
         } else if (a == "--console-script") {
             if (!value(o.consoleScript)) break;
         } else {
@@ -61,5 +68,6 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
 
 const char* GameOptions::Usage() {
     return "usage: ridgeline [--headless] [--autoplay] [--frames N] [--seed N] [--scene NAME]\n"
-           "                 [--data-dir DIR] [--screenshot FILE] [--console-script FILE|-]\n";
+           "                 [--data-dir DIR] [--screenshot FILE] [--console-script FILE|-]\n"
+           "                 [--log-level info|warning|error]\n";
 }

@@ -14,6 +14,7 @@ struct GameOptions {
     std::string dataDir;
     std::string screenshot;
     std::string consoleScript;  // developer console commands, "-" for standard input
+    std::string logLevel = "warning";  // the console's: info, warning or error
     bool help = false;
     std::string error;
 

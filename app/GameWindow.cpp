@@ -4,6 +4,8 @@
 
 #include "app/Autoplay.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Ui.h"
 #include "platform/window/UiDrawAdapter.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowAdOverlay.h"
@@ -32,6 +34,30 @@ bool GameWindow::Run(int frames, const std::string& screenshot, Autoplay* autopl
         return false;
     }
     return true;
+}
+
+void GameWindow::ShowMessage(const std::string& message, int frames) {
+    EngineConfig config;
+    config.headless = false;
+    Engine::Init(config);
+    if (!Open()) {
+        Engine::Shutdown();
+        return;
+    }
+    auto* canvasObject = SceneObject::Create("MessageCanvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* panel = RectTransform::Create("Message", canvasObject->transform());
+    panel->SetAnchors({0, 0}, {1, 1});
+    panel->SetOffsetMin({80, 80});
+    panel->SetOffsetMax({-80, -80});
+    auto* text = panel->gameObject()->AddComponent<Text>();
+    text->fontSize = 28;
+    text->color = Color::white();
+    text->alignment = TextAnchor::MiddleCenter;
+    text->SetText(message);
+    Run(frames, "", nullptr);
+    Close();
+    Engine::Shutdown();
 }
 
 void GameWindow::Close() {

@@ -17,4 +17,7 @@ public:
     // there is no limit) is written as a PNG and the run ends there. False when that file was not written.
     static bool Run(int frames, const std::string& screenshot, Autoplay* autoplay);
     static void Close();
+    // A message on screen instead of the game, until the window is closed (or for frames frames when
+    // frames >= 0). Opens the window when it is not open.
+    static void ShowMessage(const std::string& message, int frames);
 };

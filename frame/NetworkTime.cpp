@@ -1,5 +1,6 @@
 #include "frame/NetworkTime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -24,6 +25,8 @@ struct State {
     std::thread worker;
     std::atomic<bool> running{false};
     std::atomic<bool> stop{false};
+    // Ends the request in flight when the worker is stopped.
+    Net::Cancel cancel;
     // Touched by the worker only (and by Stop once it has ended).
     int64_t lastNetworkTime = 0;
     int64_t lastRequestTime = 0;
@@ -50,6 +53,9 @@ int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
     return static_cast<int64_t>(era) * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
+// Each wait of a request is at most 5 s, whatever the settings say.
+int Bounded(int ms) { return std::clamp(ms, 0, 5000); }
+
 // A callback that throws is logged; it is never called a second time.
 void Answer(const NetworkTime::Callback& callback, NetworkTime::TimeType type, int64_t time) {
     if (S().stop) return;
@@ -72,21 +78,23 @@ void DaytimeRequest(const NetworkTime::Callback& callback, const NetworkTimeSett
         return;
     }
     std::string text;
-    Net::Result r = Net::TcpReadAll(cfg.Server, cfg.Port, text, {cfg.ConnectTimeoutMs, cfg.ReadTimeoutMs});
+    Net::Result r = Net::TcpReadAll(cfg.Server, cfg.Port, text, {Bounded(cfg.ConnectTimeoutMs), Bounded(cfg.ReadTimeoutMs)},
+                                    Net::MaxReplyBytes, &s.cancel);
     s.lastRequestTime = NetworkTime::OfflineTime();
     if (!r) {
-        Log::Error(text + " ---- " + r.error);
+        if (s.stop) return;
+        Log::Error(Log::Escaped(text) + " ---- " + r.error);
         Answer(callback, NetworkTime::TimeType::OfflineTime, NetworkTime::OfflineTime());
         return;
     }
     if (text.size() < 24) {
-        Log::Error("Response is null: " + text);
+        Log::Error("Response is null: " + Log::Escaped(text));
         Answer(callback, NetworkTime::TimeType::OfflineTime, NetworkTime::OfflineTime());
         return;
     }
     int64_t time = 0;
     if (!NetworkTime::ParseDaytime(text, time)) {
-        Log::Error(text + " ---- " + "Unparsable daytime reply");
+        Log::Error(Log::Escaped(text) + " ---- " + "Unparsable daytime reply");
         Answer(callback, NetworkTime::TimeType::OfflineTime, NetworkTime::OfflineTime());
         return;
     }
@@ -104,7 +112,9 @@ void SntpRequest(const NetworkTime::Callback& callback, const NetworkTimeSetting
     std::vector<uint8_t> packet(48, 0);
     packet[0] = 27;  // leap 0, version 3, mode 3 (client)
     std::vector<uint8_t> reply;
-    Net::Result r = Net::UdpRequest(cfg.ServerPool, cfg.PoolPort, packet, reply, {cfg.ConnectTimeoutMs, cfg.ReadTimeoutMs});
+    Net::Result r = Net::UdpRequest(cfg.ServerPool, cfg.PoolPort, packet, reply,
+                                    {Bounded(cfg.ConnectTimeoutMs), Bounded(cfg.ReadTimeoutMs)}, Net::MaxReplyBytes, &s.cancel);
+    if (!r && s.stop) return;
     s.lastRequestTime = NetworkTime::OfflineTime();
     std::string problem;
     if (!r) {
@@ -186,6 +196,7 @@ void NetworkTime::Run() {
     auto& s = S();
     if (s.running) return;
     s.stop = false;
+    s.cancel.Reset();
     s.running = true;
     s.worker = std::thread(WorkerLoop);
 }
@@ -194,6 +205,7 @@ void NetworkTime::Stop() {
     auto& s = S();
     if (!s.running) return;
     s.stop = true;
+    s.cancel.Trigger();
     s.wake.notify_all();
     if (s.worker.joinable()) {
         if (s.worker.get_id() == std::this_thread::get_id())

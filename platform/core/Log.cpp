@@ -1,7 +1,11 @@
 #include "platform/core/Log.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 
@@ -14,6 +18,41 @@ std::map<int, Log::Sink>& Sinks() {
     static std::map<int, Log::Sink> sinks;
     return sinks;
 }
+std::mutex& FileMutex() {
+    static std::mutex m;
+    return m;
+}
+std::FILE* g_file = nullptr;
+std::filesystem::path g_filePath;
+std::atomic<bool> g_fileOpen{false};
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        default: return "error";
+    }
+}
+
+void WriteToFile(const LogEntry& entry) {
+    if (!g_fileOpen) return;
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    const int millis = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &utc);
+    std::lock_guard lock(FileMutex());
+    if (!g_file) return;
+    std::fprintf(g_file, "%s.%03dZ [%s] %s", stamp, millis, LevelName(entry.level), entry.text.c_str());
+    if (!entry.context.empty()) std::fprintf(g_file, " (%s)", entry.context.c_str());
+    std::fputc('\n', g_file);
+    // Flushed per line: the file is what a player sends after a crash.
+    std::fflush(g_file);
+}
+
 std::atomic<int> g_consoleLevel{0};
 std::atomic<bool> g_consoleEnabled{true};
 int g_nextToken = 1;
@@ -33,6 +72,7 @@ void Write(LogLevel level, std::string_view text, const SceneObject* context) {
             std::fprintf(stderr, "[%s] %s (%s)\n", tags[static_cast<int>(level)], entry.text.c_str(),
                          entry.context.c_str());
     }
+    WriteToFile(entry);
     std::vector<Sink> sinks;
     {
         std::lock_guard lock(SinkMutex());
@@ -44,6 +84,58 @@ void Write(LogLevel level, std::string_view text, const SceneObject* context) {
         } catch (...) {
         }
     }
+}
+
+bool OpenFile(const std::filesystem::path& path, std::string& error) {
+    CloseFile();
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (std::filesystem::exists(path, ec)) {
+        std::filesystem::path previous = path.parent_path() / (path.stem().string() + ".previous" + path.extension().string());
+        std::filesystem::rename(path, previous, ec);
+        if (ec) {
+            error = "could not keep the previous log: " + ec.message();
+            return false;
+        }
+    }
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::lock_guard lock(FileMutex());
+    g_file = file;
+    g_filePath = path;
+    g_fileOpen = true;
+    return true;
+}
+
+void CloseFile() {
+    std::lock_guard lock(FileMutex());
+    g_fileOpen = false;
+    if (g_file) std::fclose(g_file);
+    g_file = nullptr;
+    g_filePath.clear();
+}
+
+std::filesystem::path FilePath() {
+    std::lock_guard lock(FileMutex());
+    return g_filePath;
+}
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\\') out += "\\\\";
+        else if (b < 0x20 || b == 0x7f) out += fmt::format("\\x{:02x}", b);
+        else out += c;
+    }
+    return out;
 }
 
 void SetConsoleLevel(LogLevel level) { g_consoleLevel = static_cast<int>(level); }

@@ -2,6 +2,7 @@
 // Plain log lines at info, warning or error level, optionally naming a scene object.
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -35,6 +36,18 @@ void Errorf(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::
 void SetConsoleLevel(LogLevel level);
 // Turns console output off altogether (tests keep their output readable).
 void SetConsoleEnabled(bool enabled);
+
+// Writes every line (all levels, with UTC timestamps) to path as well. A log already there is kept as
+// "<stem>.previous<ext>", replacing the one kept before. False (with the reason) when the file cannot
+// be made; the console goes on as before.
+bool OpenFile(const std::filesystem::path& path, std::string& error);
+void CloseFile();
+// The file being written; empty without one.
+std::filesystem::path FilePath();
+
+// Text that came from outside (a server, a file) made safe for one log line: control characters and
+// DEL are written as escapes (\n, \r, \t, \x1b), so no reply can start a line or drive a terminal.
+std::string Escaped(std::string_view text);
 
 using Sink = std::function<void(const LogEntry&)>;
 int AddSink(Sink sink);

@@ -8,7 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -32,19 +37,34 @@ std::string Errno(const char* what) { return fmt::format("{0}: {1}", what, std::
 
 Result Fail(std::string text) { return Result{false, std::move(text)}; }
 
-bool WaitFor(int fd, short events, int ms) {
-    pollfd p{fd, events, 0};
+using Clock = std::chrono::steady_clock;
+
+enum class Wait { Ready, TimedOut, Cancelled };
+
+int MsLeft(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left, 1 << 30));
+}
+
+// Until fd is ready, the deadline passes or the cancel is triggered.
+Wait WaitFor(int fd, short events, Clock::time_point deadline, const Cancel* cancel) {
     for (;;) {
-        int r = ::poll(&p, 1, ms);
+        if (cancel && cancel->Triggered()) return Wait::Cancelled;
+        pollfd p[2] = {{fd, events, 0}, {cancel ? cancel->WakeFd() : -1, POLLIN, 0}};
+        int r = ::poll(p, cancel ? 2 : 1, MsLeft(deadline));
         if (r < 0 && errno == EINTR) continue;
-        return r > 0;
+        if (cancel && (p[1].revents || cancel->Triggered())) return Wait::Cancelled;
+        if (r > 0) return Wait::Ready;
+        return Wait::TimedOut;
     }
 }
 
-Result MakeAddress(const std::string& host, int port, sockaddr_in& addr) {
+Clock::time_point After(int ms) { return Clock::now() + std::chrono::milliseconds(std::max(ms, 0)); }
+
+Result MakeAddress(const std::string& host, int port, sockaddr_in& addr, int timeoutMs, const Cancel* cancel) {
     if (port <= 0 || port > 65535) return Fail(fmt::format("Bad port {0}", port));
     std::string ip;
-    Result r = ResolveIPv4(host, ip);
+    Result r = ResolveIPv4(host, ip, timeoutMs, cancel);
     if (!r) return r;
     std::memset(&addr, 0, sizeof addr);
     addr.sin_family = AF_INET;
@@ -55,36 +75,91 @@ Result MakeAddress(const std::string& host, int port, sockaddr_in& addr) {
 
 }  // namespace
 
-Result ResolveIPv4(const std::string& host, std::string& address) {
+Cancel::Cancel() { (void)!::pipe2(_pipe, O_CLOEXEC | O_NONBLOCK); }
+
+Cancel::~Cancel() {
+    for (int fd : _pipe)
+        if (fd >= 0) ::close(fd);
+}
+
+void Cancel::Trigger() { (void)!::write(_pipe[1], "x", 1); }
+
+void Cancel::Reset() {
+    char drain[64];
+    while (::read(_pipe[0], drain, sizeof drain) > 0) {
+    }
+}
+
+bool Cancel::Triggered() const {
+    pollfd p{_pipe[0], POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+Result ResolveIPv4(const std::string& host, std::string& address, int timeoutMs, const Cancel* cancel) {
     if (host.empty()) return Fail("Empty host name");
     in_addr direct{};
     if (::inet_pton(AF_INET, host.c_str(), &direct) == 1) {
         address = host;
         return Result{true, {}};
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo* list = nullptr;
-    int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &list);
-    if (rc != 0 || !list) return Fail(fmt::format("Cannot resolve {0}: {1}", host, ::gai_strerror(rc)));
-    char text[INET_ADDRSTRLEN] = {};
-    auto* sin = reinterpret_cast<sockaddr_in*>(list->ai_addr);
-    ::inet_ntop(AF_INET, &sin->sin_addr, text, sizeof text);
-    ::freeaddrinfo(list);
-    address = text;
+    // The system lookup cannot be interrupted, so it runs on a thread of its own that the caller stops
+    // waiting for; a late answer is dropped.
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        int rc = 0;
+        std::string address;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, host] {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        addrinfo* list = nullptr;
+        int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &list);
+        std::string text;
+        if (rc == 0 && list) {
+            char buffer[INET_ADDRSTRLEN] = {};
+            ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(list->ai_addr)->sin_addr, buffer, sizeof buffer);
+            text = buffer;
+        } else if (rc == 0) {
+            rc = EAI_NONAME;
+        }
+        if (list) ::freeaddrinfo(list);
+        std::lock_guard lock(lookup->mutex);
+        lookup->rc = rc;
+        lookup->address = std::move(text);
+        lookup->finished = true;
+        lookup->done.notify_all();
+    }).detach();
+    const auto deadline = After(timeoutMs);
+    std::unique_lock lock(lookup->mutex);
+    while (!lookup->finished) {
+        if (cancel && cancel->Triggered()) return Fail("Cancelled");
+        if (Clock::now() >= deadline) return Fail(fmt::format("Name lookup of {0} timed out", host));
+        // Short waits, so a cancel is seen promptly.
+        lookup->done.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    if (lookup->rc != 0) return Fail(fmt::format("Cannot resolve {0}: {1}", host, ::gai_strerror(lookup->rc)));
+    address = lookup->address;
     return Result{true, {}};
 }
 
-Result TcpReadAll(const std::string& host, int port, std::string& out, Timeouts timeouts, size_t maxBytes) {
+Result TcpReadAll(const std::string& host, int port, std::string& out, Timeouts timeouts, size_t maxBytes,
+                  const Cancel* cancel) {
     out.clear();
+    // One deadline for the lookup and the connection together.
+    const auto connectDeadline = After(timeouts.connectMs);
     sockaddr_in addr{};
-    Result r = MakeAddress(host, port, addr);
+    Result r = MakeAddress(host, port, addr, timeouts.connectMs, cancel);
     if (!r) return r;
     Fd s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (s.fd < 0) return Fail(Errno("socket"));
     if (::connect(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         if (errno != EINPROGRESS) return Fail(Errno("connect"));
-        if (!WaitFor(s.fd, POLLOUT, timeouts.connectMs)) return Fail("Connect timed out");
+        Wait w = WaitFor(s.fd, POLLOUT, connectDeadline, cancel);
+        if (w == Wait::Cancelled) return Fail("Cancelled");
+        if (w == Wait::TimedOut) return Fail("Connect timed out");
         int err = 0;
         socklen_t len = sizeof err;
         ::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &err, &len);
@@ -94,8 +169,12 @@ Result TcpReadAll(const std::string& host, int port, std::string& out, Timeouts 
         }
     }
     char buffer[512];
+    // The whole reply has readMs, not each piece of it.
+    const auto replyDeadline = After(timeouts.readMs);
     for (;;) {
-        if (!WaitFor(s.fd, POLLIN, timeouts.readMs)) return Fail("Read timed out");
+        Wait w = WaitFor(s.fd, POLLIN, replyDeadline, cancel);
+        if (w == Wait::Cancelled) return Fail("Cancelled");
+        if (w == Wait::TimedOut) return Fail("Read timed out");
         ssize_t n = ::recv(s.fd, buffer, sizeof buffer, 0);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
@@ -112,19 +191,24 @@ Result TcpReadAll(const std::string& host, int port, std::string& out, Timeouts 
 }
 
 Result UdpRequest(const std::string& host, int port, const std::vector<uint8_t>& request, std::vector<uint8_t>& reply,
-                  Timeouts timeouts, size_t maxBytes) {
+                  Timeouts timeouts, size_t maxBytes, const Cancel* cancel) {
     reply.clear();
+    const auto sendDeadline = After(timeouts.connectMs);
     sockaddr_in addr{};
-    Result r = MakeAddress(host, port, addr);
+    Result r = MakeAddress(host, port, addr, timeouts.connectMs, cancel);
     if (!r) return r;
     Fd s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (s.fd < 0) return Fail(Errno("socket"));
     // Connected UDP: replies from any other peer are dropped by the kernel.
     if (::connect(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return Fail(Errno("connect"));
-    if (!WaitFor(s.fd, POLLOUT, timeouts.connectMs)) return Fail("Send timed out");
+    Wait w = WaitFor(s.fd, POLLOUT, sendDeadline, cancel);
+    if (w == Wait::Cancelled) return Fail("Cancelled");
+    if (w == Wait::TimedOut) return Fail("Send timed out");
     if (::send(s.fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size()))
         return Fail(Errno("send"));
-    if (!WaitFor(s.fd, POLLIN, timeouts.readMs)) return Fail("Receive timed out");
+    w = WaitFor(s.fd, POLLIN, After(timeouts.readMs), cancel);
+    if (w == Wait::Cancelled) return Fail("Cancelled");
+    if (w == Wait::TimedOut) return Fail("Receive timed out");
     std::vector<uint8_t> buffer(maxBytes + 1);
     ssize_t n = ::recv(s.fd, buffer.data(), buffer.size(), 0);
     if (n < 0) return Fail(Errno("recv"));
@@ -139,6 +223,7 @@ struct LoopbackServer::Impl {
     Kind kind;
     std::vector<uint8_t> reply;
     bool silent;
+    int dripMs = 0;
     int fd = -1;
     int wake[2] = {-1, -1};
     std::atomic<int> connections{0};
@@ -162,6 +247,20 @@ struct LoopbackServer::Impl {
                     held.push_back(c);
                     continue;
                 }
+                if (dripMs > 0) {
+                    // One byte at a time; the peer is kept open after the last one.
+                    for (uint8_t b : reply) {
+                        pollfd w{wake[0], POLLIN, 0};
+                        if (::poll(&w, 1, dripMs) > 0) {
+                            ::close(c);
+                            for (int h : held) ::close(h);
+                            return;
+                        }
+                        if (::send(c, &b, 1, MSG_NOSIGNAL) != 1) break;
+                    }
+                    held.push_back(c);
+                    continue;
+                }
                 if (!reply.empty()) (void)!::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
                 ::close(c);
             } else {
@@ -179,10 +278,18 @@ struct LoopbackServer::Impl {
     }
 };
 
-LoopbackServer::LoopbackServer(Kind kind, std::vector<uint8_t> reply, bool silent) : _impl(new Impl) {
+LoopbackServer::LoopbackServer(Kind kind, std::vector<uint8_t> reply, bool silent)
+    : LoopbackServer(kind, std::move(reply), silent, 0) {}
+
+LoopbackServer LoopbackServer::Dripping(std::vector<uint8_t> reply, int dripMs) {
+    return LoopbackServer(Kind::Tcp, std::move(reply), false, dripMs);
+}
+
+LoopbackServer::LoopbackServer(Kind kind, std::vector<uint8_t> reply, bool silent, int dripMs) : _impl(new Impl) {
     _impl->kind = kind;
     _impl->reply = std::move(reply);
     _impl->silent = silent;
+    _impl->dripMs = dripMs;
     _impl->fd = ::socket(AF_INET, (kind == Kind::Tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;

@@ -1,5 +1,12 @@
 #include "platform/window/Window.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -122,6 +129,33 @@ bool Window::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     return b->ReadPixels(rgba, width, height);
 }
 
+namespace {
+// Writes bytes as the whole content of path. A regular file left half written is removed.
+bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? std::strerror(errno) : "nothing written";
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (error.empty() && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = std::strerror(errno);
+    if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
+    if (error.empty()) return true;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    return false;
+}
+}  // namespace
+
 bool Window::SaveScreenshot(const std::string& path) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
@@ -131,8 +165,18 @@ bool Window::SaveScreenshot(const std::string& path) {
     }
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window has no alpha to speak of
     stbi_flip_vertically_on_write(1);  // rows are bottom first
-    if (!stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
-        Log::Errorf("Screenshot '{0}' could not be written", path);
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) {
+        Log::Errorf("Screenshot '{0}' could not be encoded", path);
+        return false;
+    }
+    // Every write is checked (a full disk fails late, at the flush or the close).
+    std::string error;
+    if (!WriteWholeFile(path, png, error)) {
+        Log::Errorf("Screenshot '{0}' could not be written: {1}", path, error);
         return false;
     }
     Log::Infof("Screenshot written to {0}", path);

@@ -277,6 +277,12 @@ void ScreenshotFromTheCommandLine() {
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), 1280);
     EXPECT_EQ(shot->height(), 720);
+    // A disk that is full, or a folder that is not there: the run fails and leaves no truncated file.
+    for (const std::string& target : {std::string("/dev/full"), (dir / "missing" / "frame.png").string()}) {
+        GameOptions failing = GameOptions::Parse({"--screenshot", target, "--frames", "5", "--data-dir", dir.string()});
+        EXPECT_EQ(RunGame(failing), 1) << target;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
     std::filesystem::remove_all(dir);
 }
 

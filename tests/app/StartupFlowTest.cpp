@@ -10,11 +10,15 @@
 #include "platform/store/Preferences.h"
 #include "platform/core/Scene.h"
 #include "support/TempFolder.h"
+
+#include <fstream>
+#include <iterator>
 #include "services/Orvantis.h"
 
 namespace {
 struct RunResult {
     std::string out;
+    std::string err;
     int code = 0;
     int initializationLines = 0;
 };
@@ -27,9 +31,11 @@ RunResult RunHeadless(const std::filesystem::path& dataDir) {
     options.dataDir = dataDir.string();
     LogCapture log;
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     RunResult r;
     r.code = RunGame(options);
     r.out = testing::internal::GetCapturedStdout();
+    r.err = testing::internal::GetCapturedStderr();
     r.initializationLines = log.Count("Orvantis SDK initialization time ");
     Os::SetDataFolder({});
     return r;
@@ -47,7 +53,11 @@ TEST(StartupFlow, HeadlessAutoplayAcceptsConsentOnceAndReachesTheFirstLevel) {
     Log::SetConsoleEnabled(false);
     TempFolder data;
     RunResult first = RunHeadless(data.Path());
-    EXPECT_EQ(first.code, 0);
+    // 600 frames do not reach the menu: the autoplay says where it stopped and fails.
+    EXPECT_EQ(first.code, 1);
+    EXPECT_NE(first.err.find("Autoplay did not reach the menu: stopped after 600 frame(s) in scene Level_1_1"),
+              std::string::npos)
+        << first.err;
     EXPECT_NE(first.out.find("Scene loaded: Init"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("Autoplay: the privacy policy popup is open"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("Autoplay: reached the first level's scene Level_1_1"), std::string::npos) << first.out;
@@ -66,6 +76,7 @@ TEST(StartupFlow, HeadlessAutoplayAcceptsConsentOnceAndReachesTheFirstLevel) {
     PreferenceStore::Close();
     RunResult third = RunHeadless(data.Path());
     EXPECT_NE(third.out.find("Scene loaded: MainMenu"), std::string::npos) << third.out;
+    EXPECT_EQ(third.code, 0);
     EXPECT_EQ(third.out.find("Scene loaded: Level_1_1"), std::string::npos) << third.out;
 }
 
@@ -113,4 +124,44 @@ TEST(StartupFlow, FirstSceneShowsThePopupThenStartsServicesThenFadesIntoTheLevel
     SceneManager::sceneLoaded().RemoveListener(sceneToken);
     OrvantisSDK::Orvantis::OnInitialized().RemoveListener(initToken);
     Engine::Shutdown();
+}
+
+TEST(StartupFlow, ADataFolderThatCannotKeepProgressIsRefusedWithItsReason) {
+    Log::SetConsoleEnabled(false);
+    TempFolder data;
+    {
+        std::ofstream file(data / "not-a-folder");
+        file << "x";
+    }
+    const struct {
+        std::filesystem::path folder;
+        const char* reason;
+    } cases[] = {
+        {data / "not-a-folder", "it is not a folder"},
+        {data / "not-a-folder" / "below", "the folder cannot be made"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        RunResult r = RunHeadless(c.folder);
+        EXPECT_EQ(r.code, kExitNoStore);
+        EXPECT_NE(r.err.find("cannot keep your progress"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.folder.string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Scene loaded"), std::string::npos) << r.out;  // nothing was played
+    }
+}
+
+TEST(StartupFlow, TheWholeLogGoesToAFileInTheDataFolderKeepingThePreviousOne) {
+    Log::SetConsoleEnabled(false);
+    TempFolder data;
+    RunHeadless(data.Path());
+    RunHeadless(data.Path());
+    for (const char* name : {kLogFileName, "ridgeline.previous.log"}) {
+        std::ifstream in(data / name);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        // Info lines, such as the services' start-up report, are in the file though not on the console.
+        const size_t line = text.find("Orvantis SDK initialization time ");
+        ASSERT_NE(line, std::string::npos) << name;
+        EXPECT_NE(text.rfind("Z [info] ", line), std::string::npos) << name;
+    }
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -115,7 +116,7 @@ TEST_F(NetworkTimeTest, BadDaytimeRepliesAnswerOffline) {
         std::string logged;
     };
     const std::vector<Case> cases = {
-        {"\n60310 24-01-01", "Response is null: \n60310 24-01-01"},
+        {"\n60310 24-01-01", "Response is null: \\n60310 24-01-01"},  // the line break escaped
         {"\n60310 xx-01-01 00:00:00 00 0 0 123.4 UTC(NIST) *\n", " ---- "},
         {std::string(2000, 'x'), "Reply longer than 1024 bytes"},
     };
@@ -220,4 +221,57 @@ TEST_F(NetworkTimeTest, StopDropsQueuedRequestsAndAThrowingCallbackIsCalledOnce)
     ASSERT_TRUE(after.WaitFor(1));
     EXPECT_EQ(calls.load(), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "listener broke"));
+}
+
+TEST_F(NetworkTimeTest, ADrippingServerGetsOneDeadlineForTheWholeReply) {
+    // Every byte arrives well inside the read time-out; the whole reply would take about 10 s.
+    const std::string daytime = "\n60311 24-01-01 00:00:00 00 0 0  42.0 UTC(NIST) *\n";
+    auto server = Net::LoopbackServer::Dripping(Bytes(daytime), 200);
+    UseDaytime(server.Port(), 600);
+    Answers answers;
+    LogCapture log;
+    NetworkTime::Run();
+    const auto start = std::chrono::steady_clock::now();
+    NetworkTime::RequestTime(answers.Callback());
+    ASSERT_TRUE(answers.WaitFor(1, 5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_EQ(answers.got[0].first, NetworkTime::TimeType::OfflineTime);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Read timed out"));
+    // What was read so far is logged on one line, its line break escaped.
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\\n6"));
+}
+
+TEST_F(NetworkTimeTest, StopReturnsPromptlyWhateverTheServerDoes) {
+    Net::LoopbackServer silent(Net::LoopbackServer::Kind::Tcp, {}, /*silent=*/true);
+    auto dripping = Net::LoopbackServer::Dripping(Bytes(std::string(500, 'x')), 100);
+    Net::LoopbackServer silentUdp(Net::LoopbackServer::Kind::Udp, {}, /*silent=*/true);
+    const std::function<void()> servers[] = {
+        [&] { UseDaytime(silent.Port(), 5000); },
+        [&] { UseDaytime(dripping.Port(), 5000); },
+        [&] { UseSntp(silentUdp.Port(), 5000); },
+    };
+    for (const auto& use : servers) {
+        use();
+        Answers answers;
+        NetworkTime::Run();
+        NetworkTime::RequestTime(answers.Callback());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the request is under way
+        const auto start = std::chrono::steady_clock::now();
+        NetworkTime::Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+        EXPECT_FALSE(NetworkTime::IsRunning());
+        EXPECT_TRUE(answers.got.empty());  // a stopped request is never answered
+    }
+}
+
+TEST(NetworkTimeLookup, ANameLookupIsBoundedAndCancellable) {
+    Net::Cancel cancel;
+    cancel.Trigger();
+    std::string address;
+    // Triggered before it starts: it gives up at once, whatever the resolver does.
+    EXPECT_EQ(Net::ResolveIPv4("time.example.invalid", address, 5000, &cancel).error, "Cancelled");
+    cancel.Reset();
+    EXPECT_FALSE(cancel.Triggered());
+    EXPECT_TRUE(Net::ResolveIPv4("127.0.0.1", address, 0, &cancel));
+    EXPECT_EQ(address, "127.0.0.1");
 }

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "support/TempFolder.h"
+
+#include <fstream>
+#include <iterator>
+#include <regex>
 
 TEST(Log, CaptureSeesLinesByLevel) {
     LogCapture capture;
@@ -11,4 +16,53 @@ TEST(Log, CaptureSeesLinesByLevel) {
     EXPECT_FALSE(capture.Contains(LogLevel::Error, "hello"));
     EXPECT_EQ(capture.Count(LogLevel::Info), 1);
     Log::SetConsoleEnabled(true);
+}
+
+TEST(Log, FileTakesEveryLevelWithTimestampsAndKeepsThePreviousRun) {
+    TempFolder folder;
+    const auto path = folder / "ridgeline.log";
+    Log::SetConsoleEnabled(false);
+    Log::SetConsoleLevel(LogLevel::Error);
+    std::string error;
+    ASSERT_TRUE(Log::OpenFile(path, error)) << error;
+    Log::Info("first run: services started");
+    Log::Warning("first run: a warning");
+    Log::CloseFile();
+    ASSERT_TRUE(Log::OpenFile(path, error)) << error;
+    EXPECT_EQ(Log::FilePath(), path);
+    Log::Error("second run");
+    Log::CloseFile();
+    Log::Info("after close: nowhere");
+    Log::SetConsoleLevel(LogLevel::Info);
+    Log::SetConsoleEnabled(true);
+
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string previous = read(folder / "ridgeline.previous.log");
+    const std::string current = read(path);
+    EXPECT_TRUE(std::regex_search(previous, std::regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}Z \[info\] first run: services started\n)")))
+        << previous;
+    EXPECT_NE(previous.find("[warning] first run: a warning\n"), std::string::npos);
+    EXPECT_NE(current.find("[error] second run\n"), std::string::npos);
+    EXPECT_EQ(current.find("first run"), std::string::npos);
+    EXPECT_EQ(current.find("nowhere"), std::string::npos);
+
+    // A folder that cannot hold the file says why.
+    EXPECT_FALSE(Log::OpenFile(folder / "ridgeline.log" / "x.log", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(Log, OutsideTextIsEscapedForOneLine) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"plain 时间 text", "plain 时间 text"},
+        {"line\nforged [E] line", "line\\nforged [E] line"},
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+        {std::string("a\0b\r\t\x7f", 6), "a\\x00b\\r\\t\\x7f"},
+        {"back\\slash", "back\\\\slash"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Log::Escaped(c.in), c.out);
 }
