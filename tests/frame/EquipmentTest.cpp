@@ -95,7 +95,9 @@ TEST_F(EquipmentTest, CountsUseAndAddInSixtyFourBits) {
     EXPECT_EQ(PlayerEquipmentData::GetItemCount("Ammo"), std::numeric_limits<int>::max());
     PlayerEquipmentData::SetItemCount("Ammo", std::numeric_limits<int>::min() + 1);
     PlayerEquipmentData::AddItemCount("Ammo", -10);
-    EXPECT_EQ(PlayerEquipmentData::GetItemCount("Ammo"), std::numeric_limits<int>::min());
+    // A count below zero is stored as written but reads as 0.
+    EXPECT_EQ(PreferenceStore::GetInt("Ammo_count"), std::numeric_limits<int>::min());
+    EXPECT_EQ(PlayerEquipmentData::GetItemCount("Ammo"), 0);
 }
 
 TEST_F(EquipmentTest, RecordRoundTripThroughStoreFile) {
@@ -238,7 +240,8 @@ TEST_F(EquipmentTest, SceneAddersChangeCounts) {
     adder->AddItemCount(3);
     EXPECT_EQ(PlayerEquipmentData::GetItemCount("Medkit"), 5);
     adder->AddItemCount("Rocket", -1);
-    EXPECT_EQ(PlayerEquipmentData::GetItemCount("Rocket"), -1) << "the unguarded form";
+    EXPECT_EQ(PreferenceStore::GetInt("Rocket_count"), -1) << "the unguarded form";
+    EXPECT_EQ(PlayerEquipmentData::GetItemCount("Rocket"), 0) << "read back within [0, 2^31-1]";
     adder->SetItemCount("Rocket", 4);
     EXPECT_EQ(PlayerEquipmentData::GetItemCount("Rocket"), 4);
 }
