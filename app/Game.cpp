@@ -71,8 +71,8 @@ int RunGame(const GameOptions& options) {
         for (int i = 0; (frames < 0 || i < frames) && !Engine::QuitRequested(); ++i) {
             if (autoplay) autoplay->Step();
             Engine::Step();
-            // The autoplay's run is over once the menu has settled.
-            if (autoplay && autoplay->ReachedMenu() && ++framesInMenu > 30) break;
+            // The autoplay's run is over once the mission it started from the menu has loaded.
+            if (autoplay && autoplay->Finished() && ++framesInMenu > 30) break;
         }
     }
     if (autoplay)
