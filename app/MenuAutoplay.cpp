@@ -98,6 +98,19 @@ void MenuAutoplay::Step() {
         _stage = Stage::Done;
         return;
     }
+    // A popup over the menu is answered first: a completed location pays its rewards.
+    if (Transform* claim = Find("LocationCompletePopup", "ClaimButton")) {
+        std::string line = "location complete: " + TextAt("LocationCompletePopup", "LocationName");
+        const std::string next = TextAt("LocationCompletePopup", "NextName");
+        if (!next.empty()) line += ", next: " + next;
+        Say(line);
+        if (Transform* rewards = Find("LocationCompletePopup", "Rewards"))
+            for (Transform* cell : rewards->children())
+                if (Shown(cell)) Say("location reward: " + TextOf(cell->Find("Name")) + " " + TextOf(cell->Find("Count")));
+        Tap(claim, "tapping Claim");
+        _frames = 0;
+        return;
+    }
     const int money = Number(TextAt("TopBar", "Money"));
     switch (_stage) {
         case Stage::Settle:
@@ -118,7 +131,6 @@ void MenuAutoplay::Step() {
                 if (!Shown(cell) || !Shown(buy)) continue;
                 const std::string name = TextOf(cell->Find("Name"));
                 const int price = Number(TextOf(buy));
-                Say("store: " + name + " for " + std::to_string(price) + " Money");
                 if (price < 0 || price > money) continue;
                 if (Tap(buy, "buying " + name + " for " + std::to_string(price) + " Money (have " + std::to_string(money) + ")")) {
                     _gun = name;
@@ -205,12 +217,29 @@ void MenuAutoplay::Step() {
                 _frames = 0;
             }
             break;
-        case Stage::OpenMission:
-            if (Transform* point = Find("Locations", "Point_Mission_1")) {
-                if (Tap(point, "tapping the mission Mission_1 (" + TextOf(point->Find("Active/ProgressText")) + " levels done)"))
-                    Next(Stage::Play);
+        case Stage::OpenMission: {
+            // A mission point that is open on the shown location; otherwise the next location below the map.
+            Transform* locations = Find("PlayTab", "Locations");
+            if (!locations) break;
+            for (Transform* location : locations->children()) {
+                Transform* picture = Shown(location) ? location->Find("MapPicture") : nullptr;
+                if (!picture) continue;
+                for (Transform* point : picture->children())
+                    if (Shown(point) && Shown(point->Find("Active"))) {
+                        const std::string name = TextOf(point->Find("Active/Name"));
+                        if (Tap(point, "tapping the mission " + name + " (" + TextOf(point->Find("Active/ProgressText")) +
+                                           " levels done)"))
+                            Next(Stage::Play);
+                        return;
+                    }
             }
+            Transform* toggles = Find("PlayTab", "LocationToggles");
+            if (!toggles || toggles->childCount() == 0) break;
+            Transform* toggle = toggles->children()[static_cast<size_t>(_location++ % toggles->childCount())];
+            Tap(toggle, "tapping the location " + TextOf(toggle->Find("Label")));
+            _frames = 0;
             break;
+        }
         case Stage::Play:
             if (Transform* play = Find("LevelInfo", "PlayButton")) {
                 Say("level info: " + TextAt("LevelInfo", "LevelName") + ", recommended power " +

@@ -34,4 +34,5 @@ private:
     Vector2 _at;
     std::string _gun;      // name shown on the bought gun's cell
     std::string _param;    // the upgraded parameter's row
+    int _location = 0;     // the next location toggle to try
 };

@@ -1,16 +1,12 @@
 #pragma once
-// Writes that belong together (a price and what it paid for), committed so that a crash at any moment
-// leaves either none or all of them. The store commits each write on its own, so a batch of several
-// first stores the whole set as one journal record, applies it, then drops the journal; a start that
-// finds a journal applies it again (every entry is a final value, so applying twice is harmless).
+// Writes that belong together (a price and what it paid for), gathered first and then stored in one
+// store transaction, so a crash at any moment leaves either none or all of them.
 #include <string>
 #include <variant>
 #include <vector>
 
 class PreferenceBatch {
 public:
-    static constexpr const char* JournalKey = "PendingWrites";
-
     void SetInt(const std::string& key, int value) { Put(key, value); }
     void SetString(const std::string& key, const std::string& value) { Put(key, value); }
     void DeleteKey(const std::string& key) { Put(key, Deleted{}); }
@@ -18,13 +14,9 @@ public:
     int GetInt(const std::string& key, int def = 0) const;
     bool Empty() const { return _writes.empty(); }
 
-    // Applies every write; the batch is empty afterwards.
-    void Commit();
-    // The journal text of the pending writes (what Commit stores first).
-    std::string JournalText() const;
-
-    // Finishes a commit that a crash interrupted. A journal that does not read is logged and dropped.
-    static void Recover();
+    // Stores every write in one transaction; false (nothing stored) when the store refused it. The batch
+    // is empty afterwards.
+    bool Commit();
 
 private:
     struct Deleted {};

@@ -438,6 +438,8 @@ LocationCompletePopup* BuildLocationComplete(Transform* container) {
     auto* row = rewards->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->childAlignment = TextAnchor::MiddleCenter;
     row->childForceExpandWidth = false;
+    row->childControlWidth = false;
+    row->childControlHeight = false;
     row->spacing = 20;
     complete->RewardsRoot = rewards;
     complete->RewardItemTemplate = T(MenuCells::Reward);

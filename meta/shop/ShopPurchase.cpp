@@ -27,7 +27,7 @@ bool Pay(const PriceItem& price, PreferenceBatch& owned) {
         return false;
     }
     owned.SetInt(currency->KeyOf(price.Type), ClampToInt32(int64_t{have} - price.Value));
-    owned.Commit();
+    if (!owned.Commit()) return false;
     currency->UpdateEvent.Invoke();
     return true;
 }

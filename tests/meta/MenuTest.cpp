@@ -20,6 +20,7 @@
 #include "platform/core/Screen.h"
 #include "platform/store/Preferences.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 namespace {
 class MenuTest : public EngineTest {
@@ -77,7 +78,6 @@ TEST_F(MenuTest, BuyingWithoutEnoughMoneyOpensTheShortagePopupAndChangesNothing)
     EXPECT_EQ(TextUnder("NotEnoughMoneyPopup", "Header"), "不足MONEY");
     EXPECT_EQ(PreferenceStore::GetInt("currency_Money"), 450);
     EXPECT_FALSE(PreferenceStore::HasKey("Purchase_Weapon_MP5"));
-    EXPECT_FALSE(PreferenceStore::HasKey(PreferenceBatch::JournalKey));
     EXPECT_TRUE(mp5->BuyButton->gameObject()->activeInHierarchy());  // still the unlocked view
 }
 
@@ -120,29 +120,27 @@ TEST_F(MenuTest, BuyingUpgradingAndEquippingStoreTheirKeysAndTheTopBarFollows) {
     EXPECT_TRUE(mp5->EquipedButton->activeInHierarchy());
 }
 
-TEST(PreferenceBatchTest, ACommitCutShortByACrashIsFinishedAtTheNextStart) {
+// The store dies after each write of a purchase in turn: reopened, it holds the price and the item
+// together, or neither.
+TEST(PreferenceBatchTest, APurchaseIsStoredWhollyOrNotAtAll) {
     Log::SetConsoleEnabled(false);
-    PreferenceStore::OpenInMemory();
-    PreferenceStore::SetInt("currency_Money", 1000);
-    PreferenceBatch batch;
-    batch.SetInt("currency_Money", 400);
-    batch.SetInt("Purchase_Weapon_MP5", 1);
-    // The process dies after the journal and the first write.
-    PreferenceStore::SetString(PreferenceBatch::JournalKey, batch.JournalText());
-    PreferenceStore::SetInt("currency_Money", 400);
-    PreferenceBatch::Recover();
-    EXPECT_EQ(PreferenceStore::GetInt("currency_Money"), 400);
-    EXPECT_EQ(PreferenceStore::GetInt("Purchase_Weapon_MP5"), 1);
-    EXPECT_FALSE(PreferenceStore::HasKey(PreferenceBatch::JournalKey));
-
-    // An unreadable journal is dropped with a log line and touches nothing else.
-    LogCapture capture;
-    PreferenceStore::SetString(PreferenceBatch::JournalKey, "{not json");
-    PreferenceBatch::Recover();
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Pending writes record is unreadable"));
-    EXPECT_FALSE(PreferenceStore::HasKey(PreferenceBatch::JournalKey));
-    EXPECT_EQ(PreferenceStore::GetInt("currency_Money"), 400);
-    PreferenceStore::Close();
+    for (int n = 1; n <= 3; ++n) {
+        TempFolder data;
+        const auto file = data / PreferenceStore::FileName;
+        ASSERT_TRUE(PreferenceStore::Open(file));
+        PreferenceStore::SetInt("currency_Money", 1000);
+        PreferenceStore::FailAfterWrites(n);
+        PreferenceBatch batch;
+        batch.SetInt("currency_Money", 400);
+        batch.SetInt("Purchase_Weapon_MP5", 1);
+        batch.Commit();
+        PreferenceStore::Close();
+        ASSERT_TRUE(PreferenceStore::Open(file));
+        const int money = PreferenceStore::GetInt("currency_Money");
+        const int owned = PreferenceStore::GetInt("Purchase_Weapon_MP5", 0);
+        EXPECT_TRUE((money == 1000 && owned == 0) || (money == 400 && owned == 1)) << n << ": " << money << " " << owned;
+        PreferenceStore::Close();
+    }
 }
 
 // Two missions of three levels on one location, and a second location after it.
