@@ -1,6 +1,9 @@
 // The reward button pays only for a video watched to the end, once per press, and never for another
 // button's video; and the menu's badges follow their stored flags.
 #include "meta/menu/PPNotification.h"
+#include "meta/shop/SpecialShopCells.h"
+#include "frame/player/PlayerEquipmentData.h"
+#include "platform/ui/Ui.h"
 #include "services/RewardedVideoController.h"
 #include "services/ServicesTestSupport.h"
 #include "services/consent/PrivacyPolicyConstants.h"
@@ -94,5 +97,33 @@ TEST_F(RewardButtonTest, ABadgeAppearsWhenActivatedAndStaysClearedOnceViewed) {
     badge->gameObject()->SetActive(true);
     EXPECT_FALSE(badge->Target->activeSelf());
     EXPECT_EQ(PreferenceStore::GetInt("PPNotification_AchievementNew"), 0);
+}
+TEST_F(RewardButtonTest, AViewCountingCellPaysItsItemWhenTheCountIsReachedAndStartsOver) {
+    UsageItemShopItemView* cell = nullptr;
+    SummaryADReward* counter = nullptr;
+    {
+        CreationBatch batch;
+        auto* o = SceneObject::Create("AidKitCell");
+        counter = o->AddComponent<SummaryADReward>();
+        counter->AutoResetViews = true;
+        cell = o->AddComponent<UsageItemShopItemView>();
+        cell->RewardController = counter;
+        cell->ViewsCounter = RectTransform::Create("Views", o->transform())->gameObject()->AddComponent<Text>();
+        cell->ItemCountView = RectTransform::Create("Count", o->transform())->gameObject()->AddComponent<Text>();
+    }
+    std::vector<std::string> log;
+    counter->RewardEvent.AddListener([&log](int v, int c) { log.push_back(std::to_string(v) + "/" + std::to_string(c)); });
+    counter->ResetEvent.AddListener([&log] { log.push_back("reset"); });
+    EXPECT_EQ(counter->PPKey, "ShopReward_AIDKit");
+    const int before = PlayerEquipmentData::GetItemCount("UsageItem_AIDKit");
+    counter->OnReward();
+    EXPECT_EQ(PlayerEquipmentData::GetItemCount("UsageItem_AIDKit"), before);
+    EXPECT_EQ(cell->ViewsCounter->text, "1/2");
+    counter->OnReward();
+    EXPECT_EQ(PlayerEquipmentData::GetItemCount("UsageItem_AIDKit"), before + 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"1/2", "2/2", "reset"}));
+    EXPECT_EQ(cell->ViewsCounter->text, "0/2");
+    EXPECT_EQ(cell->ItemCountView->text, "拥有： x" + std::to_string(before + 1));
+    EXPECT_EQ(PreferenceStore::GetInt("SummaryReward_ShopReward_AIDKit", -1), 0);
 }
 }  // namespace
