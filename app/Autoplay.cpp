@@ -114,8 +114,10 @@ void Autoplay::OnSceneLoaded(Scene* scene) {
     }
     if (_scene == kMenuScene) {
         _reachedMenu = true;
+        _menu.Reset();
         Say("reached the menu");
     } else if (_inLevel) {
+        if (_menu.Done()) _missionFromMenu = true;
         Say("next scene: " + _scene);
     }
 }
@@ -306,6 +308,10 @@ void Autoplay::Step() {
         return;
     }
     AnswerConsent();
+    if (_scene == kMenuScene) {
+        _menu.Step();
+        return;
+    }
     if (!_inLevel) return;
 
     // End screens first: the level-up popup, then the win screen's claim, or the fail screen's replay.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MenuAutoplay.h"
 #include "platform/core/Events.h"
 #include "platform/core/Math.h"
 
@@ -23,6 +24,8 @@ public:
 
     bool ReachedFirstLevel() const { return _reachedFirstLevel; }
     bool ReachedMenu() const { return _reachedMenu; }
+    // The menu part is over and the mission it started has loaded.
+    bool Finished() const { return _menu.Done() && _missionFromMenu; }
     int ConsentTaps() const { return _consentTaps; }
     int LevelsWon() const { return _levelsWon; }
     int LevelsLost() const { return _levelsLost; }
@@ -60,6 +63,8 @@ private:
     bool _inLevel = false;
     bool _levelStarted = false;
     bool _fireAllowed = true;
+    MenuAutoplay _menu;
+    bool _missionFromMenu = false;
     std::vector<std::string> _firstMissionScenes;
     std::string _scene;
     ListenerToken _sceneToken{};

@@ -109,8 +109,8 @@ int RunGame(const GameOptions& options) {
             Engine::Step();
             // Without --frames a script's run ends soon after its last command.
             if (script && options.frames < 0 && script->Done() && ++framesAfterScript > 30) break;
-            // The autoplay's run is over once the menu has settled.
-            if (autoplay && autoplay->ReachedMenu() && ++framesInMenu > 30) break;
+            // The autoplay's run is over once the mission it started from the menu has loaded.
+            if (autoplay && autoplay->Finished() && ++framesInMenu > 30) break;
         }
     }
     if (autoplay)

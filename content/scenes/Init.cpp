@@ -1,9 +1,10 @@
 // The first scene: the start-up (GameInitializer with its load screen), the publisher's service facade, the
-// persistent helpers (network time owner, main-thread queue), the app-version record, the frame singletons
+// persistent helpers (network time owner, main-thread queue, scene save record), the app-version record, the frame singletons
 // and a UI canvas with a popup container for dialogs.
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LoadScreenOverlay.h"
 #include "frame/AppVersionResolver.h"
+#include "frame/EntitySerializer.h"
 #include "frame/GameInitializer.h"
 #include "frame/StaticObject.h"
 #include "frame/UTDispatcher.h"
@@ -18,6 +19,7 @@ void BuildInit() {
     SceneObject::Create("StaticObject")->AddComponent<StaticObject>();
     SceneObject::Create("UTDispatcher")->AddComponent<UTDispatcher>();
     SceneObject::Create("AppVersionResolver")->AddComponent<AppVersionResolver>();
+    SceneObject::Create("EntitySerializer")->AddComponent<EntitySerializer>();
     PlaceFrameSingletons();
 
     RectTransform* canvas = RectTransform::Create("Canvas");

@@ -20,6 +20,7 @@
 #include "meta/rewards/RewardItemView.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Ui.h"
+#include "services/RewardedVideoController.h"
 
 using namespace Vorn::UISystem;
 namespace N = LevelCanvasNames;
@@ -215,9 +216,17 @@ WinScreen* BuildWin(UIScreenView* view, LevelUpScreen* levelUp) {
     Ref<WinScreen> w = win;
     TextButton(N::Claim, controlsRoot->transform(), {0.5f, 0.15f}, {-220, 0}, "领取")
         ->onClick.AddListener(win, [w] { w->Claim(); });
-    Button* x2 = TextButton(N::ClaimX2, controlsRoot->transform(), {0.5f, 0.15f}, {220, 0}, "领取 x2");
-    x2->onClick.AddListener(win, [w] { w->ClaimX2(); });
-    win->ClaimX2Object = x2->gameObject();
+    // The doubled claim pays only for a rewarded video watched to the end; a skipped or failed video
+    // leaves with the single reward already paid.
+    RectTransform* x2Holder = Fill("ClaimX2", controlsRoot->transform());
+    Button* x2 = TextButton(N::ClaimX2, x2Holder->transform(), {0.5f, 0.15f}, {220, 0}, "领取 x2");
+    auto* video = x2Holder->gameObject()->AddComponent<RewardedVideoController>();
+    video->ControlledButton = x2->gameObject();
+    Ref<RewardedVideoController> v = video;
+    x2->onClick.AddListener(video, [v] { if (v) v->Show(); });
+    video->EndVideoComplete.AddListener(win, [w] { w->ClaimX2(); });
+    video->EndVideoFailed.AddListener(win, [w] { w->Claim(); });
+    win->ClaimX2Object = x2Holder->gameObject();
     return win;
 }
 

@@ -36,6 +36,10 @@ SceneObject* PlayerGun(Transform* parent, const char* name, const char* key, con
 const TemplateRegistration s_guns[] = {
     {"Weapons/Weapon_UMP", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a11",
      [](Transform* p) { return PlayerGun(p, "Weapon_UMP", "Weapon_UMP", "Items/Weapon_UMP", 0.1f, 30); }},
+    {"Weapons/Weapon_MP5", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a21",
+     [](Transform* p) { return PlayerGun(p, "Weapon_MP5", "Weapon_MP5", "Items/Weapon_MP5", 0.085f, 30); }},
+    {"Weapons/Famas", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a22",
+     [](Transform* p) { return PlayerGun(p, "Famas", "Famas", "Items/Famas", 0.09f, 25); }},
     {"Weapons/Weapon_SPAS", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a12",
      [](Transform* p) { return PlayerGun(p, "Weapon_SPAS", "Weapon_SPAS", "Items/Weapon_SPAS", 0.6f, 8); }},
     {"Weapons/Weapon_SVD", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a13",

@@ -1,10 +1,16 @@
-// The whole first mission played by the autoplay from an empty data folder, as a player would.
+// The whole first mission played by the autoplay from an empty data folder, as a player would, then the
+// menu: a gun bought, upgraded and equipped, the next mission started; and a restart on the same folder.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <sstream>
 
 #include "app/Game.h"
+#include "frame/SceneSaveManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/ui/Ui.h"
 #include "platform/core/Log.h"
 #include "platform/core/Os.h"
 #include "platform/store/Preferences.h"
@@ -18,7 +24,23 @@ int Count(const std::string& text, const std::string& fragment) {
 }
 }  // namespace
 
-TEST(MissionFlow, TheAutoplayWinsTheFirstMissionAndReachesTheMenuPayingEachRewardOnce) {
+namespace {
+std::string TextAt(const std::string& root, const std::string& path) {
+    for (SceneObject* o : AllSceneObjects()) {
+        if (o->name != root) continue;
+        Transform* t = o->transform()->Find(path);
+        if (!t) t = o->transform()->FindDeep(path);
+        if (auto* text = t ? t->gameObject()->GetComponent<Text>() : nullptr) return text->text;
+    }
+    return {};
+}
+int Paid(const std::string& out, const std::regex& line) {
+    std::smatch m;
+    return std::regex_search(out, m, line) ? std::stoi(m[1]) : -1;
+}
+}  // namespace
+
+TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsTheSameState) {
     Log::SetConsoleEnabled(false);
     TempFolder data;
     GameOptions options;
@@ -53,6 +75,17 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionAndReachesTheMenuPayingEachRewar
         if (std::regex_search(l, m, headshot) || std::regex_search(l, m, levelGold)) gold += std::stoi(m[1]);
     }
 
+    // In the menu: what the store charged, in the order a player taps.
+    const int gunPrice = Paid(out, std::regex(R"(buying MP5 for (\d+) Money)"));
+    const int upgradePrice = Paid(out, std::regex(R"(upgrading 伤害 for (\d+) Money)"));
+    EXPECT_EQ(gunPrice, 600) << out;
+    EXPECT_EQ(upgradePrice, 200) << out;
+    for (const char* step : {"reached the menu", "tapping the store tab", "buying MP5", "upgrading 伤害", "MP5 is equipped",
+                             "equipment: main slot MP5", "map: Location_1", "level info: ", "starting the mission",
+                             "Scene loaded: Level_1_2"})
+        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
+    EXPECT_LT(out.find("starting the mission"), out.rfind("Scene loaded: Level_1_2")) << out;
+
     PreferenceStore::Open(data.Path() / PreferenceStore::FileName);
     EXPECT_EQ(PreferenceStore::GetInt("LevelIndex", 0), 4);
     EXPECT_EQ(PreferenceStore::GetInt("Mission_1_counter", 0), 4);
@@ -60,8 +93,43 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionAndReachesTheMenuPayingEachRewar
     for (const char* level : {"Level_1_1", "Level_1_2", "Level_1_3"})
         EXPECT_EQ(PreferenceStore::GetInt(std::string("Mission_1_") + level + "_complete", 0), 1) << level;
     EXPECT_EQ(PreferenceStore::GetInt("UserExpirience", 0), 100 + 150 + 200);
-    EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 0), 500 + money);  // 500 and 10: the starting purse
-    EXPECT_EQ(PreferenceStore::GetInt("currency_Gold", 0), 10 + gold);
+    // The first location is complete with the mission (its only one): its rewards are paid once.
+    EXPECT_EQ(Count(out, "location complete: Location_1, next: Location_2"), 1) << out;
+    const int locationMoney = Paid(out, std::regex(R"(location reward: Money (\d+))"));
+    const int locationGold = Paid(out, std::regex(R"(location reward: 金 (\d+))"));
+    EXPECT_EQ(locationMoney, 1000) << out;
+    EXPECT_EQ(locationGold, 10) << out;
+    EXPECT_EQ(PreferenceStore::GetInt("Location_IsComplete_Location_1", 0), 1);
+    const int moneyLeft = 500 + money + locationMoney - gunPrice - upgradePrice;  // 500 and 10: the starting purse
+    EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 0), moneyLeft);
+    EXPECT_EQ(PreferenceStore::GetInt("currency_Gold", 0), 10 + gold + locationGold);
     EXPECT_GE(money, 100 + 150 + 200);
+    EXPECT_EQ(PreferenceStore::GetInt("Purchase_Weapon_MP5", 0), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("Weapon_MP5_upgrade_伤害", 0), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("Weapon_MP5_upgrade_射速", -1), 0);
+    const std::string equipment = PreferenceStore::GetString("PlayerEquipmentData");
+    EXPECT_NE(equipment.find("\"MainSlot\": \"Weapon_MP5\""), std::string::npos) << equipment;
+    const std::string saved = PreferenceStore::GetString("GameData");
+    EXPECT_NE(saved.find("\"LevelName\": \"MainMenu\""), std::string::npos) << saved;
+    EXPECT_EQ(PreferenceStore::GetInt("NeedSelectDefaultMission", 0), 1);
+    PreferenceStore::Close();
+
+    // A restart on the same folder: the first scene leads to the menu, which shows what was bought.
+    ASSERT_TRUE(PreferenceStore::Open(data.Path() / PreferenceStore::FileName));
+    Engine::Init({});
+    Screen::SetSize(1280, 720);
+    SceneManager::LoadScene("Init");
+    ASSERT_TRUE(Engine::RunUntil([] { return SceneManager::GetActiveScene() && SceneManager::GetActiveScene()->name == "MainMenu"; }, 1200));
+    Engine::RunFrames(60);
+    EXPECT_EQ(TextAt("TopBar", "Money/Value"), std::to_string(moneyLeft));
+    for (SceneObject* o : AllSceneObjects())
+        if (o->name == "EquipmentTabButton") o->GetComponent<Button>()->onClick.Invoke();
+    Engine::RunFrames(30);
+    EXPECT_EQ(TextAt("MainSlot", "Filled/Name"), "MP5");
+    EXPECT_EQ(TextAt("MainSlot", "Filled/Power"), "战力 1110");
+    // The scene save record of the menu was applied on this visit.
+    ASSERT_TRUE(SceneSaveManager::Instance);
+    EXPECT_FALSE(SceneSaveManager::Instance->LevelIsFirstLoaded());
+    Engine::Shutdown();
     PreferenceStore::Close();
 }

@@ -176,9 +176,13 @@ TEST_F(ConsoleTest, SceneAndOfferCommandsLoadByBuildIndexAndShowTheDialog) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name, "MainMenu");
     EXPECT_TRUE(log.Contains("no scene with build index 99"));
 
-    auto* container = RectTransform::Create("Popups", nullptr);
-    container->gameObject()->AddComponent<Canvas>();
-    container->gameObject()->AddComponent<PopupContainer>();
+    // The menu scene carries its own popup container; one is made only when the scene has none.
+    PopupContainer* container = nullptr;
+    if (!PopupContainer::TryGet(container)) {
+        auto* rect = RectTransform::Create("Popups", nullptr);
+        rect->gameObject()->AddComponent<Canvas>();
+        container = rect->gameObject()->AddComponent<PopupContainer>();
+    }
     EXPECT_TRUE(DebugConsole::Execute("offers.show ConsoleStarter"));
     auto* offer = container->GetComponentInChildren<DialogPopup>();
     ASSERT_NE(offer, nullptr);

@@ -1,0 +1,38 @@
+#include "meta/menu/EquipStoreScreen.h"
+
+#include "combat/weapons/WeaponDataSO.h"
+#include "frame/ui/UIScreenController.h"
+#include "meta/menu/RifleUpgradeScreen.h"
+#include "meta/menu/Weapon3DPreviewPopup.h"
+#include "meta/shop/RifleShopItemSO.h"
+#include "platform/store/Preferences.h"
+
+void EquipStoreScreen::Hide() {
+    if (auto* c = GetComponent<Vorn::UISystem::UIScreenController>()) c->HideActiveView(true);
+    if (RifleUpgradeScreen* u = RifleUpgrade.Get()) u->Hide();
+}
+
+void EquipStoreScreen::OnBuy(ShopItemSO* shopItem) {
+    ShowBuyedItemPreview(shopItem);
+    // The "BuyItems" stat belongs to the achievement system, which this build does not have yet.
+}
+
+void EquipStoreScreen::ShowBuyedItemPreview(ShopItemSO* shopItem) {
+    auto* rifle = dynamic_cast<RifleShopItemSO*>(shopItem);
+    if (!rifle) return;
+    if (::Weapon3DPreviewPopup* p = Weapon3DPreviewPopup.Get()) p->Show(rifle->WeaponData.Get());
+}
+
+void EquipStoreScreen::ShowItemPreview(ShopItemSO* shopItem) {
+    auto* rifle = dynamic_cast<RifleShopItemSO*>(shopItem);
+    if (!rifle) return;
+    if (::Weapon3DPreviewPopup* p = Weapon3DPreviewPopup.Get()) p->ShowPreview(rifle->WeaponData.Get());
+}
+
+void EquipStoreScreen::OpenUpgrade(ShopItemSO* shopItem) {
+    auto* rifle = dynamic_cast<RifleShopItemSO*>(shopItem);
+    if (!rifle) return;
+    if (RifleUpgradeScreen* u = RifleUpgrade.Get()) u->Show(rifle);
+}
+
+void EquipStoreScreen::SetNewItemFlag() { PreferenceStore::SetInt(NewItemKey, 1); }

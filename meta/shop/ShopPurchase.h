@@ -1,0 +1,19 @@
+#pragma once
+// The payment of every menu purchase: the price and what it buys are written in one batch, so a crash can
+// never keep the money and drop the item, or the other way round. A shortage raises the currency
+// manager's not-enough event (the shortage popup) and writes nothing.
+#include "frame/PreferenceBatch.h"
+#include "frame/currency/PriceItem.h"
+
+class CurrencyManager;
+
+namespace ShopPurchase {
+// The player's currency manager (UserData's, else the first live one); nullptr when there is none.
+CurrencyManager* Currency();
+// Pays price and commits `owned` with it. False (nothing written) on a shortage or without a manager.
+bool Pay(const PriceItem& price, PreferenceBatch& owned);
+// Adds the ownership write of a shop key ("Purchase_" + key = 1) to a batch.
+void Own(PreferenceBatch& batch, const std::string& key);
+// Tells the listeners of the owned-keys registry after a committed Own.
+void NotifyOwned(const std::string& key);
+}  // namespace ShopPurchase
