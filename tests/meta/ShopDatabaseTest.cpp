@@ -32,7 +32,8 @@ TEST_F(ShopDatabaseTest, ShippedListHoldsTheCatalogueItemsInOrderWithTheirKinds)
     ASSERT_NE(list, nullptr);
     std::vector<std::string> keys;
     for (auto& i : list->Items) keys.push_back(i->Key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"Weapon_UMP", "Weapon_SPAS", "Weapon_SVD", "Weapon_Grenade", "Weapon_AID"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"Weapon_UMP", "Weapon_SPAS", "Weapon_SVD", "Weapon_Grenade", "Weapon_AID",
+                                                "Weapon_DualPistols", "Weapon_RPG"}));
     ShopItemSO* svd = nullptr;
     ASSERT_TRUE(ShopDatabase::GetFromKey("Weapon_SVD", svd));
     EXPECT_NE(dynamic_cast<RifleShopItemSO*>(svd), nullptr);
@@ -51,7 +52,7 @@ TEST_F(ShopDatabaseTest, ShippedListHoldsTheCatalogueItemsInOrderWithTheirKinds)
     // The kept list is loaded again once it is gone.
     Resources::UnloadAll();
     ASSERT_NE(ShopDatabase::Get(), nullptr);
-    EXPECT_EQ(ShopDatabase::Get()->Items.size(), 5u);
+    EXPECT_EQ(ShopDatabase::Get()->Items.size(), 7u);
 }
 
 TEST_F(ShopDatabaseTest, UnlockedPrecedence) {
