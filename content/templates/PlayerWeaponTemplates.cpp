@@ -165,6 +165,18 @@ const TemplateRegistration s_guns[] = {
     {"Weapons/Weapon_SVD", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a13", &Sniper},
     {"Weapons/Weapon_DualPistols", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a14", &DualPistols},
     {"Weapons/Weapon_RPG", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a15", &RocketLauncher},
+    // The machine gun on a sandbag stand: fast, heavy, never reloaded.
+    {"Weapons/MountedMG", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a18",
+     [](Transform* p) {
+         SceneObject* root = GunRoot(p, "MountedMG", {0.1f, 0.14f, 1.1f});
+         Weapon_Rifle* gun = Rifle(root, "Weapon_MountedMG", nullptr, 0.09f, 100);
+         gun->Damage = 30;
+         gun->Accuracy = 0.95f;
+         gun->WithoutReload = true;
+         gun->SetIsHeavy(true);
+         Points(gun, root->transform(), 1.1f);
+         return root;
+     }},
     {"Combat/Rocket", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a16", &Rocket},
     {"Combat/RocketBlast", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a17",
      [](Transform* p) {
