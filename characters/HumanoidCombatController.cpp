@@ -192,7 +192,16 @@ Routine HumanoidCombatController::InitShelterPlayerPositionIE(bool force) {
         if (Animator* a = GetAnimator()) a->SetBool("Shelter", true);
         co_await Wait::Seconds(ToShelterTransitionTime);
     }
-    // Weapon stands are taken over here once they exist in the game; a shelter without one goes on at once.
+    if (AutoUseWeaponStand && shelter && Owner && Owner->EquipController)
+        if (auto* stand = shelter->GetComponentInChildren<WeaponStand>(); stand && stand->Target) {
+            _weaponStand = stand;
+            HumanoidEquipController* equip = Owner->EquipController.Get();
+            equip->SelectWeapon(stand->Target.Get());
+            if (stand->BlockSwitch) equip->CanSwapWeapon = false;
+            Ref<HumanoidEquipController> equipRef = equip;
+            auto swapped = [equipRef] { return !equipRef || !equipRef->SwapAction; };
+            co_await Wait::Until(swapped);
+        }
     if (TargetShelter) TargetShelter->OnEnter(Owner ? Owner->gameObject() : gameObject());
     IsReady = true;
     _initShelterCor = {};
@@ -232,6 +241,19 @@ void HumanoidCombatController::ExitShelter() {
 void HumanoidCombatController::OnExitShelter() {
     if (_initShelterCor.IsRunning()) StopRoutine(_initShelterCor);
     _initShelterCor = {};
+    // The stand's gun stays on its stand: the previous weapon comes back.
+    if (WeaponStand* stand = _weaponStand.Get(); stand && Owner && Owner->EquipController) {
+        HumanoidEquipController* equip = Owner->EquipController.Get();
+        equip->CanSwapWeapon = true;
+        if (stand->Target && equip->SelectedWeapon() == stand->Target.Get()) {
+            if (Owner->IK) {
+                Owner->IK->IsLeftHandEnabled = false;
+                Owner->IK->IsRightHandEnabled = false;
+            }
+            equip->SelectLastWeapon();
+        }
+    }
+    _weaponStand.Reset();
     IsReady = false;
     ResetAnimator();
     if (Owner && Owner->IK) {
@@ -257,6 +279,8 @@ void HumanoidCombatController::CombatUpdate() {
     if (health && health->Health() <= 0) return;
     HumanoidWeaponsController* weapons = Owner->WeaponController.Get();
     Weapon* held = weapons ? weapons->SelectedWeapon.Get() : nullptr;
+    if (WeaponStand* stand = _weaponStand.Get(); stand && Owner->IK)
+        if (Transform* look = Owner->IK->LookAtPoint.Get()) stand->SetTarget(look->position());
     if (!held) {
         LookOutEnabled = true;
     } else {

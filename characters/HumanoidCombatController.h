@@ -4,6 +4,7 @@
 #include "characters/CombatController.h"
 #include "characters/HumanoidWeaponsController.h"
 #include "characters/Shelter.h"
+#include "combat/weapons/WeaponStand.h"
 #include "platform/core/Events.h"
 #include "platform/core/Routine.h"
 
@@ -39,6 +40,8 @@ public:
 
     Shelter::ShelterType ShelterTypeValue() const { return _shelterType; }
     Shelter::DirectionType ShelterDirectionValue() const { return _shelterDirectionType; }
+    // The weapon stand taken over in the current shelter, if any.
+    WeaponStand* CurrentWeaponStand() const { return _weaponStand.Get(); }
 
     virtual void OnEnterShelter(bool force);
     virtual void CombatUpdate();
@@ -62,4 +65,5 @@ private:
     float _shelterDirectionTypeValue = 2;
     float _shelterValuesSpeed = 10;
     RoutineHandle _initShelterCor;
+    Ref<WeaponStand> _weaponStand;
 };

@@ -13,4 +13,9 @@ void CombatLayers::Setup() {
     Physics::IgnoreLayerCollision(Weapons, EnemyBody);
     Physics::IgnoreLayerCollision(Weapons, TriggerVolumes);
     Physics::IgnoreLayerCollision(TriggerVolumes, TriggerVolumes);
+    LayerMask::SetLayerName(Projectiles, "Projectiles");
+    Physics::IgnoreLayerCollision(Projectiles, PlayerBody);
+    Physics::IgnoreLayerCollision(Projectiles, Weapons);
+    Physics::IgnoreLayerCollision(Projectiles, TriggerVolumes);
+    Physics::IgnoreLayerCollision(Projectiles, Projectiles);
 }

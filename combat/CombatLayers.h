@@ -11,6 +11,9 @@ struct CombatLayers {
     static constexpr int EnemyBody = 9;
     static constexpr int Weapons = 10;
     static constexpr int TriggerVolumes = 11;
+    // Flying rockets: they leave the launcher inside the shooter's reach, so they pass the player's body,
+    // the weapons and the zones.
+    static constexpr int Projectiles = 12;
 
     static constexpr int Bit(int layer) { return 1 << layer; }
     // What hit-scan shots, shot-through rays and test hits test against.

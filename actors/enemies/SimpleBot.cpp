@@ -1,5 +1,7 @@
 #include "actors/enemies/SimpleBot.h"
 
+#include "combat/weapons/WeaponStand.h"
+
 #include "actors/targets/AttackTarget.h"
 #include "actors/targets/AttackTargetsCollection.h"
 #include "actors/targets/BotShootTargetSetter.h"
@@ -45,9 +47,12 @@ void ExplodeInHand(Weapon* grenade) {
     if (auto* g = dynamic_cast<Weapon_PTPGrenade*>(grenade)) g->ExplodeInHand();
 }
 
-// The mounted weapon under the shelter: (stand, its weapon). No shelter carries one until mounted guns
-// exist, so both are empty.
-std::pair<SceneComponent*, Weapon*> FindStand(Shelter*) { return {nullptr, nullptr}; }
+// The mounted weapon under the shelter: (stand, its weapon); both empty when the shelter has none.
+std::pair<SceneComponent*, Weapon*> FindStand(Shelter* shelter) {
+    WeaponStand* stand = shelter ? shelter->GetComponentInChildren<WeaponStand>() : nullptr;
+    if (!stand) return {nullptr, nullptr};
+    return {stand, stand->Target.Get()};
+}
 
 void KillRagdoll(SceneComponent* ragdoll, const DamageData& damage) {
     if (auto* r = dynamic_cast<RagdollDeath*>(ragdoll)) r->Kill(damage);

@@ -45,7 +45,7 @@ void PlayerHealth::SetHealth(float value) {
 }
 
 bool PlayerHealth::CanReceiveDamage(const DamageData& damageData) const {
-    if (!_isAlive) return false;
+    if (!_isAlive || _fallen) return false;
     const DamageTypes type = damageData.Type;
     HumanoidCombatController* combat = CombatController();
     if (Shelter* shelter = combat ? combat->TargetShelter.Get() : nullptr) {
@@ -87,7 +87,12 @@ void PlayerHealth::ApplyDamage(DamageData damageData) {
 }
 
 void PlayerHealth::Dead(const DamageData& damageData) {
-    if (!_isAlive) return;
+    if (!_isAlive || _fallen) return;
+    if (DeferDeath && LethalHitEvent.ListenerCount() > 0) {
+        _fallen = true;
+        LethalHitEvent.Invoke(damageData);
+        return;
+    }
     // Marked dead before the death is announced: a listener that hits or kills the player again must
     // not announce a second death.
     _isAlive = false;
@@ -95,6 +100,21 @@ void PlayerHealth::Dead(const DamageData& damageData) {
     if (EventSO* channel = OnDead.Get()) channel->Call();
     if (Humanoid* hub = Controlled.Get())
         if (HumanoidMotion* motion = hub->Motion.Get()) motion->Disable();
+}
+
+void PlayerHealth::Recover(float health) {
+    if (!_isAlive || !_fallen) return;
+    _fallen = false;
+    SetHealth(health);
+}
+
+void PlayerHealth::ConfirmDeath(const DamageData& damageData) {
+    if (!_fallen) return;
+    _fallen = false;
+    const bool defer = DeferDeath;
+    DeferDeath = false;
+    Dead(damageData);
+    DeferDeath = defer;
 }
 
 void PlayerHealth::Kill() {

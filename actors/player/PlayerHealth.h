@@ -40,6 +40,10 @@ public:
     Ref<EventSO> OnHit, OnDead;
     SceneEvent<> HealEvent;
     SceneEvent<DamageData> DeadEvent;
+    // Set: a lethal hit does not kill at once. The player falls, takes no more hits, and LethalHitEvent
+    // asks whoever offers a second chance; ConfirmDeath or Recover settles it.
+    bool DeferDeath = false;
+    SceneEvent<DamageData> LethalHitEvent;
 
     void Awake() override;
     void Update() override;
@@ -70,6 +74,11 @@ public:
     void DeadDetection(const DamageData& damageData);
     void SetHeadArmor(OutfitItemDataSO* data);
     void SetBodyArmor(OutfitItemDataSO* data);
+    // A fallen player whose second chance was taken: alive again with the given health.
+    void Recover(float health);
+    // A fallen player whose second chance was declined: the death the lethal hit would have been.
+    void ConfirmDeath(const DamageData& damageData);
+    bool IsFallen() const { return _fallen; }
 
 private:
     void ApplyDamage(DamageData damageData);
@@ -77,6 +86,7 @@ private:
     void Recalculate();
 
     bool _isAlive = true;
+    bool _fallen = false;
     float _health = 100;
     float _maxHealth = 100;
     float _armorValue = 0;

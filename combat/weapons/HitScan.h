@@ -6,6 +6,7 @@
 #include "combat/damage/DamageTypes.h"
 #include "frame/EventSO.h"
 #include "platform/physics/Physics.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Scene.h"
 
 struct HitScan {
@@ -16,6 +17,11 @@ struct HitScan {
         EventSO* hitEvent = nullptr;            // raised with the hit collider's shared material
         EventSO* hitWithDamageEvent = nullptr;  // raised with the owner id
         std::string ownerId;
+        // Damage fall-off by distance: the curve read at clamp(distance ÷ decayDistance, 0, 1), or at 0 when
+        // decayDistance is 0. No curve: full damage at any distance.
+        const Curve* decay = nullptr;
+        float decayDistance = 0;
+        float Falloff(float distance) const;
     };
     // Fires along muzzle→aimPoint. Returns whether anything was hit; `end` is the hit point, else missEnd.
     static bool Fire(Vector3 muzzle, Vector3 aimPoint, Vector3 missEnd, const Shot& shot, RaycastHit& hit, Vector3& end);

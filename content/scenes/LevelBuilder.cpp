@@ -149,6 +149,7 @@ void BuildLevel(const LevelLayout& layout) {
         return;
     }
     playerObject->transform()->SetPosition(layout.PlayerSpawn);
+    ApplyLevelLoadout(layout.Arsenal, playerObject);
     auto* player = playerObject->GetComponent<Humanoid>();
     auto* playerHealth = playerObject->GetComponent<PlayerHealth>();
     SceneObject::Create("ShootTargets")->AddComponent<PlayerShootTargets>();
@@ -317,6 +318,10 @@ void BuildLevel(const LevelLayout& layout) {
     listen(LevelAssets::StartEvent, [game] { if (game) game->OnStartGame(); });
     listen(LevelAssets::WinEvent, [game] { if (game) game->OnWin(); });
     listen(LevelAssets::FailEvent, [game] { if (game) game->OnFail(); });
+
+    std::vector<Transform*> stops;
+    for (const Wave& w : waves) stops.push_back(w.point->transform());
+    PlaceLevelArsenal(layout.Arsenal, stops, player, playerHealth, manager, canvas);
 
     // Dialogs (offers) need a container.
     RectTransform* popups = RectTransform::Create("Popups", canvas.root->transform());

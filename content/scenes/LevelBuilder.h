@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "characters/Shelter.h"
+#include "content/scenes/LevelBuilderArsenal.h"
 #include "platform/core/Math.h"
 
 struct LevelBlock {
@@ -41,6 +42,8 @@ struct LevelLayout {
     std::vector<LevelEnemy> Enemies;
     // Seconds after its wave starts before a soldier may throw its grenade.
     float GrenadeDelay = 12;
+    // Loadout, loose weapons, mounted guns and the scope mode of the level.
+    LevelArsenal Arsenal;
 };
 
 // Channels and reward items every level uses (resource paths).

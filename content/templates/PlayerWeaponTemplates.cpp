@@ -1,9 +1,19 @@
-// The player's guns as the catalogue builds them by item key: a firing rifle with its data asset, hand
-// points and connect point. Grenades and the aid kit come from the combat templates.
+// The player's guns as the catalogue builds them by item key: each kind with its data asset, hand points,
+// shoot point and connect point. Grenades and the aid kit come from the combat templates.
 #include "characters/ItemConnectPoint.h"
 #include "combat/CombatLayers.h"
+#include "combat/weapons/ExplodingCollisionRocket.h"
+#include "combat/weapons/RocketPropulsion.h"
+#include "combat/weapons/ShotgunPump.h"
+#include "combat/weapons/Weapon_DualAdaptor.h"
+#include "combat/weapons/Weapon_RPG.h"
 #include "combat/weapons/Weapon_Rifle.h"
+#include "combat/weapons/Weapon_Shotgun.h"
+#include "combat/weapons/Weapon_Sniper.h"
+#include "combat/effects/EffectParticles.h"
+#include "content/templates/PrimitiveVisuals.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 Transform* Point(const char* name, Transform* parent, Vector3 local) {
@@ -12,24 +22,139 @@ Transform* Point(const char* name, Transform* parent, Vector3 local) {
     return o->transform();
 }
 
-SceneObject* PlayerGun(Transform* parent, const char* name, const char* key, const char* data, float shotDelay,
-                       int bullets) {
+ObjectTemplate Tracer(const char* key) {
+    const ObjectTemplate* t = TemplateRegistry::Find(key);
+    return t ? *t : ObjectTemplate();
+}
+
+// Shoot point, hand points and the connect point every held gun has.
+void Points(IWeaponIK* ik, Transform* root, float length) {
+    ik->SetShootPoint(Point("ShootPoint", root, {0, 0.05f, length}));
+    ik->SetRightHandPoint(Point("RightHandPoint", root, {0, 0, 0}));
+    ik->SetLeftHandPoint(Point("LeftHandPoint", root, {0, 0, length * 0.5f}));
+    Point("ConnectPoint", root, {0, 0, 0.1f})->gameObject()->AddComponent<ItemConnectPoint>();
+}
+
+SceneObject* GunRoot(Transform* parent, const char* name, Vector3 size) {
     auto* root = SceneObject::Create(name, parent);
     root->layer = CombatLayers::Weapons;
+    PrimitiveVisuals::Add(root->transform(), PrimitiveType::Cube, size, PrimitiveVisuals::Gun, {0, 0, size.z * 0.5f});
+    return root;
+}
+
+Weapon_Rifle* Rifle(SceneObject* root, const char* key, const char* data, float shotDelay, int bullets) {
     auto* rifle = root->AddComponent<Weapon_Rifle>();
     rifle->Key = key;
     rifle->Type = Weapon::WeaponType::Rifle;
-    rifle->WeaponData = AssetRef<RifleWeaponDataSO>(data);
-    if (const ObjectTemplate* tracer = TemplateRegistry::Find("Combat/BulletTracer")) rifle->BulletTracer = *tracer;
+    if (data) rifle->WeaponData = AssetRef<RifleWeaponDataSO>(data);
+    rifle->BulletTracer = Tracer("Combat/BulletTracer");
     rifle->HitEvent = AssetRef<EventSO>("Combat/RifleHit");
     rifle->HitWithDamageEvent = AssetRef<EventSO>("Combat/RifleHitDamage");
     rifle->ShotDelay = shotDelay;
     rifle->SetBulletMax(bullets);
     rifle->SetBullets(bullets);
-    rifle->SetShootPoint(Point("ShootPoint", root->transform(), {0, 0.05f, 0.6f}));
-    rifle->SetRightHandPoint(Point("RightHandPoint", root->transform(), {0, 0, 0}));
-    rifle->SetLeftHandPoint(Point("LeftHandPoint", root->transform(), {0, 0, 0.3f}));
+    return rifle;
+}
+
+SceneObject* PlayerGun(Transform* parent, const char* name, const char* key, const char* data, float shotDelay,
+                       int bullets) {
+    SceneObject* root = GunRoot(parent, name, {0.06f, 0.12f, 0.6f});
+    Points(Rifle(root, key, data, shotDelay, bullets), root->transform(), 0.6f);
+    return root;
+}
+
+// Pump shotgun: loaded shell by shell, pellets fall off over twenty metres.
+SceneObject* Shotgun(Transform* parent) {
+    SceneObject* root = GunRoot(parent, "Weapon_SPAS", {0.07f, 0.12f, 0.7f});
+    auto* gun = root->AddComponent<Weapon_Shotgun>();
+    gun->Key = "Weapon_SPAS";
+    gun->WeaponData = AssetRef<RifleWeaponDataSO>("Items/Weapon_SPAS");
+    gun->BulletTracer = Tracer("Combat/BulletTracerShort");
+    gun->OnHit = AssetRef<EventSO>("Combat/RifleHit");
+    gun->OnHitDamageable = AssetRef<EventSO>("Combat/RifleHitDamage");
+    gun->ShotDelay = 0.6f;
+    gun->ShootDistance = 20;
+    gun->DamageDecay = Curve::Linear(0, 1, 1, 0.3f);
+    gun->Spray = 0.5f;
+    gun->Burst = false;
+    gun->SetBulletMax(6);
+    gun->SetBullets(6);
+    gun->SetSingleReload(false);
+    Points(gun, root->transform(), 0.7f);
+    auto* slide = SceneObject::Create("Pump", root->transform());
+    slide->transform()->SetLocalPosition({0, -0.05f, 0.4f});
+    PrimitiveVisuals::Add(slide->transform(), PrimitiveType::Cube, {0.08f, 0.06f, 0.15f}, PrimitiveVisuals::Gun);
+    auto* pump = slide->AddComponent<ShotgunPump>();
+    pump->SlideOffset = {0, 0, -0.12f};
+    Ref<ShotgunPump> pumpRef = pump;
+    gun->ShootEvent.AddListener(gun, [pumpRef] { if (pumpRef) pumpRef->Action(); });
+    return root;
+}
+
+SceneObject* Sniper(Transform* parent) {
+    SceneObject* root = GunRoot(parent, "Weapon_SVD", {0.05f, 0.1f, 0.9f});
+    auto* gun = root->AddComponent<Weapon_Sniper>();
+    gun->Key = "Weapon_SVD";
+    gun->BulletTracer = Tracer("Combat/BulletTracer");
+    gun->OnHit = AssetRef<EventSO>("Combat/RifleHit");
+    gun->OnHitDamageable = AssetRef<EventSO>("Combat/RifleHitDamage");
+    gun->Damage = 110;
+    gun->SetBulletMax(5);
+    gun->SetBullets(5);
+    Points(gun, root->transform(), 0.9f);
+    return root;
+}
+
+// Two pistols, each a small rifle of its own, held as one weapon.
+SceneObject* DualPistols(Transform* parent) {
+    auto* root = SceneObject::Create("Weapon_DualPistols", parent);
+    root->layer = CombatLayers::Weapons;
+    auto* adaptor = root->AddComponent<Weapon_DualAdaptor>();
+    adaptor->Key = "Weapon_DualPistols";
+    for (int side = 0; side < 2; ++side) {
+        SceneObject* pistol = GunRoot(root->transform(), side == 0 ? "PistolLeft" : "PistolRight", {0.04f, 0.1f, 0.22f});
+        pistol->transform()->SetLocalPosition({side == 0 ? -0.15f : 0.15f, 0, 0});
+        Weapon_Rifle* gun = Rifle(pistol, "Weapon_Pistol", nullptr, 0.22f, 12);
+        gun->Damage = 22;
+        gun->Accuracy = 0.92f;
+        gun->FireMode = Weapon_Rifle::FireModeTypes::Auto;
+        gun->SetShootPoint(Point("ShootPoint", pistol->transform(), {0, 0.04f, 0.22f}));
+        (side == 0 ? adaptor->WeaponLeft : adaptor->WeaponRight) = gun;
+    }
+    adaptor->SetShootPoint(Point("ShootPoint", root->transform(), {0, 0.05f, 0.3f}));
+    adaptor->SetLeftHandPoint(Point("LeftHandPoint", root->transform(), {0, 0, 0}));
+    adaptor->SetRightHandPoint(Point("RightHandPoint", root->transform(), {0, 0, 0}));
     Point("ConnectPoint", root->transform(), {0, 0, 0.1f})->gameObject()->AddComponent<ItemConnectPoint>();
+    return root;
+}
+
+SceneObject* Rocket(Transform* parent) {
+    auto* o = SceneObject::Create("Rocket", parent);
+    o->layer = CombatLayers::Projectiles;
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+    o->AddComponent<SphereCollider>()->radius = 0.08f;
+    o->AddComponent<RocketPropulsion>()->Speed = 30;
+    auto* rocket = o->AddComponent<ExplodingCollisionRocket>();
+    rocket->ExplosionRadius = 4;
+    rocket->ExplosionDamage = 250;
+    rocket->ExplosionTemplate = Tracer("Combat/RocketBlast");
+    PrimitiveVisuals::Add(o->transform(), PrimitiveType::Capsule, {0.1f, 0.15f, 0.1f}, PrimitiveVisuals::Gun);
+    return o;
+}
+
+SceneObject* RocketLauncher(Transform* parent) {
+    SceneObject* root = GunRoot(parent, "Weapon_RPG", {0.12f, 0.12f, 1.0f});
+    auto* rpg = root->AddComponent<Weapon_RPG>();
+    rpg->Key = "Weapon_RPG";
+    rpg->SetIsHeavy(true);
+    Points(rpg, root->transform(), 1.0f);
+    auto* view = SceneObject::Create("RocketView", root->transform());
+    view->transform()->SetLocalPosition({0, 0.02f, 1.1f});
+    PrimitiveVisuals::Add(view->transform(), PrimitiveType::Capsule, {0.1f, 0.15f, 0.1f}, PrimitiveVisuals::Gun);
+    rpg->GrenadeView = view;
+    rpg->GrenadeTemplate = Tracer("Combat/Rocket");
     return root;
 }
 
@@ -40,9 +165,28 @@ const TemplateRegistration s_guns[] = {
      [](Transform* p) { return PlayerGun(p, "Weapon_MP5", "Weapon_MP5", "Items/Weapon_MP5", 0.085f, 30); }},
     {"Weapons/Famas", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a22",
      [](Transform* p) { return PlayerGun(p, "Famas", "Famas", "Items/Famas", 0.09f, 25); }},
-    {"Weapons/Weapon_SPAS", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a12",
-     [](Transform* p) { return PlayerGun(p, "Weapon_SPAS", "Weapon_SPAS", "Items/Weapon_SPAS", 0.6f, 8); }},
-    {"Weapons/Weapon_SVD", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a13",
-     [](Transform* p) { return PlayerGun(p, "Weapon_SVD", "Weapon_SVD", "Items/Weapon_SVD", 0.8f, 10); }},
+    {"Weapons/Weapon_SPAS", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a12", &Shotgun},
+    {"Weapons/Weapon_SVD", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a13", &Sniper},
+    {"Weapons/Weapon_DualPistols", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a14", &DualPistols},
+    {"Weapons/Weapon_RPG", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a15", &RocketLauncher},
+    // The machine gun on a sandbag stand: fast, heavy, never reloaded.
+    {"Weapons/MountedMG", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a18",
+     [](Transform* p) {
+         SceneObject* root = GunRoot(p, "MountedMG", {0.1f, 0.14f, 1.1f});
+         Weapon_Rifle* gun = Rifle(root, "Weapon_MountedMG", nullptr, 0.09f, 100);
+         gun->Damage = 30;
+         gun->Accuracy = 0.95f;
+         gun->WithoutReload = true;
+         gun->SetIsHeavy(true);
+         Points(gun, root->transform(), 1.1f);
+         return root;
+     }},
+    {"Combat/Rocket", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a16", &Rocket},
+    {"Combat/RocketBlast", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a17",
+     [](Transform* p) {
+         auto* o = SceneObject::Create("RocketBlast", p);
+         o->AddComponent<EffectParticles>();
+         return o;
+     }},
 };
 }  // namespace

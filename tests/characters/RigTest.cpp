@@ -110,7 +110,7 @@ TEST_F(RigTest, TheControllerMeetsTheCharacterContract) {
     AnimatorContract contract;
     contract.minimumLayerCount = 7;
     for (const char* st : {"Base Layer.Idle", "Base Layer.MoveMachine.MoveStart", "Base Layer.MoveMachine.MoveLoop", "In",
-                           "Out", "Stay", "Sit", "Empty", "Idle"})
+                           "Out", "Stay", "Sit", "Empty", "Idle", "Revival"})
         contract.states.push_back({st, 0});
     for (int layer = 3; layer < 6; ++layer)
         for (const char* st : {"None", "Idle", "Aim", "Shoot", "Reload", "Holster", "Equip", "EquipOutside", "HolsterOutside"})

@@ -22,6 +22,9 @@
 #include "levels/FailScreen.h"
 #include "levels/GameCanvas.h"
 #include "levels/LevelInfoSO.h"
+#include "actors/hud/PlayerRevivalScreen.h"
+#include "actors/player/PlayerRevival.h"
+#include "frame/player/PlayerEquipmentData.h"
 #include "levels/LevelInitializer.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelUpScreen.h"
@@ -173,11 +176,45 @@ TEST_F(LevelContractTest, EveryLevelIsLostWhenThePlayerDies) {
         ASSERT_TRUE(manager && canvas);
         ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, 300));
         Player()->GetComponent<PlayerHealth>()->Kill();
-        EXPECT_TRUE(manager->IsEndCalled());
+        // The fall opens the revival offer; without the item its countdown runs out and the level is lost.
+        auto* offer = FindObjectOfType<PlayerRevivalScreen>();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_FALSE(manager->IsEndCalled());
+        ASSERT_TRUE(Engine::RunUntil([&] { return manager->IsEndCalled(); }, 60 * 8));
         ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->FailScreen); }, 300));
         EXPECT_FALSE(IsActive(canvas->WinScreen));
         EXPECT_EQ(LevelManager::GlobalLevelIndex(), 1);
     }
+}
+
+TEST_F(LevelContractTest, AFallenPlayerRevivesWithTheItemAndGivingUpLosesTheLevel) {
+    Load("Level_2_2");
+    LevelManager* manager = LevelManager::Instance.Get();
+    auto* canvas = FindObjectOfType<GameCanvas>();
+    ASSERT_TRUE(manager && canvas);
+    ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, 300));
+    PlayerEquipmentData::SetItemCount("UsageItem_Revival", 1);
+    auto* health = Player()->GetComponent<PlayerHealth>();
+    health->Kill();
+    auto* offer = FindObjectOfType<PlayerRevivalScreen>();
+    ASSERT_NE(offer, nullptr);
+    auto* flow = FindObjectOfType<PlayerRevival>();
+    ASSERT_TRUE(Engine::RunUntil([&] { return flow->WaitRevivalInput(); }, 120));
+    offer->Revival();
+    ASSERT_TRUE(Engine::RunUntil([&] { return !flow->RevivalAction(); }, 120));
+    EXPECT_TRUE(health->IsAlive());
+    EXPECT_NEAR(health->Health(), health->MaxHealth() * 0.25f, 1e-3f);
+    EXPECT_EQ(PlayerEquipmentData::GetItemCount("UsageItem_Revival"), 0);
+    EXPECT_FALSE(manager->IsEndCalled());
+    ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, 300));
+
+    // A second fall with no item left: giving up ends the level as lost.
+    health->Kill();
+    ASSERT_TRUE(Engine::RunUntil([&] { return flow->WaitRevivalInput(); }, 120));
+    offer->CancelRevival();
+    ASSERT_TRUE(Engine::RunUntil([&] { return manager->IsEndCalled(); }, 60));
+    EXPECT_FALSE(health->IsAlive());
+    ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->FailScreen); }, 300));
 }
 
 TEST_F(LevelContractTest, ALostLevelIsReplayedFromTheFailScreen) {
@@ -186,7 +223,7 @@ TEST_F(LevelContractTest, ALostLevelIsReplayedFromTheFailScreen) {
     ASSERT_NE(canvas, nullptr);
     ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, 300));
     Player()->GetComponent<PlayerHealth>()->Kill();
-    ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->FailScreen); }, 300));
+    ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->FailScreen); }, 60 * 10));
     Ref<SceneObject> oldPlayer = Player()->gameObject();
     auto* fail = canvas->FailScreen->GetComponent<FailScreen>();
     ASSERT_TRUE(Engine::RunUntil([&] { return fail->RoutineDone(); }, 600));

@@ -34,7 +34,7 @@ TEST_F(ShopDatabaseTest, ShippedListHoldsTheCatalogueItemsInOrderWithTheirKinds)
     for (auto& i : list->Items) keys.push_back(i->Key);
     EXPECT_EQ(keys, (std::vector<std::string>{"Weapon_UMP", "Weapon_SPAS", "Weapon_SVD", "Weapon_Grenade", "Weapon_AID",
                                               "Weapon_MP5", "Famas", "Outfit_Helmet", "Outfit_Vest", "Outfit_Pants",
-                                              "Outfit_Boots"}));
+                                              "Outfit_Boots", "Weapon_DualPistols", "Weapon_RPG"}));
     ShopItemSO* svd = nullptr;
     ASSERT_TRUE(ShopDatabase::GetFromKey("Weapon_SVD", svd));
     EXPECT_NE(dynamic_cast<RifleShopItemSO*>(svd), nullptr);
