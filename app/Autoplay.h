@@ -59,6 +59,7 @@ private:
     bool _levelStarted = false;
     bool _fireAllowed = true;
     std::vector<std::string> _firstMissionScenes;
+    std::vector<std::string> _otherMissionScenes;  // other missions' levels, played the same way
     std::string _scene;
     ListenerToken _sceneToken{};
 
