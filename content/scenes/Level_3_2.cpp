@@ -146,7 +146,6 @@ void BuildLevel_3_2() {
         ride->Player = parts.Player->GetComponent<PlayerHumanoid>();
         ride->Path = road;
         Ref<WayPoint> first = parts.Stops.empty() ? nullptr : parts.Stops.front();
-        parts.Initializer->StartWayPoint = nullptr;  // the ride brings the player there
         Ref<PlayerCarController> rideRef = ride;
         Ref<Transport_Pickup> truckRef = truck;
         Ref<BezierSpline> roadRef = road;

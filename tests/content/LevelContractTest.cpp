@@ -97,7 +97,7 @@ protected:
         return out;
     }
     // Levels may open with a scripted ride before the controls are shown.
-    static constexpr int kControlsFrames = 900;
+    static constexpr int kControlsFrames = 1200;
 };
 
 bool IsActive(const Ref<Vorn::UISystem::UIScreenView>& view) { return view && view->gameObject()->activeInHierarchy(); }
