@@ -100,7 +100,8 @@ void BuildLevel_3_1() {
         {1, [](Transform* p) { return Turret(p, {5, 0, 26.2f}, 180); }},
         {1, [](Transform* p) { return Drone(p); }},
     };
-    l.Wire = [](const LevelParts& parts) { Mission3::PlaceFireBarrel(parts.Enemies, {0, 0, 15.4f}); };
+    // Beside the left soldier's wall, where the patrol passes: its fire reaches both.
+    l.Wire = [](const LevelParts& parts) { Mission3::PlaceFireBarrel(parts.Enemies, {-2.6f, 0, 16.4f}); };
     BuildLevel(l);
 }
 const SceneRecipeRegistration s_level_3_1("Level_3_1", &BuildLevel_3_1);
