@@ -1,4 +1,5 @@
 #include "app/Autoplay.h"
+#include "app/AutoplayMission3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,7 @@ Autoplay::Autoplay() {
     if (auto* mission = Resources::Load<MissionSO>(kFirstMission))
         for (auto& level : mission->Levels)
             if (level) _firstMissionScenes.push_back(level->SceneName);
+    _otherMissionScenes = AutoplayMission3::LevelScenes();
     _sceneToken = SceneManager::sceneLoaded().AddListener([this](Scene* s) { OnSceneLoaded(s); });
     // What the level announces (a kill counter, the end banners) is what the player hears of it.
     Listen(LevelAssets::KillEvent, &Autoplay::OnKill);
@@ -100,6 +102,8 @@ void Autoplay::OnSceneLoaded(Scene* scene) {
     _scene = scene->name;
     _inLevel = false;
     for (const std::string& s : _firstMissionScenes)
+        if (s == _scene) _inLevel = true;
+    for (const std::string& s : _otherMissionScenes)
         if (s == _scene) _inLevel = true;
     _levelStarted = false;
     _winNarrated = false;

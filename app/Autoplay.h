@@ -66,6 +66,7 @@ private:
     MenuAutoplay _menu;
     bool _missionFromMenu = false;
     std::vector<std::string> _firstMissionScenes;
+    std::vector<std::string> _otherMissionScenes;  // other missions' levels, played the same way
     std::string _scene;
     ListenerToken _sceneToken{};
 

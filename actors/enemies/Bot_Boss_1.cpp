@@ -62,6 +62,15 @@ Routine Bot_Boss_1::BrainIE() {
                 if (_shootTimer < ShootTime) {
                     _shootTimer += Time::deltaTime();
                     SetShooting(_bodyAimed);
+                    // A handed-over point is taken once this shooting phase has run long enough (not in the
+                    // standing phase, where the timer still holds the last phase's full length).
+                    if (_needChangePosition && _shootTimer - MinimumShootTimeBeforChangePosition > 0) {
+                        _shootTimer = 0;
+                        _stayTimer = 0;
+                        SetShooting(false);
+                        TargetPoint = _nextWayPoint;
+                        _needChangePosition = false;
+                    }
                 } else {
                     SetShooting(false);
                     if (_stayTimer < StayTime) {
@@ -70,13 +79,6 @@ Routine Bot_Boss_1::BrainIE() {
                         _shootTimer = 0;
                         _stayTimer = 0;
                     }
-                }
-                if (_needChangePosition && _shootTimer - MinimumShootTimeBeforChangePosition > 0) {
-                    _shootTimer = 0;
-                    _stayTimer = 0;
-                    SetShooting(false);
-                    TargetPoint = _nextWayPoint;
-                    _needChangePosition = false;
                 }
             } else {
                 SetShooting(false);

@@ -212,6 +212,17 @@ void BuildLevel(const LevelLayout& layout) {
         waves[static_cast<size_t>(e.Stop)].soldiers.push_back(soldier);
         allEnemies.push_back(soldier);
     }
+    for (size_t i = 0; i < layout.Extras.size(); ++i) {
+        const LevelExtra& x = layout.Extras[i];
+        if (x.Stop < 0 || x.Stop >= static_cast<int>(waves.size()) || !x.Place) {
+            Log::Error("Level " + layout.SceneName + ": objective of an unknown stop skipped");
+            continue;
+        }
+        SceneObject* o = x.Place(enemiesRoot->transform());
+        if (!o) continue;
+        waves[static_cast<size_t>(x.Stop)].soldiers.push_back(o);
+        allEnemies.push_back(o);
+    }
     // Later waves wait out of sight until the player is sent to their stop.
     for (size_t w = 1; w < waves.size(); ++w)
         for (SceneObject* s : waves[w].soldiers) s->SetActive(false);
@@ -328,4 +339,14 @@ void BuildLevel(const LevelLayout& layout) {
     popups->SetAnchors({0, 0}, {1, 1});
     popups->SetSizeDelta({0, 0});
     popups->gameObject()->AddComponent<PopupContainer>();
+
+    if (layout.Wire) {
+        LevelParts parts;
+        parts.Player = player;
+        parts.Manager = manager;
+        parts.Initializer = initializer;
+        for (const Wave& w : waves) parts.Stops.push_back(w.point);
+        parts.Enemies = enemiesRoot->transform();
+        layout.Wire(parts);
+    }
 }

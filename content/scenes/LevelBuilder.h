@@ -3,6 +3,7 @@
 // of stops, each a way point with its cover; every stop has a wave of enemy soldiers that start when the
 // player is sent there. A cleared wave sends the player on; the last one wins the level; the player's
 // death loses it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,29 @@ struct LevelEnemy {
     int Damage = 3;  // per bullet of its rifle
 };
 
+class Humanoid;
+class LevelInitializer;
+class LevelManager;
+class SceneObject;
+class Transform;
+class WayPoint;
+
+// An objective of a wave that is not a soldier (a turret, a drone, a vehicle): placed under the enemies'
+// root, shown when its wave starts, counted by the wave and the level. Its death announces a kill itself.
+struct LevelExtra {
+    int Stop = 0;
+    std::function<SceneObject*(Transform* parent)> Place;
+};
+
+// What a recipe's own wiring may reach once the level is built.
+struct LevelParts {
+    Humanoid* Player = nullptr;
+    LevelManager* Manager = nullptr;
+    LevelInitializer* Initializer = nullptr;
+    std::vector<WayPoint*> Stops;
+    Transform* Enemies = nullptr;
+};
+
 struct LevelLayout {
     std::string SceneName;
     std::string LevelAsset;  // the level's LevelInfoSO
@@ -44,6 +68,9 @@ struct LevelLayout {
     float GrenadeDelay = 12;
     // Loadout, loose weapons, mounted guns and the scope mode of the level.
     LevelArsenal Arsenal;
+    std::vector<LevelExtra> Extras;
+    // Runs last, with the built level.
+    std::function<void(const LevelParts&)> Wire;
 };
 
 // Channels and reward items every level uses (resource paths).

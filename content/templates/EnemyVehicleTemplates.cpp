@@ -297,7 +297,10 @@ SceneObject* BuildCobra(Transform* parent) {
     animator->SetController(AnimatorController::Load("Cobra"));
     auto* cobra = root->AddComponent<CobraController>();
     cobra->GetAnimator = animator;
-    ShootTarget(root->transform(), {0, 0.4f, 0.5f});
+    Ref<ForPlayerShootTarget> self = ShootTarget(root->transform(), {0, 0.4f, 0.5f});
+    cobra->DeadEvent.AddListener(cobra, [self] {
+        if (self) self->DisableTarget();
+    });
     return root;
 }
 

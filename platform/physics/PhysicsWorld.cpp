@@ -517,7 +517,8 @@ void PhysicsWorld::SyncCollider(Collider* c, bool full, bool resolved) {
     static thread_local std::vector<float> sig;
     bool kinematic = cb->body != nullptr;  // a trigger riding on a body
     // Shape fields and scale are read on full passes (once per frame and step, and after any add or remove).
-    bool rebuild = !cb->object || cb->trigger != c->isTrigger || cb->objectKinematic != kinematic;
+    // A collider that rode on a body and left it has no object in the world any more: it is added again.
+    bool rebuild = !cb->object || !cb->objectInWorld || cb->trigger != c->isTrigger || cb->objectKinematic != kinematic;
     if (!rebuild && !resolved && cb->objectInWorld && Untouched(c)) return;
     if (full) NoteSynced(c);
     if (full || rebuild) {

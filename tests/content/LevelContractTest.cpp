@@ -12,6 +12,8 @@
 #include "actors/enemies/SimpleBot.h"
 #include "characters/Humanoid.h"
 #include "characters/WayPoint.h"
+#include "combat/damage/IDamageable.h"
+#include "content/scenes/Mission3.h"
 #include "frame/LoadScreen.h"
 #include "frame/player/UserData.h"
 #include "frame/ui/CanvasFader.h"
@@ -65,31 +67,58 @@ protected:
         return nullptr;
     }
 
-    // Plays the level to its end by killing every soldier that has come out, wave after wave.
+    // Plays the level to its end by killing every soldier that has come out, wave after wave, and by
+    // blowing up every other enemy objective that has (turrets, drones, vehicles, the boss).
     bool KillEveryone(LevelManager* manager, int maxFrames) {
         return Engine::RunUntil(
             [&] {
-                if (Time::frameCount() % 20 == 0)
+                if (Time::frameCount() % 20 == 0) {
                     for (SimpleBot* bot : FindObjectsOfType<SimpleBot>())
                         if (bot->IsAlive()) bot->ForceKill();
+                    for (ICondition* c : EnemyObjectives())
+                        if (auto* d = dynamic_cast<IDamageable*>(c); d && !c->IsComplete() && c->GetConditionObject()->activeInHierarchy())
+                            d->OnDamage(DamageData{DamageTypes::Explosion, 1e6f});
+                }
                 return manager->IsEndCalled();
             },
             maxFrames);
     }
+
+    // Every objective the level's controllers list that is an enemy (not a controller), with the objective
+    // a relay stands for.
+    static std::vector<ICondition*> EnemyObjectives() {
+        std::vector<ICondition*> out;
+        for (ConditionsController* c : FindObjectsOfType<ConditionsController>(true))
+            for (auto& o : c->Conditions) {
+                if (!o) continue;
+                for (ICondition* e : o->GetComponents<ICondition>()) {
+                    if (dynamic_cast<ConditionsController*>(e)) continue;
+                    if (auto* relay = dynamic_cast<ConditionRelay*>(e)) e = relay->Target;
+                    if (e && std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+                }
+            }
+        return out;
+    }
+    // Levels may open with a scripted ride before the controls are shown.
+    static constexpr int kControlsFrames = 1200;
 };
 
 bool IsActive(const Ref<Vorn::UISystem::UIScreenView>& view) { return view && view->gameObject()->activeInHierarchy(); }
 }  // namespace
 
 TEST_F(LevelContractTest, EveryMissionLevelIsARegisteredScene) {
-    auto* mission = Resources::Load<MissionSO>("Missions/Mission_1");
-    ASSERT_NE(mission, nullptr);
-    ASSERT_FALSE(mission->Levels.empty());
-    for (auto& level : mission->Levels) {
-        ASSERT_TRUE(level);
-        EXPECT_TRUE(SceneRegistry::Has(level->SceneName)) << level->SceneName;
+    size_t levels = 0;
+    for (const char* asset : {"Missions/Mission_1", "Missions/Mission_3"}) {
+        auto* mission = Resources::Load<MissionSO>(asset);
+        ASSERT_NE(mission, nullptr) << asset;
+        ASSERT_FALSE(mission->Levels.empty());
+        for (auto& level : mission->Levels) {
+            ASSERT_TRUE(level);
+            EXPECT_TRUE(SceneRegistry::Has(level->SceneName)) << level->SceneName;
+        }
+        levels += mission->Levels.size();
     }
-    EXPECT_GE(LevelScenes().size(), mission->Levels.size());
+    EXPECT_GE(LevelScenes().size(), levels);
 }
 
 TEST_F(LevelContractTest, EveryLevelCarriesItsFrameAndWinsWhenItsSoldiersAreDead) {
@@ -147,20 +176,23 @@ TEST_F(LevelContractTest, EveryLevelCarriesItsFrameAndWinsWhenItsSoldiersAreDead
         EXPECT_NE(canvas->FailScreen->GetComponent<FailScreen>(), nullptr);
         EXPECT_NE(FindObjectOfType<LevelUpScreen>(true), nullptr);
 
-        // Between three and eight soldiers, each an objective.
-        const auto soldiers = FindObjectsOfType<SimpleBot>(true);
-        EXPECT_GE(soldiers.size(), 3u);
-        EXPECT_LE(soldiers.size(), 8u);
-        std::vector<ICondition*> objectives;
-        for (ConditionsController* c : FindObjectsOfType<ConditionsController>(true))
-            for (auto& o : c->Conditions)
-                if (o)
-                    if (auto* bot = o->GetComponent<SimpleBot>()) objectives.push_back(bot);
-        for (SimpleBot* bot : soldiers)
-            EXPECT_NE(std::find(objectives.begin(), objectives.end(), static_cast<ICondition*>(bot)), objectives.end());
+        // Between three and eight enemies, each an objective; every soldier is one, but a gunner riding a
+        // car that is the objective.
+        const std::vector<ICondition*> objectives = EnemyObjectives();
+        EXPECT_GE(objectives.size(), 3u);
+        EXPECT_LE(objectives.size(), 8u);
+        for (SimpleBot* bot : FindObjectsOfType<SimpleBot>(true)) {
+            bool onObjective = false;
+            for (ICondition* o : objectives)
+                onObjective = onObjective || (o->GetConditionObject() && bot->transform()->IsChildOf(o->GetConditionObject()->transform()) &&
+                                              o != static_cast<ICondition*>(bot));
+            if (onObjective) continue;
+            EXPECT_NE(std::find(objectives.begin(), objectives.end(), static_cast<ICondition*>(bot)), objectives.end())
+                << bot->gameObject()->name;
+        }
 
-        // The level starts, shows the controls, and is won once every soldier is dead.
-        ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, 300));
+        // The level starts, shows the controls, and is won once every enemy is dead.
+        ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, kControlsFrames));
         ASSERT_TRUE(KillEveryone(manager, 60 * 120)) << "the level never ended";
         ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->WinScreen); }, 300));
         EXPECT_FALSE(IsActive(canvas->FailScreen));
@@ -174,7 +206,7 @@ TEST_F(LevelContractTest, EveryLevelIsLostWhenThePlayerDies) {
         LevelManager* manager = LevelManager::Instance.Get();
         auto* canvas = FindObjectOfType<GameCanvas>();
         ASSERT_TRUE(manager && canvas);
-        ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, 300));
+        ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, kControlsFrames));
         Player()->GetComponent<PlayerHealth>()->Kill();
         // The fall opens the revival offer; without the item its countdown runs out and the level is lost.
         auto* offer = FindObjectOfType<PlayerRevivalScreen>();
