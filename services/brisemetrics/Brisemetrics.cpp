@@ -6,7 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/sdk/MakerAnalyticsPlugin.h"
-#include "services/DevelopmentBuild.h"
+#include "services/debug/DevelopmentBuild.h"
 
 namespace OrvantisSDK {
 namespace {
@@ -41,7 +41,7 @@ void Brisemetrics::Call(const std::string& method, std::vector<std::string> args
 }
 
 void Brisemetrics::DebugLog(const std::string& text) {
-    if (IsDevelopmentBuild) Log::Info(text);
+    if (DevelopmentBuild::IsDevelopmentBuild) Log::Info(text);
 }
 
 void Brisemetrics::EnableLog(bool enabled) {
