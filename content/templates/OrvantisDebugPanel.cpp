@@ -1,6 +1,6 @@
 // The service layer's debug panel and its draggable handle, in development builds only. Two views: the
 // ads (test ads by placement, live availability, the integration check) and the settings.
-#ifdef RIDGELINE_DEVELOPMENT_BUILD
+#ifdef RIDGELINE_DEV_TOOLS
 #include <functional>
 
 #include "platform/core/Os.h"

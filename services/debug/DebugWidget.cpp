@@ -1,6 +1,6 @@
 #include "services/debug/DebugWidget.h"
 
-#ifdef RIDGELINE_DEVELOPMENT_BUILD
+#ifdef RIDGELINE_DEV_TOOLS
 #include "platform/core/Scene.h"
 #include "platform/store/Preferences.h"
 #include "services/Orvantis.h"

@@ -7,7 +7,7 @@ namespace OrvantisSDK {
 
 class DevelopmentBuild final : public SceneComponent {
 public:
-#ifdef RIDGELINE_DEVELOPMENT_BUILD
+#ifdef RIDGELINE_DEV_TOOLS
     static constexpr bool IsDevelopmentBuild = true;
 #else
     static constexpr bool IsDevelopmentBuild = false;

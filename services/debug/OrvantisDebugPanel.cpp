@@ -1,6 +1,6 @@
 #include "services/debug/OrvantisDebugPanel.h"
 
-#ifdef RIDGELINE_DEVELOPMENT_BUILD
+#ifdef RIDGELINE_DEV_TOOLS
 #include <cstdlib>
 
 #include "platform/core/Engine.h"

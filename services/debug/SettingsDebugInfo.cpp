@@ -1,6 +1,6 @@
 #include "services/debug/SettingsDebugInfo.h"
 
-#ifdef RIDGELINE_DEVELOPMENT_BUILD
+#ifdef RIDGELINE_DEV_TOOLS
 #include "services/Orvantis.h"
 #include "services/Settings.h"
 

@@ -14,7 +14,7 @@ TEST_F(ServicesFixture, TheDebugPanelExistsInDevelopmentBuildsOnly) {
     EXPECT_EQ(TemplateRegistry::Find("OrvantisDebugWidget") != nullptr, DevelopmentBuild::IsDevelopmentBuild);
 }
 
-#ifdef RIDGELINE_DEVELOPMENT_BUILD
+#ifdef RIDGELINE_DEV_TOOLS
 namespace {
 class DebugPanel : public ServicesFixture {
 protected:
