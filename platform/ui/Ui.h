@@ -433,6 +433,40 @@ private:
     bool _isOn = true;
 };
 
+// A choice among options: the caption shows the chosen one; a tap opens the list below it (one button per
+// option) and a tap on an option chooses it and closes the list.
+class Dropdown : public Selectable, public IPointerClickHandler {
+public:
+    struct OptionData {
+        std::string text;
+        Ref<Sprite> image;
+    };
+    std::vector<OptionData> options;
+    Ref<Text> captionText;
+    Ref<Image> captionImage;
+    float itemHeight = 30;
+    SceneEvent<int> onValueChanged;
+
+    int value() const { return _value; }
+    // Kept within the options; raises onValueChanged when it changes.
+    void SetValue(int value);
+    void SetValueWithoutNotify(int value);
+    void ClearOptions();
+    void AddOptions(const std::vector<OptionData>& more);
+    void AddOptions(const std::vector<std::string>& texts);
+    void RefreshShownValue();
+    void Show();
+    void Hide();
+    bool IsExpanded() const { return static_cast<bool>(_list); }
+    void OnPointerClick(PointerEventData& e) override;
+    void Start() override { RefreshShownValue(); }
+
+private:
+    void Set(int value, bool notify);
+    int _value = 0;
+    Ref<SceneObject> _list;
+};
+
 class ScrollRect : public SceneComponent,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,

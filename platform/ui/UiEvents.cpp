@@ -156,6 +156,78 @@ void Button::Press() {
     onClick.Invoke();
 }
 
+void Dropdown::Set(int value, bool notify) {
+    const int clamped = options.empty() ? 0 : std::clamp(value, 0, static_cast<int>(options.size()) - 1);
+    const bool changed = clamped != _value;
+    _value = clamped;
+    RefreshShownValue();
+    if (changed && notify) onValueChanged.Invoke(_value);
+}
+void Dropdown::SetValue(int value) { Set(value, true); }
+void Dropdown::SetValueWithoutNotify(int value) { Set(value, false); }
+void Dropdown::ClearOptions() {
+    options.clear();
+    _value = 0;
+    RefreshShownValue();
+}
+void Dropdown::AddOptions(const std::vector<OptionData>& more) {
+    options.insert(options.end(), more.begin(), more.end());
+    RefreshShownValue();
+}
+void Dropdown::AddOptions(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts) options.push_back({t, nullptr});
+    RefreshShownValue();
+}
+void Dropdown::RefreshShownValue() {
+    const OptionData* shown = _value >= 0 && _value < static_cast<int>(options.size()) ? &options[static_cast<size_t>(_value)] : nullptr;
+    if (captionText) captionText->text = shown ? shown->text : "";
+    if (captionImage) {
+        captionImage->sprite = shown ? shown->image : Ref<Sprite>();
+        captionImage->SetEnabled(shown && shown->image);
+    }
+}
+void Dropdown::OnPointerClick(PointerEventData&) {
+    if (!IsInteractable()) return;
+    IsExpanded() ? Hide() : Show();
+}
+void Dropdown::Show() {
+    if (IsExpanded()) return;
+    auto* own = GetComponent<RectTransform>();
+    if (!own) return;
+    RectTransform* list = RectTransform::Create("Dropdown List", own->transform());
+    list->SetAnchors({0, 0}, {1, 0});
+    list->SetPivot({0.5f, 1});
+    list->SetSizeDelta({0, itemHeight * static_cast<float>(options.size())});
+    list->SetAnchoredPosition({0, 0});
+    list->gameObject()->AddComponent<Image>()->color = Color(0.15f, 0.15f, 0.15f, 1);
+    for (size_t i = 0; i < options.size(); ++i) {
+        RectTransform* item = RectTransform::Create("Item " + std::to_string(i) + ": " + options[i].text, list->transform());
+        item->SetAnchors({0, 1}, {1, 1});
+        item->SetPivot({0.5f, 1});
+        item->SetSizeDelta({0, itemHeight});
+        item->SetAnchoredPosition({0, -itemHeight * static_cast<float>(i)});
+        item->gameObject()->AddComponent<Image>()->color = static_cast<int>(i) == _value ? Color(0.3f, 0.3f, 0.45f, 1) : Color(0.2f, 0.2f, 0.2f, 1);
+        RectTransform* label = RectTransform::Create("Label", item->transform());
+        label->SetAnchors({0, 0}, {1, 1});
+        label->SetSizeDelta({-10, 0});
+        auto* text = label->gameObject()->AddComponent<Text>();
+        text->text = options[i].text;
+        text->raycastTarget = false;
+        text->alignment = TextAnchor::MiddleLeft;
+        auto* button = item->gameObject()->AddComponent<Button>();
+        const int index = static_cast<int>(i);
+        button->onClick.AddListener(this, [this, index] {
+            Hide();
+            SetValue(index);
+        });
+    }
+    _list = list->gameObject();
+}
+void Dropdown::Hide() {
+    if (_list) Destroy(_list.Get());
+    _list.Reset();
+}
+
 void Toggle::Awake() {
     if (graphic) graphic->SetEnabled(_isOn);
 }

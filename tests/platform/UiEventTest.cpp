@@ -170,3 +170,33 @@ TEST_F(EventsTest, TypedTextRightButtonAndMouseAxesAreOneFramesState) {
     EXPECT_FALSE(Input::GetMouseButton(1));
     EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
 }
+
+TEST_F(EventsTest, DropdownOpensItsListChoosesByTapAndSetsSilentlyWhenAsked) {
+    auto* box = Box("Choice", {500, 600}, {200, 30});
+    box->gameObject()->AddComponent<Image>();
+    auto* caption = Box("Caption", {500, 600}, {200, 30}, box->transform())->gameObject()->AddComponent<Text>();
+    caption->raycastTarget = false;
+    auto* dropdown = box->gameObject()->AddComponent<Dropdown>();
+    dropdown->captionText = caption;
+    dropdown->AddOptions(std::vector<std::string>{"NONE", "Helmet", "Cap"});
+    std::vector<int> changes;
+    dropdown->onValueChanged.AddListener([&](int v) { changes.push_back(v); });
+    EXPECT_EQ(caption->text, "NONE");
+
+    Tap(0, {500, 600});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Tap(0, {500, 600 - 15 - 30 * 2 - 15});  // the third item, below the box
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_EQ(caption->text, "Cap");
+    EXPECT_EQ(changes, std::vector<int>{2});
+
+    dropdown->SetValueWithoutNotify(1);
+    EXPECT_EQ(caption->text, "Helmet");
+    dropdown->SetValue(1);  // no change, no event
+    dropdown->SetValue(7);  // kept within the options
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_EQ(changes, (std::vector<int>{2, 2}));
+    dropdown->ClearOptions();
+    EXPECT_EQ(caption->text, "");
+}
