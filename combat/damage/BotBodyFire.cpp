@@ -5,9 +5,14 @@ void BotBodyFire::Start() {
         _tickBound = true;
         BurnTickEvent.AddListener(this, [this] { OnTick(); });
     }
-    if (EffectParticles* p = Particles.Get())
-        for (EffectParticles* e : p->gameObject()->GetComponentsInChildren<EffectParticles>(true))
-            e->emissionShape = Renderer;
+    // The flames cover the body's mesh when it has a skinned one; otherwise they keep their own shape.
+    SkinnedMeshRenderer* body = Renderer ? Renderer->GetComponentInChildren<SkinnedMeshRenderer>(true) : nullptr;
+    if (ParticleSystem* p = Particles.Get())
+        for (ParticleSystem* e : p->SelfAndChildren())
+            if (body) {
+                e->shape = ParticleShape::SkinnedMeshRenderer;
+                e->shapeSkinnedMeshRenderer = body;
+            }
 }
 
 void BotBodyFire::BindBot(SceneComponent* bot, SceneEvent<DamageData>& damageEvent) {

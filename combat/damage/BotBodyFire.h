@@ -1,9 +1,9 @@
 #pragma once
 // Sets a soldier alight on any fire hit and burns him every tick. The soldier is any damageable that reports
 // its hits through a damage event (the enemy brain binds its DamageEvent here with BindBot).
-#include "combat/effects/EffectParticles.h"
 #include "combat/damage/IDamageable.h"
 #include "combat/damage/SkinnedBodyFire.h"
+#include "platform/render/Rendering.h"
 
 class BotBodyFire : public SkinnedBodyFire {
 public:
@@ -11,7 +11,7 @@ public:
     Ref<SceneObject> Renderer;      // the body mesh the flames cover
     float DamagePerTick = 1;
     float BurnTime = 5;
-    Ref<EffectParticles> Particles;
+    Ref<ParticleSystem> Particles;
 
     void Start() override;
     // Subscribes to the soldier's hit reports.

@@ -14,6 +14,7 @@
 #include "characters/HumanoidInput.h"
 #include "characters/ItemConnectPoint.h"
 #include "combat/weapons/Weapon_Rifle.h"
+#include "content/templates/CharacterFeedback.h"
 #include "content/templates/SoldierHealth.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
@@ -106,6 +107,8 @@ SceneObject* BuildEnemySoldier(Transform* parent) {
     ragdoll->GetRigidbodies();
     ragdoll->FixRigidbodies();
     bot->RagDoll = ragdoll;
+
+    CharacterFeedback::AddToSoldier(root, bot);
     return root;
 }
 

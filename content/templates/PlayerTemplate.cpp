@@ -8,6 +8,7 @@
 #include "characters/Humanoid.h"
 #include "characters/HumanoidEquipController.h"
 #include "characters/Inventory.h"
+#include "content/templates/CharacterFeedback.h"
 #include "content/templates/SoldierHealth.h"
 #include "platform/core/Log.h"
 #include "content/templates/PrimitiveVisuals.h"
@@ -52,6 +53,8 @@ SceneObject* BuildPlayer(Transform* parent) {
     auto* cameraTarget = SceneObject::Create("CameraTarget", root->transform())->AddComponent<CameraTarget>();
     cameraTarget->PTarget = hub;
     cameraTarget->Target = anchor->transform();
+
+    CharacterFeedback::AddToPlayer(root, health);
     return root;
 }
 
