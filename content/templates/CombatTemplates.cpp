@@ -72,10 +72,11 @@ AudioSource* OneShotSource(SceneObject* o, const char* clip) {
 
 // Fire and smoke of a blast, with its sound; it clears itself away after a few seconds.
 void Blast(SceneObject* o, float radius) {
-    auto* fire = Particles(Child("Fire", o, {-90, 0, 0}), Color(1, 0.55f, 0.15f, 1), 0.6f, 6 * radius / 4, 0.45f, 600,
-                           0.12f, false, -0.2f);
+    // Fire first: what draws later covers it.
+    auto* fire = Particles(Child("Fire", o, {-90, 0, 0}), Color(1, 0.55f, 0.15f, 1), 0.55f, 6 * radius / 4, 0.7f, 700,
+                           0.15f, false, -0.2f);
     fire->shapeAngle = 80;
-    auto* smoke = Particles(Child("Smoke", o, {-90, 0, 0}), Color(0.25f, 0.24f, 0.22f, 0.85f), 1.1f, 2, 1.8f, 120, 0.3f,
+    auto* smoke = Particles(Child("Smoke", o, {-90, 0, 0}), Color(0.3f, 0.29f, 0.27f, 0.3f), 0.7f, 1.2f, 1.6f, 40, 0.3f,
                             false, -0.15f);
     smoke->shapeAngle = 60;
     OneShotSource(o, "Combat/Explosion");

@@ -31,6 +31,9 @@ SceneObject* BuildPlayer(Transform* parent) {
     if (auto* plain = root->GetComponent<SoldierHealth>()) Destroy(plain);
     auto* health = root->AddComponent<PlayerHealth>();
     health->Controlled = hub;
+    // A hit flashes the damage vignette; the lower the health it leaves, the stronger.
+    health->CriticalDamageLerp = Curve::Linear(0, 1, 1, 0.6f);
+    health->CriticalDamageReduce = 0.8f;
     hub->_iHealth = health;
 
     auto* playerSide = root->AddComponent<PlayerHumanoid>();
