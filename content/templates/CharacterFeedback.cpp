@@ -8,7 +8,14 @@
 #include "actors/hud/DamageIndicator.h"
 #include "actors/hud/Healtbar.h"
 #include "actors/player/PlayerHealth.h"
+#include "actors/player/BlenderHumanoidBonesList.h"
+#include "actors/player/HandBonesView.h"
+#include "actors/player/OutfitItem.h"
 #include "actors/player/PlayerHitSounds.h"
+#include "actors/player/PlayerHumanoid.h"
+#include "actors/player/PlayerOutfitController.h"
+#include "actors/enemies/SimpleBotPreset.h"
+#include "content/templates/PrimitiveVisuals.h"
 #include "characters/HumanoidBodyPart.h"
 #include "combat/effects/BodyHitSound.h"
 #include "combat/effects/FootstepsSound.h"
@@ -62,7 +69,48 @@ ObjectTemplate DamageLabel() {
         return r->gameObject();
     });
 }
+// The helmet an outfit record can put on the player: a rigid shell on the head's connector.
+const TemplateRegistration s_helmet("Outfits/Outfit_Helmet", "9b2e4f61-3c7d-4a8e-b5f0-1d2c3b4a5e6f", [](Transform* parent) {
+    auto* o = SceneObject::Create("Outfit_Helmet", parent);
+    o->AddComponent<OutfitItem>()->Data = Resources::Load<OutfitItemDataSO>("Items/Outfit_Helmet");
+    PrimitiveVisuals::Add(o->transform(), PrimitiveType::Sphere, {0.3f, 0.2f, 0.32f}, Color(0.3f, 0.36f, 0.22f), {0, 0.06f, 0});
+    return o;
+});
 }  // namespace
+
+void CharacterFeedback::AddOutfits(SceneObject* player) {
+    Transform* head = player->transform()->FindDeep("head");
+    Transform* handR = player->transform()->FindDeep("hand.R");
+    Transform* handL = player->transform()->FindDeep("hand.L");
+    auto* outfits = player->AddComponent<PlayerOutfitController>();
+    outfits->Player = player->GetComponent<PlayerHumanoid>();
+    if (head) {
+        auto* point = SceneObject::Create("HelmetPoint", head);
+        outfits->HelmetPoint = point->transform();
+    }
+    if (handR) {
+        auto* point = SceneObject::Create("WristPoint", handR);
+        point->transform()->SetLocalPosition({0, 0, -0.05f});
+        outfits->WirstRightPoint = point->transform();
+    }
+    // The figure is drawn by its primitive parts; this mesh is what skinned outfits bind to.
+    if (Transform* hips = player->transform()->FindDeep("hips")) {
+        auto* body = SceneObject::Create("BodyMesh", player->transform())->AddComponent<SkinnedMeshRenderer>();
+        body->sharedMesh = Mesh::Primitive(PrimitiveType::Capsule);
+        body->rootBone = hips;
+        body->forceRenderingOff = true;
+        outfits->MainBodyRenderer = body;
+    }
+    // Gloves bind to the hands' bones.
+    if (handL) {
+        auto* bones = handL->gameObject()->AddComponent<BlenderHumanoidBonesList>();
+        bones->RootBone = handL;
+        bones->FillBones();
+        outfits->BonesList = bones;
+        handL->gameObject()->AddComponent<HandBonesView>();
+    }
+    if (auto* side = player->GetComponent<PlayerHumanoid>()) side->OutfitController = outfits;
+}
 
 void CharacterFeedback::AddFootsteps(SceneObject* character) {
     auto* steps = character->AddComponent<FootstepsSound>();
@@ -116,6 +164,15 @@ void CharacterFeedback::AddToSoldier(SceneObject* soldier, SimpleBot* bot) {
         HumanoidBodyPart* part = hit ? hit->gameObject()->GetComponent<HumanoidBodyPart>() : nullptr;
         bodyRef->Hit(part ? part->PartType : HumanoidBodyPart::Body);
     });
+
+    // The soldier's combat timings, as a preset the scene may put on again.
+    auto* preset = soldier->AddComponent<SimpleBotPreset>();
+    preset->Target = bot;
+    preset->BeforeShootDelay = bot->BeforeShootDelay;
+    preset->ShootDuration = bot->ShootDuration;
+    preset->AfterShootDelay = bot->AfterShootDelay;
+    preset->ShelterDuration = bot->ShelterDuration;
+    preset->ShootAllBullets = bot->ShootAllBullets;
 
     auto* voice = soldier->AddComponent<SimpleBotSounds>();
     voice->TargetBot = bot;

@@ -10,5 +10,7 @@ inline constexpr const char* PlayerHitChannel = "Events/PlayerHit";
 // Footstep casts under both feet, lifted in turn while walking, with their sounds on `voice`.
 void AddFootsteps(SceneObject* character);
 void AddToPlayer(SceneObject* player, PlayerHealth* health);
+// The outfit controller that dresses the player from the equipment record, with its connectors.
+void AddOutfits(SceneObject* player);
 void AddToSoldier(SceneObject* soldier, SimpleBot* bot);
 }  // namespace CharacterFeedback

@@ -58,6 +58,7 @@ SceneObject* BuildPlayer(Transform* parent) {
     cameraTarget->Target = anchor->transform();
 
     CharacterFeedback::AddToPlayer(root, health);
+    CharacterFeedback::AddOutfits(root);
     return root;
 }
 
