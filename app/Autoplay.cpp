@@ -10,7 +10,6 @@
 #include "content/scenes/LevelBuilder.h"
 #include "content/templates/LevelCanvas.h"
 #include "frame/EventSO.h"
-#include "frame/ui/ProgressView.h"
 #include "levels/MissionSO.h"
 #include "platform/ui/Input.h"
 #include "platform/render/Rendering.h"
@@ -198,10 +197,12 @@ void Autoplay::ReleaseFire() {
 }
 
 void Autoplay::WatchHealth() {
+    // The health bar's fill, as a player reads it.
     Transform* bar = VisibleControl(N::Controls, N::HealthBar);
-    auto* view = bar ? bar->gameObject()->GetComponent<ProgressView>() : nullptr;
+    Transform* fill = bar ? bar->Find("Fill") : nullptr;
+    auto* view = fill ? fill->gameObject()->GetComponent<Image>() : nullptr;
     if (!view) return;
-    const float value = view->RightValue;
+    const float value = view->fillAmount;
     if (_lastHealth >= 0 && value < _lastHealth - 0.005f) {
         const int percent = static_cast<int>(std::lround(value * 100));
         const int lost = static_cast<int>(std::lround((_lastHealth - value) * 100));

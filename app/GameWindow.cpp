@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "app/Autoplay.h"
+#include "content/templates/LevelCanvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Ui.h"
 #include "platform/window/UiDrawAdapter.h"
 #include "platform/window/Window.h"
+#include "platform/window/WindowInputBridge.h"
 #include "platform/window/WindowAdOverlay.h"
 
 bool GameWindow::Open(int width, int height) {
@@ -17,6 +19,10 @@ bool GameWindow::Open(int width, int height) {
     Window::SetTargetFrameRate(60);  // vsync may be off (virtual displays); never spin
     UiDrawAdapter::Install();
     WindowAdOverlay::Enable();
+    // Space is the second finger that holds the fire control while the mouse drags the crosshair.
+    WindowInputBridge::BindKeyFinger("Space", [](Vector2& at) {
+        return Autoplay::FindTapPoint(LevelCanvasNames::Controls, LevelCanvasNames::Fire, at);
+    });
     return true;
 }
 
@@ -62,6 +68,7 @@ void GameWindow::ShowMessage(const std::string& message, int frames) {
 
 void GameWindow::Close() {
     Window::SetUiDrawCallback(nullptr);
+    WindowInputBridge::UnbindKeyFingers();
     WindowAdOverlay::Disable();
     UiDrawAdapter::Reset();
     Window::Close();

@@ -1,6 +1,7 @@
 #pragma once
 // Binds the level camera to the player at start and hands it back after scripted scenes.
 #include "platform/animation/CameraShake.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Object.h"
 
 class MainCamera;
@@ -18,6 +19,8 @@ public:
     // Scripted scenes switch these off and on.
     Ref<SceneObject> StepShaker;
     Ref<SceneObject> WeaponShaker;
+    // The level's ambience.
+    Ref<AudioSource> AmbienceSource;
 
     void Awake() override;
     // The level camera follows the player's camera target again.

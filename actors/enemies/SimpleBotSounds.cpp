@@ -3,7 +3,7 @@
 #include "actors/enemies/SimpleBot.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidWeaponsController.h"
-#include "combat/effects/SoundSource.h"
+#include "platform/audio/Audio.h"
 
 void SimpleBotSounds::Start() {
     SimpleBot* bot = TargetBot.Get();
@@ -27,7 +27,7 @@ Routine SimpleBotSounds::ChatterIE() {
         SimpleBot* bot = TargetBot.Get();
         if (!bot || !bot->IsAlive()) co_return;
         co_await Wait::Seconds(Random::Range(MinTime, MaxTime));
-        Ref<SoundSource> source = AudioSource;
+        Ref<::AudioSource> source = AudioSource;
         auto playing = [source] { return source && source->isPlaying(); };
         co_await Wait::While(playing);
         bot = TargetBot.Get();

@@ -8,12 +8,12 @@
 #include "platform/core/Routine.h"
 
 class SimpleBot;
-class SoundSource;
+class AudioSource;
 
 class SimpleBotSounds : public SceneComponent {
 public:
     Ref<SimpleBot> TargetBot;
-    Ref<SoundSource> AudioSource;  // the combat sound stand-in until the engine audio source lands
+    Ref<::AudioSource> AudioSource;
     float GenericProbability = 0;
     float MinTime = 0;
     float MaxTime = 0;

@@ -367,7 +367,8 @@ void PlayerControllsUI::OnWeaponSelected() {
     HumanoidEquipController* equip = player ? player->EquipController.Get() : nullptr;
     Weapon* weapon = equip ? equip->SelectedWeapon() : nullptr;
 
-    if (CrosshairView* custom = Crosshair.Get()) Destroy(custom->gameObject());
+    // Only a crosshair made for a weapon goes; the default one is kept and shown again.
+    if (CrosshairView* custom = Crosshair.Get(); custom && custom != DefaultCrosshair.Get()) Destroy(custom->gameObject());
     Crosshair.Reset();
     WeaponDataSO* data = nullptr;
     const ObjectTemplate* custom = nullptr;

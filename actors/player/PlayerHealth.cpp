@@ -1,5 +1,6 @@
 #include "actors/player/PlayerHealth.h"
 
+#include "actors/StatHooks.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidAnimation.h"
 #include "characters/HumanoidBodyPart.h"
@@ -100,6 +101,8 @@ void PlayerHealth::Dead(const DamageData& damageData) {
     if (EventSO* channel = OnDead.Get()) channel->Call();
     if (Humanoid* hub = Controlled.Get())
         if (HumanoidMotion* motion = hub->Motion.Get()) motion->Disable();
+    // A death by an enemy's point-to-point grenade is counted apart.
+    if (damageData.AdditionalInfo == "ptpgrenade") StatHooks::SendEvent("PlayerKilledGrenade");
 }
 
 void PlayerHealth::Recover(float health) {

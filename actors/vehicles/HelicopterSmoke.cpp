@@ -12,7 +12,7 @@ void HelicopterSmoke::OnCollisionEnter(const Collision& collision) {
         if (part && part->gameObject() == collision.gameObject) return;
     for (const ContactPoint& c : collision.contacts)
         if (IsOwn(c.thisCollider)) return;
-    if (EffectParticles* smoke = Smoke.Get()) {
+    if (ParticleSystem* smoke = Smoke.Get()) {
         if (!collision.contacts.empty()) smoke->transform()->SetPosition(collision.contacts.front().point);
         smoke->gameObject()->SetActive(true);
         smoke->Play();

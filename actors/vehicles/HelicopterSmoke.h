@@ -2,12 +2,12 @@
 // Starts a smoke column where the falling wreck first hits something other than itself.
 #include <vector>
 
-#include "combat/effects/EffectParticles.h"
+#include "platform/render/Rendering.h"
 #include "platform/physics/Physics.h"
 
 class HelicopterSmoke : public SceneComponent {
 public:
-    Ref<EffectParticles> Smoke;
+    Ref<ParticleSystem> Smoke;
     std::vector<Ref<Collider>> IgnoreParts;
     bool isSmoked = false;
 

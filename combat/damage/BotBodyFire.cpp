@@ -6,9 +6,13 @@
 void BotBodyFire::Awake() {
     BurnTickEvent.AddListener(this, [this] { OnTick(); });
     if (SimpleBot* bot = Bot.Get()) BindBot(bot, bot->DamageEvent);
-    SceneObject* shape = Renderer ? Renderer->gameObject() : nullptr;
-    if (EffectParticles* p = Particles.Get())
-        for (EffectParticles* e : p->gameObject()->GetComponentsInChildren<EffectParticles>(true)) e->emissionShape = shape;
+    // The flames cover the body's mesh.
+    if (ParticleSystem* p = Particles.Get())
+        for (ParticleSystem* e : p->SelfAndChildren())
+            if (SkinnedMeshRenderer* body = Renderer.Get()) {
+                e->shape = ParticleShape::SkinnedMeshRenderer;
+                e->shapeSkinnedMeshRenderer = body;
+            }
 }
 
 void BotBodyFire::BindBot(IDamageable* bot, SceneEvent<DamageData>& damageEvent) {

@@ -1,12 +1,11 @@
 #pragma once
 // Sets an enemy soldier alight on any fire hit and burns him every tick. At creation it listens to its
 // soldier's hit reports; other damageables that report their hits can be bound with BindBot.
-#include "combat/effects/EffectParticles.h"
 #include "combat/damage/IDamageable.h"
 #include "combat/damage/SkinnedBodyFire.h"
+#include "platform/render/Rendering.h"
 
 class SimpleBot;
-class SkinnedMeshRenderer;
 
 class BotBodyFire : public SkinnedBodyFire {
 public:
@@ -14,7 +13,7 @@ public:
     Ref<SkinnedMeshRenderer> Renderer;  // the body mesh the flames cover
     float DamagePerTick = 1;
     float BurnTime = 5;
-    Ref<EffectParticles> Particles;
+    Ref<ParticleSystem> Particles;
 
     void Awake() override;
     // Listens to another soldier's hit reports (the soldier's own binding is made at creation).

@@ -2,7 +2,7 @@
 // Hit sounds by body part, no closer together than MinPlayDelay.
 #include <vector>
 
-#include "combat/effects/SoundSource.h"
+#include "platform/audio/Audio.h"
 
 class BodyHitSound : public SceneComponent {
 public:
@@ -10,7 +10,7 @@ public:
         int Part = 0;  // HumanoidBodyPart::PartTypes flags
         std::vector<AssetRef<AudioClip>> Sounds;
     };
-    Ref<SoundSource> Source;
+    Ref<AudioSource> Source;
     float MinPlayDelay = 0.1f;
     std::vector<SoundCollection> Collections;
 

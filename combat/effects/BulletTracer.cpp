@@ -3,7 +3,7 @@
 #include "platform/core/Time.h"
 
 void BulletTracer::InitTracer(Vector3 origin, Vector3 destination) {
-    if (TracerLine* line = Tracer.Get()) {
+    if (LineRenderer* line = Tracer.Get()) {
         line->useWorldSpace = true;
         line->SetPositionCount(2);
         line->SetPosition(0, origin);

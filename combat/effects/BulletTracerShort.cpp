@@ -9,7 +9,7 @@ void BulletTracerShort::InitTracer(Vector3 origin, Vector3 destination) {
     const float w = Random::Range(MinWidth, MaxWidth);
     const float l = Random::Range(0, 3) == 1 ? Random::Range(MinLength1, MaxLength1) : Random::Range(MinLength2, MaxLength2);
     _length = l;
-    if (TracerLine* line = Tracer.Get()) {
+    if (LineRenderer* line = Tracer.Get()) {
         line->useWorldSpace = false;
         line->SetPositionCount(2);
         line->SetPosition(0, Vector3{});

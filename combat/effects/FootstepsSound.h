@@ -2,7 +2,7 @@
 // One step sound per foot contact, found by a short ray from each foot at every physics step.
 #include <vector>
 
-#include "combat/effects/SoundSource.h"
+#include "platform/audio/Audio.h"
 #include "frame/EventSO.h"
 
 class FootstepsSound : public SceneComponent {
@@ -14,7 +14,7 @@ public:
     float CastLenght = 0.2f;
     std::vector<Footstep> Foots;
     std::vector<AssetRef<AudioClip>> Footsteps;
-    Ref<SoundSource> Source;
+    Ref<AudioSource> Source;
     AssetRef<EventSO> OnStep;
     int lastSound = 0;
     float lastPlayTime = -1e9f;

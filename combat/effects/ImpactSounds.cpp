@@ -5,7 +5,7 @@
 void ImpactSounds::PlayImpact(const std::string& id, const EventValues* values) {
     if (!values || values->empty()) return;
     ImpactSoundSO* set = Impacts.Get();
-    SoundSource* source = Source.Get();
+    AudioSource* source = Source.Get();
     if (!set || !source) return;
     const PhysicMaterial* mat = nullptr;
     if (auto* m = std::any_cast<std::shared_ptr<PhysicMaterial>>(&(*values)[0])) mat = m->get();

@@ -1,12 +1,12 @@
 #pragma once
 // Plays the impact sound of the surface a weapon hit; listens to the weapon's hit channel.
 #include "combat/effects/ImpactSoundSO.h"
-#include "combat/effects/SoundSource.h"
+#include "platform/audio/Audio.h"
 #include "frame/EventSO.h"
 
 class ImpactSounds : public SceneComponent {
 public:
-    Ref<SoundSource> Source;
+    Ref<AudioSource> Source;
     AssetRef<ImpactSoundSO> Impacts;
 
     // values[0]: the hit collider's shared physic material (empty when it has none).

@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "combat/effects/SoundSource.h"
+#include "platform/audio/Audio.h"
 
 class Whiz : public SceneComponent {
 public:
-    Ref<SoundSource> Source;
+    Ref<AudioSource> Source;
     std::vector<AssetRef<AudioClip>> Whizes;
 
     void PlayWhiz() {

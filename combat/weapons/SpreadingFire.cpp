@@ -31,7 +31,7 @@ Routine SpreadingFire::SpawnIE() {
         SceneObject* flame = Instantiate(FirePartTemplate, _firePoints[i], Quaternion::identity(), transform());
         if (flame) {
             flame->SetActive(true);
-            _spawnedFires.emplace_back(flame->GetComponentInChildren<EffectParticles>(true));
+            _spawnedFires.emplace_back(flame->GetComponentInChildren<ParticleSystem>(true));
         }
         co_await Wait::Seconds(0.01f);
     }
@@ -59,7 +59,7 @@ void SpreadingFire::Update() {
 
 Routine SpreadingFire::DisableFire() {
     for (auto& f : _spawnedFires)
-        if (EffectParticles* p = f.Get()) p->Stop();
+        if (ParticleSystem* p = f.Get()) p->Stop();
     co_await Wait::Seconds(2);
     Destroy(gameObject());
 }

@@ -3,7 +3,7 @@
 // radius in a fixed number of ticks, then die down.
 #include <vector>
 
-#include "combat/effects/EffectParticles.h"
+#include "platform/render/Rendering.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 
@@ -30,7 +30,7 @@ public:
 private:
     Routine SpawnIE();
     std::vector<Vector3> _firePoints;
-    std::vector<Ref<EffectParticles>> _spawnedFires;
+    std::vector<Ref<ParticleSystem>> _spawnedFires;
     float _lastDamageTime = 0;
     float _damageTick = 0;
     float _damagePart = 0;

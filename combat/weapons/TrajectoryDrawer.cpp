@@ -28,13 +28,13 @@ void TrajectoryDrawer::GetTrajectory(Vector3 start, Vector3 direction, float for
         points[i] = GetTPoint(start, direction, force, static_cast<float>(i) * PointTimeInterval);
 }
 
-void TrajectoryDrawer::DrawTrajectory(TracerLine& line, const std::vector<Vector3>& points, int count) {
+void TrajectoryDrawer::DrawTrajectory(LineRenderer& line, const std::vector<Vector3>& points, int count) {
     const int n = count < 0 ? static_cast<int>(points.size()) : std::min(count, static_cast<int>(points.size()));
     line.SetPositionCount(n);
     for (int i = 0; i < n; ++i) line.SetPosition(i, points[static_cast<size_t>(i)]);
 }
 
-void TrajectoryDrawer::DrawTrajectory(Vector3 start, Vector3 direction, float force, int points, TracerLine& line) const {
+void TrajectoryDrawer::DrawTrajectory(Vector3 start, Vector3 direction, float force, int points, LineRenderer& line) const {
     line.SetPositionCount(points);
     for (int i = 0; i < points; ++i) line.SetPosition(i, GetTPoint(start, direction, force, i * PointTimeInterval));
 }

@@ -2,7 +2,7 @@
 // The ballistic arc of a thrown grenade, with the look-ahead collision rule of the aim preview.
 #include <vector>
 
-#include "combat/effects/TracerLine.h"
+#include "platform/render/Rendering.h"
 #include "platform/core/Math.h"
 
 class TrajectoryDrawer {
@@ -14,6 +14,6 @@ public:
     int Cast(Vector3 start, Vector3 direction, float force, std::vector<Vector3>& points, int ignoredLayers) const;
     void GetTrajectory(Vector3 start, Vector3 direction, float force, std::vector<Vector3>& points) const;
     // count −1: all points.
-    static void DrawTrajectory(TracerLine& line, const std::vector<Vector3>& points, int count);
-    void DrawTrajectory(Vector3 start, Vector3 direction, float force, int points, TracerLine& line) const;
+    static void DrawTrajectory(LineRenderer& line, const std::vector<Vector3>& points, int count);
+    void DrawTrajectory(Vector3 start, Vector3 direction, float force, int points, LineRenderer& line) const;
 };

@@ -73,7 +73,7 @@ void Weapon_Grenade::OnActionPress() {
 
 void Weapon_Grenade::OnActionEnd(bool canceled) {
     if (_throwState != 1 || Throwed()) return;
-    if (TracerLine* line = TrajectoryView.Get()) line->visible = false;
+    if (LineRenderer* line = TrajectoryView.Get()) line->SetEnabled(false);
     if (ActionActive && !canceled) {
         _throwState = 2;
         DelayedThrow();
@@ -115,8 +115,8 @@ void Weapon_Grenade::DrawTrajectory() { UpdatePreview(true); }
 void Weapon_Grenade::CreateTrajectory() { UpdatePreview(false); }
 
 void Weapon_Grenade::UpdatePreview(bool show) {
-    TracerLine* line = TrajectoryView.Get();
-    if (show && line) line->visible = true;
+    LineRenderer* line = TrajectoryView.Get();
+    if (show && line) line->SetEnabled(true);
     Transform* eject = EjectPoint.Get();
     if (!eject) return;
     if (Transform* sp = ShootPoint()) eject->SetPositionAndRotation(sp->position(), sp->rotation());

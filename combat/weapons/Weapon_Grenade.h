@@ -8,7 +8,7 @@
 #include "combat/weapons/IWeaponLookOutControl.h"
 #include "combat/weapons/IWeaponThrow.h"
 #include "combat/weapons/RifleWeaponDataSO.h"
-#include "combat/effects/TracerLine.h"
+#include "platform/render/Rendering.h"
 #include "combat/weapons/TrajectoryDrawer.h"
 #include "combat/weapons/Weapon.h"
 #include "platform/core/Routine.h"
@@ -26,7 +26,7 @@ public:
     int TrajectoryPointsCount = 30;
     float TrajectoryPointTimeInterval = 0.05f;
     Ref<SceneObject> Visual;
-    Ref<TracerLine> TrajectoryView;
+    Ref<LineRenderer> TrajectoryView;
     Ref<Transform> DangerZoneView;
     int CustomCount = -1;  // below 0: the stock is the player's item count
     AssetRef<RifleWeaponDataSO> WeaponData;

@@ -19,6 +19,7 @@
 #include "combat/CombatLayers.h"
 #include "combat/weapons/Weapon_Rifle.h"
 #include "content/scenes/FrameSingletons.h"
+#include "content/scenes/LevelPresentation.h"
 #include "content/scenes/LoadScreenOverlay.h"
 #include "content/templates/LevelCanvas.h"
 #include "frame/EventSO.h"
@@ -50,6 +51,9 @@ SceneObject* Block(const char* name, const LevelBlock& b, Transform* parent) {
     auto* c = o->AddComponent<BoxCollider>();
     c->size = b.Size;
     c->walkable = true;
+    // Ground and cover are concrete to the impact effects and sounds.
+    static auto concrete = std::make_shared<PhysicMaterial>("Concrete");
+    c->sharedMaterial = concrete;
     PrimitiveVisuals::Add(o->transform(), PrimitiveType::Cube, b.Size,
                           std::string(name) == "Ground" ? PrimitiveVisuals::Ground : PrimitiveVisuals::Cover);
     return o;
@@ -75,10 +79,10 @@ CameraOffsetContainer* Offsets(const char* name, Transform* parent, Vector3 def,
     auto* c = o->AddComponent<CameraOffsetContainer>();
     auto* d = SceneObject::Create("DefaultOffset", o->transform())->transform();
     d->SetLocalPosition(def);
-    d->SetLocalEulerAngles({8, 0, 0});
+    d->SetLocalEulerAngles({7, 0, 0});
     auto* s = SceneObject::Create("ShootOffset", o->transform())->transform();
     s->SetLocalPosition(shoot);
-    s->SetLocalEulerAngles({4, 0, 0});
+    s->SetLocalEulerAngles({5, 0, 0});
     c->DefaultOffset = d;
     c->ShootOffset = s;
     return c;
@@ -114,6 +118,7 @@ void BuildLevel(const LevelLayout& layout) {
 
     auto* fx = SceneObject::Create("BulletImpactsManager");
     fx->AddComponent<BulletImpactsManager>()->Impacts = AssetRef<ImpactFxSO>("Combat/ImpactFx");
+    PlaceImpactSounds(fx);
 
     auto* sun = SceneObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
@@ -138,10 +143,13 @@ void BuildLevel(const LevelLayout& layout) {
 
     // Camera offsets: one default pair and one per cover pose.
     auto* offsetsRoot = SceneObject::Create("CameraOffsets");
-    CameraOffsetContainer* defaultOffsets = Offsets("Default", offsetsRoot->transform(), {0.7f, 0.6f, -3.2f}, {0.6f, 0.3f, -2.2f});
-    CameraOffsetContainer* stayLeft = Offsets("StayLeft", offsetsRoot->transform(), {0.9f, 0.5f, -3}, {-0.6f, 0.3f, -2.2f});
-    CameraOffsetContainer* stayRight = Offsets("StayRight", offsetsRoot->transform(), {-0.9f, 0.5f, -3}, {0.6f, 0.3f, -2.2f});
-    CameraOffsetContainer* sit = Offsets("Sit", offsetsRoot->transform(), {0.7f, 0.3f, -3}, {0.5f, 0.4f, -2.2f});
+    // Close behind the shoulder on the side the player leans out to, so the enemies read as figures.
+    CameraOffsetContainer* defaultOffsets = Offsets("Default", offsetsRoot->transform(), {0.9f, 0.5f, -2.8f}, {0.85f, 0.5f, -2.1f});
+    CameraOffsetContainer* stayLeft = Offsets("StayLeft", offsetsRoot->transform(), {0.9f, 0.45f, -2.6f}, {-1.0f, 0.45f, -2.0f});
+    CameraOffsetContainer* stayRight = Offsets("StayRight", offsetsRoot->transform(), {-0.9f, 0.45f, -2.6f}, {1.0f, 0.45f, -2.0f});
+    CameraOffsetContainer* sit = Offsets("Sit", offsetsRoot->transform(), {0.9f, 0.35f, -2.6f}, {0.85f, 0.5f, -2.0f});
+    // Over the wall: the player rises behind it, the camera over the right shoulder.
+    CameraOffsetContainer* up = Offsets("Up", offsetsRoot->transform(), {0.9f, 0.5f, -2.8f}, {0.85f, 0.5f, -2.1f});
 
     // The player and the route.
     SceneObject* playerObject = Place("Player");
@@ -166,7 +174,7 @@ void BuildLevel(const LevelLayout& layout) {
         cameraOffsets->StayRight = stayRight;
         cameraOffsets->SitLeft = sit;
         cameraOffsets->SitRight = sit;
-        cameraOffsets->Stay = stayLeft;
+        cameraOffsets->Stay = up;
         waves.push_back({point, {}});
     }
     if (waves.empty()) {
@@ -210,6 +218,7 @@ void BuildLevel(const LevelLayout& layout) {
         bot->HeadshotEvent.AddListener(bot, [headshotChannel] {
             if (headshotChannel) headshotChannel->Call();
         });
+        BindWhizzes(playerObject, soldier);
         waves[static_cast<size_t>(e.Stop)].soldiers.push_back(soldier);
         allEnemies.push_back(soldier);
     }
@@ -312,12 +321,16 @@ void BuildLevel(const LevelLayout& layout) {
     cameraObject->tag = "MainCamera";
     cameraObject->transform()->SetPosition(layout.PlayerSpawn + Vector3{0.7f, 2.1f, -3.2f});
     auto* camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = 36;
     auto* mainCamera = cameraObject->AddComponent<MainCamera>();
     mainCamera->GetCamera = camera;
+    // Follows the camera target closely: the lean-out and the cover changes show at once, smoothed.
+    mainCamera->FollowDamping = 8;
     auto* gameCamera = cameraObject->AddComponent<GameCamera>();
     gameCamera->Camera = mainCamera;
     gameCamera->Player = player;
     gameCamera->DefaultCameraOffsets = defaultOffsets;
+    PlaceCameraFeel(gameCamera);
 
     // The in-level canvas and the channel wiring of its screens.
     LevelCanvasParts canvas = PlaceLevelCanvas(player);

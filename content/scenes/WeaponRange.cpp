@@ -53,7 +53,7 @@ void BuildWeaponRange() {
     auto* fx = SceneObject::Create("BulletImpactsManager");
     fx->AddComponent<BulletImpactsManager>()->Impacts = AssetRef<ImpactFxSO>("Combat/ImpactFx");
     auto* sounds = fx->AddComponent<ImpactSounds>();
-    sounds->Source = fx->AddComponent<SoundSource>();
+    sounds->Source = fx->AddComponent<AudioSource>();
     sounds->Impacts = AssetRef<ImpactSoundSO>("Combat/ImpactSounds");
     sounds->Listen(Resources::Load<EventSO>("Combat/RifleHit"));
 

@@ -4,7 +4,6 @@
 #include "combat/effects/BulletTracerShort.h"
 #include "combat/CombatLayers.h"
 #include "combat/damage/DamageArea.h"
-#include "combat/effects/EffectParticles.h"
 #include "combat/weapons/FireGrenade.h"
 #include "combat/weapons/GasGrenade.h"
 #include "combat/weapons/ReturnPTPGrenade.h"
@@ -13,38 +12,101 @@
 #include "combat/weapons/Weapon_BotGrenade.h"
 #include "combat/weapons/Weapon_Grenade.h"
 #include "combat/weapons/Weapon_Rifle.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Rendering.h"
 #include "platform/core/Scene.h"
 
 namespace {
 const ObjectTemplate& T(const char* key) { return *TemplateRegistry::Find(key); }
 
-SceneObject* Impact(Transform* p, const char* name) {
+// A particle effect on `o` (or a child turned by `euler`): `rate` per second for `duration` seconds, or
+// for as long as it lives with `loop`.
+ParticleSystem* Particles(SceneObject* o, Color color, float size, float speed, float lifetime, float rate,
+                          float duration, bool loop, float gravity = 0) {
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->startColor = color;
+    ps->startSize = size;
+    ps->startSpeed = speed;
+    ps->startLifetime = lifetime;
+    ps->rateOverTime = rate;
+    ps->duration = duration;
+    ps->loop = loop;
+    ps->gravityModifier = gravity;
+    ps->maxParticles = 300;
+    return ps;
+}
+
+SceneObject* Child(const char* name, SceneObject* parent, Vector3 euler = {}) {
+    auto* o = SceneObject::Create(name, parent->transform());
+    o->transform()->SetLocalEulerAngles(euler);
+    return o;
+}
+
+// Sparks thrown out along the surface's normal (the impact looks along it) and a puff of dust.
+SceneObject* Impact(Transform* p, const char* name, Color sparks, Color dust) {
     auto* o = SceneObject::Create(name, p);
     o->AddComponent<BulletImpact>()->Lifetime = 1;
-    o->AddComponent<EffectParticles>();
+    auto* s = Particles(o, sparks, 0.05f, 4, 0.3f, 200, 0.06f, false, 1);
+    s->shapeAngle = 35;
+    auto* d = Particles(Child("Dust", o), dust, 0.12f, 0.8f, 0.6f, 100, 0.08f, false, -0.05f);
+    d->shapeAngle = 50;
     return o;
+}
+
+// A line renderer drawing a bright streak that fades toward its tail.
+LineRenderer* TracerLine(SceneObject* o, float width) {
+    auto* line = o->AddComponent<LineRenderer>();
+    line->SetWidth(width, width * 0.6f);
+    line->SetColors(Color(1, 0.95f, 0.6f, 1), Color(1, 0.75f, 0.3f, 0.35f));
+    line->shadowCastingMode = ShadowCastingMode::Off;
+    return line;
+}
+
+AudioSource* OneShotSource(SceneObject* o, const char* clip) {
+    auto* a = o->AddComponent<AudioSource>();
+    a->clip = Resources::Load<AudioClip>(clip);
+    a->playOnAwake = true;
+    return a;
+}
+
+// Fire and smoke of a blast, with its sound; it clears itself away after a few seconds.
+void Blast(SceneObject* o, float radius) {
+    // Fire first: what draws later covers it.
+    auto* fire = Particles(Child("Fire", o, {-90, 0, 0}), Color(1, 0.55f, 0.15f, 1), 0.55f, 6 * radius / 4, 0.7f, 700,
+                           0.15f, false, -0.2f);
+    fire->shapeAngle = 80;
+    auto* smoke = Particles(Child("Smoke", o, {-90, 0, 0}), Color(0.3f, 0.29f, 0.27f, 0.3f), 0.7f, 1.2f, 1.6f, 40, 0.3f,
+                            false, -0.15f);
+    smoke->shapeAngle = 60;
+    OneShotSource(o, "Combat/Explosion");
+    o->AddComponent<BulletImpact>()->Lifetime = 3;
 }
 // Grenades slow a little toward the end of the arc.
 Curve FlySpeed() { return Curve({{0, 1.2f, 0, -0.5f}, {1, 0.8f, -0.5f, 0}}); }
 
 const TemplateRegistration s_templates[] = {
-    {"Combat/ImpactDefault", "c0a1e7d2-0001", [](Transform* p) { return Impact(p, "ImpactDefault"); }},
-    {"Combat/ImpactMetal", "c0a1e7d2-0002", [](Transform* p) { return Impact(p, "ImpactMetal"); }},
-    {"Combat/ImpactConcrete", "c0a1e7d2-0003", [](Transform* p) { return Impact(p, "ImpactConcrete"); }},
+    {"Combat/ImpactDefault", "c0a1e7d2-0001",
+     [](Transform* p) { return Impact(p, "ImpactDefault", Color(1, 0.85f, 0.5f, 1), Color(0.55f, 0.5f, 0.4f, 0.8f)); }},
+    {"Combat/ImpactMetal", "c0a1e7d2-0002",
+     [](Transform* p) { return Impact(p, "ImpactMetal", Color(1, 1, 0.75f, 1), Color(0.6f, 0.6f, 0.62f, 0.5f)); }},
+    {"Combat/ImpactConcrete", "c0a1e7d2-0003",
+     [](Transform* p) { return Impact(p, "ImpactConcrete", Color(0.95f, 0.8f, 0.55f, 1), Color(0.7f, 0.67f, 0.6f, 0.85f)); }},
     {"Combat/BulletTracer", "c0a1e7d2-0004",
      [](Transform* p) {
          auto* o = SceneObject::Create("BulletTracer", p);
          auto* t = o->AddComponent<BulletTracer>();
-         t->Tracer = o->AddComponent<TracerLine>();
-         t->Lifetime = 0.05f;
+         t->Tracer = TracerLine(o, 0.035f);
+         t->Lifetime = 0.06f;
          return o;
      }},
     {"Combat/BulletTracerShort", "c0a1e7d2-0005",
      [](Transform* p) {
          auto* o = SceneObject::Create("BulletTracerShort", p);
          auto* t = o->AddComponent<BulletTracerShort>();
-         t->Tracer = o->AddComponent<TracerLine>();
+         auto* line = TracerLine(o, 0.1f);
+         line->useWorldSpace = false;
+         t->Tracer = line;
          t->MoveSpeed = 200;
          return o;
      }},
@@ -71,7 +133,7 @@ const TemplateRegistration s_templates[] = {
          auto* g = o->AddComponent<Grenade>();
          g->FlySpeedCurve = FlySpeed();
          auto* fx = SceneObject::Create("Blast", o->transform());
-         fx->AddComponent<EffectParticles>();
+         Blast(fx, 4);
          fx->SetActive(false);
          g->ExplosionEffect = fx;
          return o;
@@ -85,7 +147,13 @@ const TemplateRegistration s_templates[] = {
     {"Combat/FirePart", "c0a1e7d2-0009",
      [](Transform* p) {
          auto* o = SceneObject::Create("Flame", p);
-         o->AddComponent<EffectParticles>();
+         auto* flame = Particles(Child("Flames", o, {-90, 0, 0}), Color(1, 0.5f, 0.1f, 0.9f), 0.35f, 1.6f, 0.6f, 40, 1,
+                                 true, -0.1f);
+         flame->shapeAngle = 15;
+         flame->shapeRadius = 0.3f;
+         auto* smoke = Particles(Child("Smoke", o, {-90, 0, 0}), Color(0.2f, 0.2f, 0.2f, 0.6f), 0.6f, 1.2f, 1.5f, 8, 1,
+                                 true, -0.1f);
+         smoke->shapeAngle = 10;
          return o;
      }},
     {"Combat/FireGrenade", "c0a1e7d2-000a",
@@ -100,7 +168,9 @@ const TemplateRegistration s_templates[] = {
      [](Transform* p) {
          auto* o = SceneObject::Create("GasCloud", p);
          o->AddComponent<DamageArea>();  // active while it lives
-         o->AddComponent<EffectParticles>();
+         auto* gas = Particles(o, Color(0.65f, 0.75f, 0.25f, 0.45f), 1.2f, 0.4f, 3, 25, 1, true, -0.02f);
+         gas->shape = ParticleShape::Sphere;
+         gas->shapeRadius = 2;
          Destroy(o, 8);
          return o;
      }},
@@ -115,8 +185,13 @@ const TemplateRegistration s_templates[] = {
     {"Combat/PTPGrenade", "c0a1e7d2-000d",
      [](Transform* p) {
          auto* o = SceneObject::Create("PTPGrenade", p);
-         o->AddComponent<PTPGrenade>()->Damage = 35;
+         auto* g = o->AddComponent<PTPGrenade>();
+         g->Damage = 35;
          o->AddComponent<SphereCollider>()->radius = 0.1f;
+         auto* fx = SceneObject::Create("Blast", o->transform());
+         Blast(fx, 3);
+         fx->SetActive(false);
+         g->ExplosionEffect = fx;
          return o;
      }},
     {"Combat/ReturnPTPGrenade", "c0a1e7d2-000e",
@@ -172,7 +247,13 @@ SceneObject* HandGrenade(Transform* p, const char* name, const char* thrown, con
     w->EjectedTemplate = T(thrown);
     w->WeaponData = AssetRef<RifleWeaponDataSO>(data);
     w->EjectPoint = SceneObject::Create("EjectPoint", o->transform())->transform();
-    w->TrajectoryView = o->AddComponent<TracerLine>();
+    // The arc shows only while the throw is aimed.
+    auto* arc = o->AddComponent<LineRenderer>();
+    arc->SetWidth(0.06f, 0.06f);
+    arc->SetColors(Color(1, 1, 1, 0.9f), Color(1, 0.4f, 0.3f, 0.9f));
+    arc->shadowCastingMode = ShadowCastingMode::Off;
+    arc->SetEnabled(false);
+    w->TrajectoryView = arc;
     w->DangerZoneView = SceneObject::Create("DangerZone", o->transform())->transform();
     w->Visual = SceneObject::Create("GrenadeModel", o->transform());
     w->IgnoredLayers = CombatLayers::ThrowIgnored;

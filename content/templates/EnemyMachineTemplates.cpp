@@ -9,7 +9,7 @@
 #include "characters/Humanoid.h"
 #include "combat/CombatLayers.h"
 #include "combat/damage/RagdollDeath.h"
-#include "combat/effects/EffectParticles.h"
+#include "platform/render/Rendering.h"
 #include "combat/weapons/Weapon_Rifle.h"
 #include "content/templates/EnemyMachines.h"
 #include "content/templates/EnemyRig.h"
@@ -44,7 +44,13 @@ Weapon_Rifle* BuildMountedGun(Transform* pivot, const char* name, int damage, fl
 SceneObject* BuildFireEffect(Transform* parent, Vector3 local, float size) {
     auto* fire = SceneObject::Create("Fire", parent);
     fire->transform()->SetLocalPosition(local);
-    fire->AddComponent<EffectParticles>();
+    auto* flames = fire->AddComponent<ParticleSystem>();
+    flames->startColor = Color(1, 0.5f, 0.1f, 0.9f);
+    flames->startSpeed = 1.5f;
+    flames->startSize = 0.3f * size;
+    flames->rateOverTime = 30;
+    flames->startLifetime = 0.6f;
+    fire->transform()->SetLocalEulerAngles({-90, 0, 0});
     PV::Add(fire->transform(), PrimitiveType::Sphere, Vector3{0.9f, 1.2f, 0.9f} * size, PV::Flame);
     PV::Add(fire->transform(), PrimitiveType::Sphere, Vector3{0.5f, 0.7f, 0.5f} * size, PV::FlameCore, {0, 0.3f * size, 0});
     fire->SetActive(false);
@@ -158,7 +164,15 @@ SceneObject* BuildDrone(Transform* parent) {
 
 SceneObject* BuildExplosion(Transform* parent) {
     auto* o = SceneObject::Create("Explosion", parent);
-    o->AddComponent<EffectParticles>();
+    auto* burst = o->AddComponent<ParticleSystem>();
+    burst->startColor = Color(1, 0.55f, 0.15f, 1);
+    burst->startSize = 0.6f;
+    burst->startSpeed = 6;
+    burst->startLifetime = 0.4f;
+    burst->rateOverTime = 500;
+    burst->duration = 0.15f;
+    burst->loop = false;
+    burst->shape = ParticleShape::Sphere;
     PV::Add(o->transform(), PrimitiveType::Sphere, Vector3::one() * 2.2f, PV::Flame);
     PV::Add(o->transform(), PrimitiveType::Sphere, Vector3::one() * 1.3f, PV::FlameCore);
     Destroy(o, 0.6f);

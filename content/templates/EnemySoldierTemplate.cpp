@@ -6,11 +6,12 @@
 #include "actors/enemies/SimpleBot.h"
 #include "actors/targets/BotShootTargetSetter.h"
 #include "combat/damage/BotBodyFire.h"
-#include "combat/effects/EffectParticles.h"
+#include "platform/render/Rendering.h"
 #include "platform/render/Rendering.h"
 #include "combat/damage/RagdollDeath.h"
 #include "platform/physics/Physics.h"
 #include "actors/cameras/FollowTarget.h"
+#include "content/templates/CharacterFeedback.h"
 #include "content/templates/EnemyRig.h"
 #include "content/templates/PrimitiveVisuals.h"
 #include "characters/Humanoid.h"
@@ -62,8 +63,15 @@ void AddBodyFire(SceneObject* root, SimpleBot* bot) {
     skin->forceRenderingOff = true;
 
     auto* flames = SceneObject::Create("Flames", torso);
-    auto* particles = flames->AddComponent<EffectParticles>();
+    auto* particles = flames->AddComponent<ParticleSystem>();
     particles->playOnAwake = false;
+    particles->startColor = Color(1, 0.5f, 0.1f, 0.9f);
+    particles->startSpeed = 1.2f;
+    particles->startSize = 0.18f;
+    particles->startLifetime = 0.5f;
+    particles->rateOverTime = 40;
+    particles->shape = ParticleShape::Sphere;
+    particles->shapeRadius = 0.25f;
     PrimitiveVisuals::Add(flames->transform(), PrimitiveType::Sphere, {0.55f, 0.75f, 0.45f}, PrimitiveVisuals::Flame, {0, 0.1f, 0});
     PrimitiveVisuals::Add(flames->transform(), PrimitiveType::Sphere, {0.3f, 0.45f, 0.3f}, PrimitiveVisuals::FlameCore, {0, 0.35f, 0});
     flames->SetActive(false);
@@ -76,11 +84,11 @@ void AddBodyFire(SceneObject* root, SimpleBot* bot) {
     fire->BurnEvent.AddListener(fire, [shown] {
         if (!shown) return;
         shown->SetActive(true);
-        if (auto* p = shown->GetComponent<EffectParticles>()) p->Play();
+        if (auto* p = shown->GetComponent<ParticleSystem>()) p->Play();
     });
     fire->EndEvent.AddListener(fire, [shown] {
         if (!shown) return;
-        if (auto* p = shown->GetComponent<EffectParticles>()) p->Stop();
+        if (auto* p = shown->GetComponent<ParticleSystem>()) p->Stop();
         shown->SetActive(false);
     });
 }
@@ -164,6 +172,7 @@ SceneObject* BuildEnemySoldier(Transform* parent) {
     bot->SelfTarget = rig.self;
     bot->RagDoll = rig.ragdoll;
     AddBodyFire(rig.root, bot);
+    CharacterFeedback::AddToSoldier(rig.root, bot);
     return rig.root;
 }
 

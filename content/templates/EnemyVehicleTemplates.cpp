@@ -226,7 +226,12 @@ SceneObject* BuildHelicopter(Transform* parent) {
 
     auto* smoke = bodyObject->AddComponent<HelicopterSmoke>();
     auto* smokeObject = SceneObject::Create("Smoke", root->transform());
-    smoke->Smoke = smokeObject->AddComponent<EffectParticles>();
+    smoke->Smoke = smokeObject->AddComponent<ParticleSystem>();
+    smoke->Smoke->startColor = Color(0.25f, 0.25f, 0.25f, 0.8f);
+    smoke->Smoke->startSize = 0.8f;
+    smoke->Smoke->startSpeed = 1.5f;
+    smoke->Smoke->startLifetime = 2;
+    smoke->Smoke->rateOverTime = 20;
     PV::Add(smokeObject->transform(), PrimitiveType::Sphere, {2.5f, 3.5f, 2.5f}, Color(0.25f, 0.25f, 0.25f), {0, 1.5f, 0});
     smokeObject->SetActive(false);
     smoke->IgnoreParts = {box, tailBox};

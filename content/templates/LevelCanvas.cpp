@@ -1,6 +1,9 @@
 #include "content/templates/LevelCanvas.h"
 
+#include "actors/hud/CrosshairHitIndicator.h"
 #include "actors/hud/DefaultCrosshairView.h"
+#include "actors/hud/PlayerHealthUI.h"
+#include "actors/hud/ScreenDamageEffect.h"
 #include "actors/player/PlayerControllsUI.h"
 #include "actors/player/PlayerHealth.h"
 #include "actors/hud/PlayerInventorySlotGrenadeView.h"
@@ -9,6 +12,8 @@
 #include "actors/player/PointerEventsRelay.h"
 #include "characters/Humanoid.h"
 #include "combat/damage/IHealth.h"
+#include "frame/EventSO.h"
+#include "frame/EventSOListener.h"
 #include "frame/ui/CanvasFader.h"
 #include "frame/ui/ProgressView.h"
 #include "frame/ui/UIScreenController.h"
@@ -99,21 +104,115 @@ ObjectTemplate RewardCell() {
     });
 }
 
-PlayerControllsUI* BuildHud(UIScreenView* view, Humanoid* player, ProgressView*& healthBar) {
+// A picture from a generated sprite (content/icons), white so the sprite shows its own colours.
+Image* Picture(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size, const char* sprite,
+               Color color = Color::white()) {
+    RectTransform* r = Box(name, parent, anchor, offset, size, false);
+    auto* image = r->gameObject()->AddComponent<Image>();
+    image->sprite = Resources::Load<Sprite>(sprite);
+    image->color = color;
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    return image;
+}
+
+// A full-screen overlay that draws only (vignettes and flashes).
+Image* Overlay(const char* name, Transform* parent, const char* sprite, Color color) {
+    RectTransform* r = Fill(name, parent);
+    auto* image = r->gameObject()->AddComponent<Image>();
+    image->sprite = Resources::Load<Sprite>(sprite);
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+// A bar filled from the left over a dark back, with its value printed beside it.
+Image* FilledBar(RectTransform* back, Color fill, Text*& value) {
+    back->GetComponent<Image>()->raycastTarget = false;
+    RectTransform* inner = Fill("Fill", back->transform());
+    inner->SetSizeDelta({-8, -8});
+    auto* bar = inner->gameObject()->AddComponent<Image>();
+    bar->color = fill;
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillOrigin = 0;
+    bar->raycastTarget = false;
+    value = Label("Value", back->transform(), {0.5f, 0.5f}, {0, 0}, "", 28);
+    return bar;
+}
+
+// Health, armor and the damage vignette of the player, and the low-health pulse and heal flash.
+void BuildHealthViews(Transform* hud) {
+    // The overlays first, so every control draws over them.
+    Image* vignette = Overlay("DamageVignette", hud, "Icons/Vignette", Color::clear());
+    auto* pulse = Overlay("LowHealthPulse", hud, "Icons/VignetteRed", Color(1, 1, 1, 0));
+    auto* heal = Overlay("HealFlash", hud, "Icons/VignetteHeal", Color(1, 1, 1, 0));
+    for (Image* i : {vignette, pulse, heal}) i->transform()->SetAsFirstSibling();
+
+    auto* ui = hud->gameObject()->AddComponent<PlayerHealthUI>();
+    ui->DamageVignette = vignette;
+    ui->DamageVignetteBlend = Curve::Linear(0, 0, 1, 1);
+    ui->DefaultVignetteColor = Color(0.55f, 0, 0, 0);
+    ui->CriticalVignetteColor = Color(0.6f, 0, 0, 0.9f);
+    RectTransform* health = Box(N::HealthBar, hud, {0, 1}, {260, -60}, {420, 40}, true);
+    ui->HealthView = health->gameObject();
+    Text* healthValue = nullptr;
+    ui->HealthBar = FilledBar(health, Color(0.3f, 0.8f, 0.35f, 1), healthValue);
+    ui->HealthValueView = healthValue;
+    Picture("Icon", health->transform(), {0, 0.5f}, {-30, 0}, {44, 44}, "Icons/AidKit");
+    RectTransform* armor = Box("ArmorBar", hud, {0, 1}, {260, -108}, {420, 28}, true);
+    ui->ArmorView = armor->gameObject();
+    Text* armorValue = nullptr;
+    ui->ArmorBar = FilledBar(armor, Color(0.35f, 0.6f, 0.95f, 1), armorValue);
+    ui->ArmorValueView = armorValue;
+    armorValue->fontSize = 22;
+    armor->gameObject()->SetActive(false);
+
+    auto* screen = hud->gameObject()->AddComponent<ScreenDamageEffect>();
+    screen->PulseView = pulse;
+    screen->HealView = heal;
+    // One heartbeat a second: a strong beat, a weaker one, then rest.
+    screen->PulseCurve = Curve({{0, 0, 0, 0}, {0.1f, 1, 0, 0}, {0.25f, 0.2f, 0, 0}, {0.35f, 0.7f, 0, 0}, {0.55f, 0, 0, 0},
+                                {1, 0, 0, 0}});
+}
+
+PlayerControllsUI* BuildHud(UIScreenView* view, Humanoid* player) {
     Transform* hud = view->transform();
+    // The zone only catches the finger that aims: it is see-through.
     RectTransform* zone = Box(N::CrosshairZone, hud, {0.4f, 0.55f}, {0, 0}, {1400, 800}, true);
+    zone->GetComponent<Image>()->color = Color::clear();
+    BuildHealthViews(hud);
+    zone->transform()->SetAsFirstSibling();
     RectTransform* fire = Box(N::Fire, hud, {1, 0}, {-220, 260}, {260, 260}, true);
     fire->GetComponent<Image>()->color = Color(0.82f, 0.24f, 0.2f, 1);
     Label("Label", fire->transform(), {0.5f, 0.5f}, {0, 0}, "开火", 56);
+
+    // The crosshair follows the aim; the hit marker flashes on it when the player's shot does damage.
     RectTransform* crosshair = Box("CrosshairRoot", hud, {0.5f, 0.5f}, {0, 0}, {80, 80}, false);
     RectTransform* select = Box("AutoSelectTargetArea", crosshair->transform(), {0.5f, 0.5f}, {0, 0}, {360, 360}, false);
+    (void)select;
     auto* crosshairView = crosshair->gameObject()->AddComponent<DefaultCrosshairView>();
+    crosshairView->View = Picture("View", crosshair->transform(), {0.5f, 0.5f}, {0, 0}, {64, 64}, "Icons/Crosshair");
+    Image* marker = Picture("HitMarker", crosshair->transform(), {0.5f, 0.5f}, {0, 0}, {72, 72}, "Icons/HitMarker",
+                            Color(1, 0.35f, 0.3f, 1));
+    auto* hitIndicator = crosshair->gameObject()->AddComponent<CrosshairHitIndicator>();
+    hitIndicator->Indicator = marker->gameObject();
+    hitIndicator->Delay = 0.15f;
+    auto* hitListener = crosshair->gameObject()->AddComponent<EventSOListener>();
+    hitListener->Listen = AssetRef<EventSO>("Combat/RifleHitDamage");
+    Ref<CrosshairHitIndicator> indicatorRef = hitIndicator;
+    hitListener->CallEvent.AddListener(hitIndicator, [indicatorRef](const std::string& id, const EventValues* values) {
+        if (indicatorRef) indicatorRef->OnHit(id, values);
+    });
+
     RectTransform* cancel = Box("CancelThrowArea", hud, {1, 1}, {-220, -160}, {300, 160}, true);
+    Label("Label", cancel->transform(), {0.5f, 0.5f}, {0, 0}, "取消", 40);
     Button* reload = TextButton(N::Reload, hud, {1, 0}, {-520, 140}, "R");
 
     RectTransform* aid = Box(N::AidKit, hud, {1, 0}, {-520, 360}, {140, 140}, true);
     auto* aidView = aid->gameObject()->AddComponent<PlayerInventorySlotGrenadeView>();
-    aidView->Bullets = Label("Count", aid->transform(), {0.5f, 0}, {0, 20}, "", 28);
+    Picture("Picture", aid->transform(), {0.5f, 0.6f}, {0, 0}, {84, 84}, "Icons/AidKit");
+    aidView->Bullets = Label("Count", aid->transform(), {0.5f, 0}, {0, 20}, "", 30);
     auto* aidButton = aid->gameObject()->AddComponent<Button>();
 
     // Slot bar: two guns, two grenades; a tap on a slot switches to it.
@@ -124,24 +223,30 @@ PlayerControllsUI* BuildHud(UIScreenView* view, Humanoid* player, ProgressView*&
         RectTransform* slot = Box(i < 2 ? "WeaponSlot" : "GrenadeSlot", bar->transform(), {0.5f, 0.5f},
                                   {-300.0f + 200.0f * static_cast<float>(i), 0}, {180, 130}, true);
         slot->gameObject()->name += std::to_string(i);
+        // The selected slot carries a bright band along its top; the one being switched to a thin one.
+        RectTransform* selected = Box("Selected", slot->transform(), {0.5f, 1}, {0, -5}, {180, 10}, true);
+        RectTransform* next = Box("NextSelected", slot->transform(), {0.5f, 0}, {0, 3}, {180, 6}, true);
+        auto* content = Fill("Content", slot->transform());
         PlayerInventorySlotView* slotView = nullptr;
         if (i < 2) {
             auto* w = slot->gameObject()->AddComponent<PlayerInventorySlotWeaponView>();
-            w->Bullets = Label("Bullets", slot->transform(), {0.5f, 0}, {0, 20}, "", 26);
+            w->Bullets = Label("Bullets", content->transform(), {0.5f, 0}, {0, 24}, "", 28);
             slotView = w;
         } else {
             auto* g = slot->gameObject()->AddComponent<PlayerInventorySlotGrenadeView>();
-            g->Bullets = Label("Count", slot->transform(), {0.5f, 0}, {0, 20}, "", 26);
+            g->Bullets = Label("Count", content->transform(), {0.5f, 0}, {0, 24}, "", 28);
             slotView = g;
         }
-        slotView->Icon = Box("Icon", slot->transform(), {0.5f, 0.6f}, {0, 0}, {100, 80}, true)->GetComponent<Image>();
-        slotView->Icon->raycastTarget = false;
-        auto* content = Fill("Content", slot->transform());
+        slotView->Icon = Picture("Icon", content->transform(), {0.5f, 0.62f}, {0, 0}, {150, 72}, "Icons/Rifle");
         slotView->Content = content->gameObject()->AddComponent<CanvasGroup>();
-        slotView->SelectedFrame = Fill("Selected", slot->transform())->gameObject()->AddComponent<Image>();
+        slotView->SelectedFrame = selected->GetComponent<Image>();
+        slotView->SelectedFrame->color = Color(1, 0.78f, 0.2f, 1);
         slotView->SelectedFrame->raycastTarget = false;
-        slotView->NextSelectedFrame = Fill("NextSelected", slot->transform())->gameObject()->AddComponent<Image>();
+        slotView->NextSelectedFrame = next->GetComponent<Image>();
+        slotView->NextSelectedFrame->color = Color(1, 1, 1, 0.8f);
         slotView->NextSelectedFrame->raycastTarget = false;
+        selected->gameObject()->SetActive(false);
+        next->gameObject()->SetActive(false);
         inventoryView->SlotsViews.push_back(slotView);
         Ref<PlayerInventoryView> owner = inventoryView;
         slot->gameObject()->AddComponent<Button>()->onClick.AddListener(inventoryView, [owner, i] {
@@ -149,10 +254,7 @@ PlayerControllsUI* BuildHud(UIScreenView* view, Humanoid* player, ProgressView*&
         });
     }
 
-    healthBar = Bar(N::HealthBar, hud, {0, 1}, {260, -60}, {420, 36});
-
     auto* controls = view->gameObject()->AddComponent<PlayerControllsUI>();
-    controls->Crosshair = crosshairView;
     controls->DefaultCrosshair = crosshairView;
     controls->CrosshairZone = zone;
     controls->CrosshairRoot = crosshair;
@@ -172,17 +274,7 @@ PlayerControllsUI* BuildHud(UIScreenView* view, Humanoid* player, ProgressView*&
     zoneRelay->Drag.AddListener(controls, [c](PointerEventData& e) { c->UpdateCrosshairZone(e); });
     reload->onClick.AddListener(controls, [c] { c->DownReloadButton(); });
     aidButton->onClick.AddListener(controls, [c] { c->OnAIDKitUse(); });
-
-    // The health bar follows the player's health.
-    if (IHealth* health = player ? player->Health() : nullptr) {
-        Ref<ProgressView> barRef = healthBar;
-        Ref<Humanoid> who = player;
-        health->IHealthChangedEvent().AddListener(healthBar, [barRef, who](float value) {
-            IHealth* h = who ? who->Health() : nullptr;
-            const float max = h && h->MaxHealth() > 0 ? h->MaxHealth() : 100.0f;
-            if (barRef) barRef->SetValue(value / max);
-        });
-    }
+    (void)player;
     return controls;
 }
 
@@ -301,7 +393,7 @@ LevelCanvasParts PlaceLevelCanvas(Humanoid* player) {
     for (UIScreenView* v : {controls, winView, failView, levelUpView}) v->gameObject()->SetActive(false);
     (void)controller;
 
-    parts.controls = BuildHud(controls, player, parts.healthBar);
+    parts.controls = BuildHud(controls, player);
     parts.levelUp = BuildLevelUp(levelUpView);
     parts.win = BuildWin(winView, parts.levelUp);
     parts.fail = BuildFail(failView);

@@ -1,7 +1,8 @@
 #pragma once
-// The in-level canvas of every level: the touch HUD (fire control, crosshair zone, crosshair, reload and
-// aid-kit buttons, weapon slot bar, health bar) and the win, fail and level-up screens under one screen
-// stack. Placed inside the level's creation batch, after the player.
+// The in-level canvas of every level: the touch HUD (fire control, crosshair zone, crosshair and hit marker,
+// reload and aid-kit buttons, weapon slot bar, health and armor bars, damage vignette and screen flashes) and
+// the win, fail and level-up screens under one screen stack. Placed inside the level's creation batch, after
+// the player.
 #include "platform/core/Object.h"
 
 class GameCanvas;
@@ -10,7 +11,6 @@ class PlayerControllsUI;
 class WinScreen;
 class FailScreen;
 class LevelUpScreen;
-class ProgressView;
 
 namespace Vorn::UISystem {
 class UIScreenView;
@@ -23,7 +23,6 @@ struct LevelCanvasParts {
     WinScreen* win = nullptr;
     FailScreen* fail = nullptr;
     LevelUpScreen* levelUp = nullptr;
-    ProgressView* healthBar = nullptr;
 };
 
 // Names of the controls a finger (or the autoplay) looks for under the canvas.

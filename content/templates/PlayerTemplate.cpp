@@ -8,6 +8,7 @@
 #include "characters/Humanoid.h"
 #include "characters/HumanoidEquipController.h"
 #include "characters/Inventory.h"
+#include "content/templates/CharacterFeedback.h"
 #include "content/templates/SoldierHealth.h"
 #include "platform/core/Log.h"
 #include "content/templates/PrimitiveVisuals.h"
@@ -30,6 +31,9 @@ SceneObject* BuildPlayer(Transform* parent) {
     if (auto* plain = root->GetComponent<SoldierHealth>()) Destroy(plain);
     auto* health = root->AddComponent<PlayerHealth>();
     health->Controlled = hub;
+    // A hit flashes the damage vignette; the lower the health it leaves, the stronger.
+    health->CriticalDamageLerp = Curve::Linear(0, 1, 1, 0.6f);
+    health->CriticalDamageReduce = 0.8f;
     hub->_iHealth = health;
 
     auto* playerSide = root->AddComponent<PlayerHumanoid>();
@@ -52,6 +56,9 @@ SceneObject* BuildPlayer(Transform* parent) {
     auto* cameraTarget = SceneObject::Create("CameraTarget", root->transform())->AddComponent<CameraTarget>();
     cameraTarget->PTarget = hub;
     cameraTarget->Target = anchor->transform();
+
+    CharacterFeedback::AddToPlayer(root, health);
+    CharacterFeedback::AddOutfits(root);
     return root;
 }
 

@@ -2,15 +2,25 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/window/WindowAdOverlay.h"
 
 namespace {
 
+struct KeyFinger {
+    std::string key;
+    std::function<bool(Vector2&)> where;
+    int id = WindowInputBridge::KeyFingerId;
+    bool down = false;
+    Vector2 at;
+};
+
 struct BridgeState {
     bool modal = false;  // the ad card had the input last frame
     std::set<int> held;  // input-layer pointer ids the game saw go down and not yet up
+    std::vector<KeyFinger> keyFingers;
 };
 BridgeState& S() {
     static BridgeState s;
@@ -20,7 +30,13 @@ BridgeState& S() {
 // Keeps the bridge's state to one engine run.
 class BridgeSystem final : public EngineSystem {
 public:
-    void OnShutdown() override { S() = {}; }
+    void OnShutdown() override {
+        // The bindings belong to the app, not to one engine run.
+        auto fingers = std::move(S().keyFingers);
+        S() = {};
+        for (auto& f : fingers) f.down = false;
+        S().keyFingers = std::move(fingers);
+    }
 };
 
 void EnsureSystem() {
@@ -48,7 +64,48 @@ void ForwardPointer(const WindowPointer& p) {
     }
 }
 
+// A key's finger goes down and up as a touch would; nothing downstream can tell it from one.
+void ForwardKeyFingers(const WindowInput& input) {
+    auto& s = S();
+    for (KeyFinger& f : s.keyFingers) {
+        if (f.down && (input.KeyUp(f.key) || !input.KeyHeld(f.key))) {
+            if (s.held.erase(f.id)) Input::SimulatePointerUp(f.id, f.at);
+            f.down = false;
+        }
+        if (!f.down && input.KeyDown(f.key) && f.where) {
+            Vector2 at;
+            bool found = false;
+            try {
+                found = f.where(at);
+            } catch (...) {
+                found = false;
+            }
+            if (!found) continue;
+            f.at = at;
+            f.down = true;
+            Input::SimulatePointerDown(f.id, at);
+            s.held.insert(f.id);
+        }
+    }
+}
+
 }  // namespace
+
+void WindowInputBridge::BindKeyFinger(const std::string& key, std::function<bool(Vector2&)> where) {
+    auto& fingers = S().keyFingers;
+    std::erase_if(fingers, [&](const KeyFinger& f) { return f.key == key; });
+    KeyFinger f;
+    f.key = key;
+    f.where = std::move(where);
+    f.id = KeyFingerId - static_cast<int>(fingers.size());
+    fingers.push_back(std::move(f));
+}
+
+void WindowInputBridge::UnbindKeyFingers() {
+    for (KeyFinger& f : S().keyFingers)
+        if (f.down && S().held.erase(f.id)) Input::SimulatePointerUp(f.id, f.at);
+    S().keyFingers.clear();
+}
 
 KeyCode WindowInputBridge::KeyFromName(const std::string& name) {
     static const std::map<std::string, KeyCode> named = {
@@ -94,6 +151,7 @@ void WindowInputBridge::Forward(const WindowInput& input) {
         // The card takes over: whatever the game thought was held is let go where it is.
         for (int id : s.held) Input::SimulatePointerUp(id);
         s.held.clear();
+        for (KeyFinger& f : s.keyFingers) f.down = false;
     }
     s.modal = modal;
     if (modal) {
@@ -105,6 +163,7 @@ void WindowInputBridge::Forward(const WindowInput& input) {
         return;
     }
     for (const WindowPointer& p : input.pointers) ForwardPointer(p);
+    ForwardKeyFingers(input);
     for (const std::string& k : input.keysDown) {
         if (int b = MouseButtonFromName(k)) Input::SimulateMouseButton(b, true);
         else if (KeyCode code = KeyFromName(k); code != KeyCode::None) Input::SimulateKey(code, true);

@@ -2,6 +2,9 @@
 // Carries what the window pumped into the input layer, as the next engine frame's input state: the
 // mouse as pointer -1, touches as pointers 0..n, keys by name to key codes. While the simulated ad is on
 // screen the pointers and keys go to its card instead, and pointers held when it opened are let go.
+// A desktop has one mouse, but a touch HUD is played with two fingers: a key may stand for a second finger,
+// which the input layer sees as any other touch.
+#include <functional>
 #include <string>
 
 #include "platform/ui/Input.h"
@@ -18,4 +21,12 @@ public:
     static int MouseButtonFromName(const std::string& name);
     // The input layer's pointer id for a window pointer.
     static int PointerId(const WindowPointer& p) { return p.isMouse ? Input::MousePointerId : p.id - 1; }
+
+    // The touch id of a key's finger: above any real touch a screen reports.
+    static constexpr int KeyFingerId = 31;
+    // While `key` is held a finger is down, where `where` says when the key goes down (false: no finger
+    // this time); it lifts where it went down when the key comes up. One key per finger, a new binding of
+    // the same key replaces the old.
+    static void BindKeyFinger(const std::string& key, std::function<bool(Vector2&)> where);
+    static void UnbindKeyFingers();
 };

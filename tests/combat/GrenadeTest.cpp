@@ -54,7 +54,7 @@ TEST_F(GrenadeTest, HandGrenadeAimsReleasesOnThrowEventFliesAndExplodes) {
         w->EjectedTemplate = *TemplateRegistry::Find("Test/Frag");
         w->EjectPoint = SceneObject::Create("eject", o->transform())->transform();
         w->SetRightHandPoint(o->transform());
-        w->TrajectoryView = o->AddComponent<TracerLine>();
+        w->TrajectoryView = o->AddComponent<LineRenderer>();
         w->DangerZoneView = SceneObject::Create("zone")->transform();
         w->CustomCount = 2;
         visual = SceneObject::Create("visual", o->transform());
@@ -71,12 +71,12 @@ TEST_F(GrenadeTest, HandGrenadeAimsReleasesOnThrowEventFliesAndExplodes) {
     w->ActionPress();
     ASSERT_GT(w->TrajectoryPoints(), 1);
     EXPECT_LT(w->TrajectoryPoints(), 30);  // stops short of the floor
-    EXPECT_TRUE(w->TrajectoryView->visible);
+    EXPECT_TRUE(w->TrajectoryView->enabled());
     EXPECT_EQ(w->TrajectoryView->positionCount(), w->TrajectoryPoints());
     EXPECT_EQ(w->DangerZoneView->localScale(), (Vector3{6, 6, 6}));
     w->ActionEnd(false);
     EXPECT_EQ(w->ThrowState(), 2);
-    EXPECT_FALSE(w->TrajectoryView->visible);
+    EXPECT_FALSE(w->TrajectoryView->enabled());
     EXPECT_TRUE(w->ManualLookOutState());
     EXPECT_EQ(shots, 0);
     Engine::RunFrames(1);

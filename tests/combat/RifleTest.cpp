@@ -192,7 +192,7 @@ TEST_F(RifleTest, ImpactsTracersAndSoundsFollowTheSurface) {
     static TemplateRegistration tracer("Test/Tracer", "t-tracer", [](Transform* p) {
         auto* o = SceneObject::Create("tracer", p);
         auto* t = o->AddComponent<BulletTracer>();
-        t->Tracer = o->AddComponent<TracerLine>();
+        t->Tracer = o->AddComponent<LineRenderer>();
         t->Lifetime = 0.05f;
         return o;
     });
@@ -206,7 +206,8 @@ TEST_F(RifleTest, ImpactsTracersAndSoundsFollowTheSurface) {
     auto* mgr = SceneObject::Create("impacts")->AddComponent<BulletImpactsManager>();
     mgr->Impacts = AssetRef<ImpactFxSO>("Test/Fx");
     auto* sounds = mgr->gameObject()->AddComponent<ImpactSounds>();
-    sounds->Source = mgr->gameObject()->AddComponent<SoundSource>();
+    sounds->Source = mgr->gameObject()->AddComponent<AudioSource>();
+    AudioDevice::ClearRecords();
     sounds->Impacts = AssetRef<ImpactSoundSO>("Test/Sounds");
     auto* ch = new EventSO();
     sounds->Listen(ch);
@@ -225,18 +226,19 @@ TEST_F(RifleTest, ImpactsTracersAndSoundsFollowTheSurface) {
     EXPECT_EQ(line->positionCount(), 2);
     EXPECT_NEAR(line->GetPosition(1).z, 9.5f, 1e-3f);
     // Clips in turn: the second first, then the third, the first, the second.
-    const auto& played = sounds->Source->Played();
+    const auto& played = AudioDevice::Records();
     ASSERT_EQ(played.size(), 4u);
-    EXPECT_EQ(played[0]->path, "Test/ClipB");
-    EXPECT_EQ(played[1]->path, "Test/ClipC");
-    EXPECT_EQ(played[2]->path, "Test/ClipA");
-    EXPECT_EQ(played[3]->path, "Test/ClipB");
+    EXPECT_EQ(played[0].clip, "ClipB");
+    EXPECT_EQ(played[1].clip, "ClipC");
+    EXPECT_EQ(played[2].clip, "ClipA");
+    EXPECT_EQ(played[3].clip, "ClipB");
+    EXPECT_TRUE(played[0].oneShot);
 
     Box("bare", {0, 0, -10}, {4, 4, 1});  // no material: the default effect
     rifle->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
     rifle->Shoot();
     EXPECT_NE(FindObjectByName("bare fx"), nullptr);
-    EXPECT_EQ(played.back()->path, "Test/ClipC");
+    EXPECT_EQ(played.back().clip, "ClipC");
     Engine::RunFrames(10);
     EXPECT_TRUE(FindObjectsOfType<BulletImpact>().empty());
     EXPECT_TRUE(FindObjectsOfType<BulletTracer>().empty());

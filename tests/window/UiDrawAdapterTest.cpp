@@ -7,6 +7,7 @@
 #include "platform/sdk/AdsSdk.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Ui.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 #include "platform/core/Screen.h"
@@ -352,4 +353,89 @@ TEST_F(WindowPartsTest, AdCardPaysAfterTheCountdownAndLocksInterstitials) {
     Engine::RunFrames(2);
     EXPECT_FALSE(WindowAdOverlay::Active());
     EXPECT_TRUE(inter.hidden);
+}
+
+namespace {
+// A control that records the presses and drags that reach it, by pointer.
+class PressLog : public SceneComponent, public IPointerDownHandler, public IPointerUpHandler, public IDragHandler {
+public:
+    std::vector<int> downs, ups, drags;
+    void OnPointerDown(PointerEventData& e) override { downs.push_back(e.pointerId); }
+    void OnPointerUp(PointerEventData& e) override { ups.push_back(e.pointerId); }
+    void OnDrag(PointerEventData& e) override { drags.push_back(e.pointerId); }
+};
+
+PressLog* Control(const char* name, Transform* parent, Rect r) {
+    auto* t = RectTransform::Create(name, parent);
+    t->SetAnchors({0, 0}, {0, 0});
+    t->SetPivot({0, 0});
+    t->SetSizeDelta(r.size());
+    t->SetAnchoredPosition(r.min());
+    t->gameObject()->AddComponent<Image>();
+    return t->gameObject()->AddComponent<PressLog>();
+}
+}  // namespace
+
+// Space held is a second finger on the fire control while the mouse drags in the zone; to the controls it
+// is a touch like any other, and it lifts with the key.
+TEST_F(WindowPartsTest, AKeyHeldIsASecondFingerBesideTheMouse) {
+    auto* root = RectTransform::Create("Hud");
+    root->gameObject()->AddComponent<Canvas>();
+    PressLog* zone = Control("Zone", root->transform(), {0, 0, 500, 600});
+    PressLog* fire = Control("Fire", root->transform(), {600, 50, 150, 150});
+    Engine::RunFrames(1);
+    int asked = 0;
+    WindowInputBridge::BindKeyFinger("Space", [&](Vector2& at) {
+        ++asked;
+        at = {675, 125};
+        return true;
+    });
+
+    WindowInput in;
+    in.keysDown = {"Space"};
+    in.keysHeld = {"Space"};
+    WindowPointer mouse;
+    mouse.position = {100, 300};
+    in.pointers = {mouse};
+    WindowInputBridge::Pumped(in);
+    Engine::RunFrames(1);
+    ASSERT_EQ(fire->downs.size(), 1u);
+    EXPECT_NE(fire->downs[0], Input::MousePointerId);
+    EXPECT_EQ(asked, 1);
+
+    // The mouse presses in the zone and drags while the key stays held.
+    in.keysDown.clear();
+    in.pointers[0].down = in.pointers[0].pressed = true;
+    WindowInputBridge::Pumped(in);
+    Engine::RunFrames(1);
+    for (int i = 0; i < 3; ++i) {
+        in.pointers[0].down = false;
+        in.pointers[0].delta = {20, 0};
+        in.pointers[0].position += Vector2{20, 0};
+        WindowInputBridge::Pumped(in);
+        Engine::RunFrames(1);
+    }
+    EXPECT_EQ(zone->downs, (std::vector<int>{Input::MousePointerId}));
+    EXPECT_FALSE(zone->drags.empty());
+    EXPECT_TRUE(fire->ups.empty()) << "the held key's finger lifted while the mouse dragged";
+    EXPECT_EQ(asked, 1);
+
+    // The key comes up: its finger lifts from the fire control; the mouse is still down in the zone.
+    in.keysUp = {"Space"};
+    in.keysHeld.clear();
+    in.pointers[0].delta = {};
+    WindowInputBridge::Pumped(in);
+    Engine::RunFrames(1);
+    EXPECT_EQ(fire->ups, fire->downs);
+    EXPECT_TRUE(zone->ups.empty());
+
+    // No place to press (no fire control on screen): the key presses nothing.
+    WindowInputBridge::BindKeyFinger("Space", [](Vector2&) { return false; });
+    in.keysUp.clear();
+    in.keysDown = {"Space"};
+    in.keysHeld = {"Space"};
+    WindowInputBridge::Pumped(in);
+    Engine::RunFrames(1);
+    EXPECT_EQ(fire->downs.size(), 1u);
+    WindowInputBridge::UnbindKeyFingers();
 }

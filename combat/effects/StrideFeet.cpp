@@ -1,0 +1,30 @@
+#include "combat/effects/StrideFeet.h"
+
+#include <cmath>
+
+
+void StrideFeet::Awake() {
+    _rest.clear();
+    for (const auto& f : Feet) _rest.push_back(f ? f->localPosition() : Vector3{});
+    _lastPosition = transform()->position();
+}
+
+void StrideFeet::Update() {
+    Vector3 moved = transform()->position() - _lastPosition;
+    _lastPosition = transform()->position();
+    moved.y = 0;
+    const float walked = moved.magnitude();
+    // A teleport is no stride.
+    if (walked < 2 && StrideLength > 0) _phase += walked / StrideLength;
+    // Standing: settle onto the nearest step, both feet down.
+    if (walked < 0.001f) _phase = std::round(_phase);
+    const size_t n = std::min(Feet.size(), _rest.size());
+    if (n == 0) return;
+    // One foot in the air per step, in turn; it comes down as the step ends.
+    const float step = std::floor(_phase);
+    const size_t stepping = static_cast<size_t>(static_cast<long long>(step) % static_cast<long long>(n));
+    const float lift = std::sin(static_cast<float>(M_PI) * (_phase - step));
+    for (size_t i = 0; i < n; ++i)
+        if (Transform* foot = Feet[i].Get())
+            foot->SetLocalPosition(_rest[i] + Vector3{0, i == stepping ? LiftHeight * lift : 0.0f, 0});
+}
