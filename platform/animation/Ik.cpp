@@ -28,8 +28,8 @@ void AimIk::Solve() {
     Transform* aim = aimTransform.Get();
     const float w = Mathf::Clamp01(weight);
     if (!aim || w <= 0 || bones.empty()) return;
-    std::vector<Quaternion> animated;
-    animated.reserve(bones.size());
+    std::vector<Quaternion>& animated = _animated;
+    animated.clear();
     for (auto& b : bones) animated.push_back(b.transform ? b.transform->localRotation() : Quaternion::identity());
     const Vector3 goal = TargetPosition();
     for (int i = 0; i < maxIterations; ++i) {
