@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "bench/BattleScene.h"
+#include "combat/damage/RagdollDeath.h"
 
 namespace {
 // A counter of this thread's user-space instructions; -1 when perf events are not available.
@@ -67,6 +68,10 @@ static void BM_Battle(benchmark::State& state) {
         state.counters["instructions_per_soldier"] = ins / enemies;
     }
     state.counters["enemies_in_cover"] = inCover;
+    // Soldiers fall to each other's fire too: their ragdolls are part of the cost.
+    int down = 0;
+    for (auto* r : FindObjectsOfType<RagdollDeath>()) down += r->IsDead() ? 1 : 0;
+    state.counters["ragdolls_down"] = down;
     Engine::Shutdown();
 }
 BENCHMARK(BM_Battle)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(bench::MeasuredFrames)->Unit(benchmark::kMicrosecond);

@@ -249,6 +249,9 @@ void PhysicsWorld::Create() {
     _filter = std::make_unique<FilterCallback>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(Physics::gravity));
+    // Only what can move gets its box refreshed each step: sleeping and static objects only move through
+    // the sync, which refreshes their boxes itself.
+    _world->setForceUpdateAllAabbs(false);
     _placeholder = std::make_unique<btSphereShape>(1e-3f);
     _created = true;
     _structureDirty = true;
@@ -874,6 +877,7 @@ void PhysicsWorld::ApplyProjection() {
         btTransform t = a.getWorldTransform();
         t.setOrigin(t.getOrigin() + gap * ((len - cj->projectionDistance) / len));
         a.setWorldTransform(t);
+        if (!a.isActive()) _world->updateSingleAabb(&a);
     }
 }
 
