@@ -2,6 +2,7 @@
 
 #include "actors/targets/AttackTarget.h"
 #include "actors/targets/AttackTargetsCollection.h"
+#include "actors/targets/BotShootTargetSetter.h"
 #include "actors/targets/ForBotShootTarget.h"
 #include "actors/targets/ForPlayerShootTarget.h"
 #include "actors/StatHooks.h"
@@ -52,8 +53,10 @@ void KillRagdoll(SceneComponent* ragdoll, const DamageData& damage) {
     if (auto* r = dynamic_cast<RagdollDeath*>(ragdoll)) r->Kill(damage);
 }
 
-// The aim-point setter on the look-at point stops with its soldier; there is none yet.
-void DisableTargetSetter(Transform*) {}
+// A soldier that picks its own targets aims its look-at point itself: the player-follow setter goes off.
+void DisableTargetSetter(Transform* point) {
+    if (auto* setter = point->gameObject()->GetComponent<BotShootTargetSetter>()) setter->SetEnabled(false);
+}
 
 // A magazine that is not full. A magazine of size 0 never counts as such: there is nothing to reload.
 bool MagazineNotFull(const IWeaponReloadable* r) {

@@ -4,9 +4,14 @@
 #include "actors/enemies/BotInput.h"
 #include "actors/targets/ForPlayerShootTarget.h"
 #include "actors/enemies/SimpleBot.h"
+#include "actors/targets/BotShootTargetSetter.h"
+#include "combat/damage/BotBodyFire.h"
+#include "combat/effects/EffectParticles.h"
+#include "platform/render/Rendering.h"
 #include "combat/damage/RagdollDeath.h"
 #include "platform/physics/Physics.h"
 #include "actors/cameras/FollowTarget.h"
+#include "content/templates/EnemyRig.h"
 #include "content/templates/PrimitiveVisuals.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidBodyPart.h"
@@ -44,39 +49,74 @@ Weapon_Rifle* BuildBotRifle(Transform* parent) {
     return rifle;
 }
 
-SceneObject* BuildEnemySoldier(Transform* parent) {
+// Fire hits set the soldier alight: flames over the torso while he burns, a fire tick every second.
+void AddBodyFire(SceneObject* root, SimpleBot* bot) {
+    Transform* torso = nullptr;
+    for (auto* part : root->GetComponentsInChildren<HumanoidBodyPart>(true))
+        if (part->PartType == HumanoidBodyPart::Body && !torso) torso = part->transform();
+    if (!torso) torso = root->transform();
+    // The body mesh the flames are shaped after; the figure itself is drawn by the primitive parts.
+    auto* skin = SceneObject::Create("BodyMesh", root->transform())->AddComponent<SkinnedMeshRenderer>();
+    skin->sharedMesh = Mesh::Primitive(PrimitiveType::Capsule);
+    skin->rootBone = torso;
+    skin->forceRenderingOff = true;
+
+    auto* flames = SceneObject::Create("Flames", torso);
+    auto* particles = flames->AddComponent<EffectParticles>();
+    particles->playOnAwake = false;
+    PrimitiveVisuals::Add(flames->transform(), PrimitiveType::Sphere, {0.55f, 0.75f, 0.45f}, PrimitiveVisuals::Flame, {0, 0.1f, 0});
+    PrimitiveVisuals::Add(flames->transform(), PrimitiveType::Sphere, {0.3f, 0.45f, 0.3f}, PrimitiveVisuals::FlameCore, {0, 0.35f, 0});
+    flames->SetActive(false);
+
+    auto* fire = SceneObject::Create("BodyFire", root->transform())->AddComponent<BotBodyFire>();
+    fire->Bot = bot;
+    fire->Renderer = skin;
+    fire->Particles = particles;
+    Ref<SceneObject> shown = flames;
+    fire->BurnEvent.AddListener(fire, [shown] {
+        if (!shown) return;
+        shown->SetActive(true);
+        if (auto* p = shown->GetComponent<EffectParticles>()) p->Play();
+    });
+    fire->EndEvent.AddListener(fire, [shown] {
+        if (!shown) return;
+        if (auto* p = shown->GetComponent<EffectParticles>()) p->Stop();
+        shown->SetActive(false);
+    });
+}
+
+}  // namespace
+
+EnemyRig BuildEnemyRig(Transform* parent, const char* name, Color team, const std::function<SceneComponent*(SceneObject*)>& brain) {
     const ObjectTemplate* rig = TemplateRegistry::Find("Soldier");
     if (!rig) {
-        Log::Error("Template Soldier missing: enemy soldier not built");
-        return nullptr;
+        Log::Error(std::string("Template Soldier missing: ") + name + " not built");
+        return {};
     }
     SceneObject* root = rig->Build(parent);
-    root->name = "EnemySoldier";
+    root->name = name;
     auto* hub = root->GetComponent<Humanoid>();
     hub->ID = "Enemy";
-    PrimitiveVisuals::AddBody(root, PrimitiveVisuals::Enemy);
+    PrimitiveVisuals::AddBody(root, team);
 
     // The brain writes the flags and is the health.
     if (HumanoidInput* plain = root->GetComponent<HumanoidInput>()) Destroy(plain);
     auto* input = root->AddComponent<BotInput>();
     hub->Input = input;
     if (auto* health = root->GetComponent<SoldierHealth>()) Destroy(health);
-    auto* bot = root->AddComponent<SimpleBot>();
-    bot->Controlled = hub;
-    bot->BeforeShootDelay = 0.5f;
-    bot->ShootDuration = 2;
-    bot->AfterShootDelay = 0.3f;
-    bot->ShelterDuration = 2;
-    hub->_iHealth = bot;
+    SceneComponent* mind = brain(root);
+    hub->_iHealth = mind;
 
     BuildBotRifle(root->transform());
 
-    // The aim point eases after its target.
-    if (hub->IK && hub->IK->LookAtPoint) hub->IK->LookAtPoint->gameObject()->AddComponent<FollowTarget>();
+    // The aim point eases after its target, the player's aim point once the player is in the level.
+    if (hub->IK && hub->IK->LookAtPoint) {
+        auto* follower = hub->IK->LookAtPoint->gameObject()->AddComponent<FollowTarget>();
+        hub->IK->LookAtPoint->gameObject()->AddComponent<BotShootTargetSetter>()->Follower = follower;
+    }
 
     // What the player's crosshair selects, at chest height.
     auto* self = Point("SelfTarget", root->transform(), {0, 1.3f, 0})->gameObject()->AddComponent<ForPlayerShootTarget>();
-    bot->SelfTarget = self;
 
     // Hits reach the brain through the damage lookup up the parents; the head forwards its own.
     for (auto* part : root->GetComponentsInChildren<HumanoidBodyPart>(true)) {
@@ -105,8 +145,26 @@ SceneObject* BuildEnemySoldier(Transform* parent) {
     ragdoll->Config = AssetRef<RagdollDeathConfig>("Combat/RagdollConfig");
     ragdoll->GetRigidbodies();
     ragdoll->FixRigidbodies();
-    bot->RagDoll = ragdoll;
-    return root;
+    return {root, hub, self, ragdoll};
+}
+
+namespace {
+SceneObject* BuildEnemySoldier(Transform* parent) {
+    SimpleBot* bot = nullptr;
+    EnemyRig rig = BuildEnemyRig(parent, "EnemySoldier", PrimitiveVisuals::Enemy, [&](SceneObject* root) {
+        bot = root->AddComponent<SimpleBot>();
+        return bot;
+    });
+    if (!rig.root) return nullptr;
+    bot->Controlled = rig.hub;
+    bot->BeforeShootDelay = 0.5f;
+    bot->ShootDuration = 2;
+    bot->AfterShootDelay = 0.3f;
+    bot->ShelterDuration = 2;
+    bot->SelfTarget = rig.self;
+    bot->RagDoll = rig.ragdoll;
+    AddBodyFire(rig.root, bot);
+    return rig.root;
 }
 
 const TemplateRegistration s_enemy("EnemySoldier", "3a7c5e21-94b0-4d6f-8e12-5b6a0c9d4f17", &BuildEnemySoldier);

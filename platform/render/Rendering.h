@@ -191,6 +191,10 @@ public:
 
     uint64_t version() const { return _version; }
 
+    // Whether the game may read the mesh's data back (combining, mesh colliders); meshes made for drawing
+    // only are not.
+    bool isReadable = true;
+
     // Sizes as in the common engines: cube 1 m, sphere 1 m across, capsule and cylinder 2 m tall and 1 m
     // across, plane 10 x 10 m facing up, quad 1 x 1 m facing -Z (toward a default camera behind it).
     static std::shared_ptr<Mesh> CreatePrimitive(PrimitiveType type);

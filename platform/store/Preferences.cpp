@@ -6,13 +6,16 @@
 #include <sqlite3.h>
 
 #include <cfloat>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
+#include <vector>
 
 namespace {
 using Value = std::variant<int, float, std::string>;
@@ -40,11 +43,13 @@ constexpr const char* kSchema =
     "key TEXT PRIMARY KEY, "
     "type TEXT NOT NULL CHECK (type IN ('int','float','text')), "
     "value NOT NULL)";
+
+std::atomic<uint64_t> g_generations{0};
 }  // namespace
 
 class PreferenceStore::Store {
 public:
-    explicit Store(std::filesystem::path path) : _path(std::move(path)) {}
+    explicit Store(std::filesystem::path path) : _path(std::move(path)), _generation(++g_generations) {}
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
     ~Store() { CloseDb(); }
@@ -72,6 +77,12 @@ public:
             (rc = Prepare("DELETE FROM prefs", &_deleteAll)) != SQLITE_OK)
             return Fail(rc, error);
         if ((rc = Load()) != SQLITE_OK) return Fail(rc, error);
+        // A store that cannot take a write must say so now, not lose the first win. Setting the version
+        // to itself commits a page: a read-only file or folder, or a full disk, fails here.
+        if (!_path.empty()) {
+            if ((rc = sqlite3_exec(_db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr)) != SQLITE_OK)
+                return Fail(rc, error, OpenResult::Failed);
+        }
         return OpenResult::Ok;
     }
 
@@ -82,8 +93,11 @@ public:
         return it == _values.end() ? nullptr : &it->second;
     }
 
+    uint64_t Generation() const { return _generation; }
+
     void Put(const std::string& key, Value value) {
-        if (_upsert) {
+        Remember(key);
+        if (Writing(_upsert)) {
             BindKey(_upsert, key);
             sqlite3_bind_text(_upsert, 2, TypeName(value), -1, SQLITE_STATIC);
             if (auto* i = std::get_if<int>(&value))
@@ -100,7 +114,8 @@ public:
     }
 
     void Erase(const std::string& key) {
-        if (_delete) {
+        Remember(key);
+        if (Writing(_delete)) {
             BindKey(_delete, key);
             Run(_delete, "delete", key);
         }
@@ -108,12 +123,102 @@ public:
     }
 
     void Clear() {
-        if (_deleteAll) Run(_deleteAll, "delete all keys", "");
+        for (const auto& [key, value] : _values) Remember(key);
+        if (Writing(_deleteAll)) Run(_deleteAll, "delete all keys", "");
         _values.clear();
     }
 
+    // A warning the first time a key is read as another type than the one it is stored as.
+    void WarnType(const std::string& key, const Value& stored, const char* asked) {
+        if (!_typeWarned.insert(key).second) return;
+        Log::Warningf("Preference \"{0}\" is stored as {1}, not {2}; the default is used", key, TypeName(stored),
+                      asked);
+    }
+
+    int Begin() {
+        const int depth = static_cast<int>(_levels.size());
+        bool sql = false;
+        if (_db && !_quiet) {
+            const std::string savepoint = fmt::format("SAVEPOINT t{}", depth);
+            int rc = sqlite3_exec(_db, savepoint.c_str(), nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                sql = true;
+            else
+                Log::Errorf("Preference store could not begin a transaction: {0}", sqlite3_errmsg(_db));
+        }
+        // Without its savepoint the transaction cannot be stored; its writes are undone at the end.
+        _levels.push_back({_undo.size(), _db && !_quiet && !sql, sql});
+        return depth;
+    }
+
+    bool Commit(int depth) {
+        if (depth != static_cast<int>(_levels.size()) - 1) {
+            Log::Error("Preference store: a transaction was ended out of order; it is undone");
+            Rollback(depth);
+            return false;
+        }
+        if (_levels.back().failed) {
+            Log::Error("Preference store: a write of the transaction failed; the transaction is undone");
+            Rollback(depth);
+            return false;
+        }
+        if (_levels.back().sql && !_quiet) {
+            const std::string release = fmt::format("RELEASE t{}", depth);
+            int rc = sqlite3_exec(_db, release.c_str(), nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                Log::Errorf("Preference store could not commit a transaction: {0}", sqlite3_errmsg(_db));
+                Rollback(depth);
+                return false;
+            }
+            if (depth == 0) CountWrite();
+        }
+        _levels.pop_back();
+        if (_levels.empty()) {
+            _undo.clear();
+            if (_flushPending) {
+                _flushPending = false;
+                Flush();
+            }
+        }
+        return true;
+    }
+
+    void Rollback(int depth) {
+        if (depth < 0 || depth >= static_cast<int>(_levels.size())) return;
+        // Inner transactions left open go with it.
+        const Level level = _levels[depth];
+        _levels.resize(depth);
+        if (level.sql && _db && !_quiet) {
+            const std::string sql = fmt::format("ROLLBACK TO t{0}; RELEASE t{0}", depth);
+            if (sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                Log::Errorf("Preference store could not undo a transaction: {0}", sqlite3_errmsg(_db));
+                if (depth == 0 && !sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+        }
+        for (size_t i = _undo.size(); i > level.undoStart; --i) {
+            Undo& u = _undo[i - 1];
+            if (u.old)
+                _values.insert_or_assign(u.key, std::move(*u.old));
+            else
+                _values.erase(u.key);
+        }
+        _undo.resize(level.undoStart);
+        if (_levels.empty()) _flushPending = false;
+    }
+
+    int64_t Writes() const { return _writes; }
+
+    void FailAfter(int n, std::function<void()> atFault) {
+        _faultAt = n > 0 ? _writes + n : 0;
+        _atFault = std::move(atFault);
+    }
+
     void Flush() {
-        if (!_db || _path.empty()) return;
+        if (!_db || _path.empty() || _quiet) return;
+        if (!_levels.empty()) {
+            _flushPending = true;
+            return;
+        }
         int rc = sqlite3_exec(_db, "PRAGMA wal_checkpoint(FULL)", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) Log::Errorf("Preference store could not flush: {0}", sqlite3_errmsg(_db));
     }
@@ -144,12 +249,35 @@ private:
         sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
 
+    bool Writing(sqlite3_stmt* s) const { return s && !_quiet; }
+
+    // Keeps the value a transaction replaces, to put it back if the transaction is undone.
+    void Remember(const std::string& key) {
+        if (_levels.empty()) return;
+        auto it = _values.find(key);
+        _undo.push_back({key, it == _values.end() ? std::nullopt : std::optional<Value>(it->second)});
+    }
+
     void Run(sqlite3_stmt* s, const char* what, const std::string& key) {
         int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE)
-            Log::Errorf("Preference store could not {0} \"{1}\": {2}", what, key, sqlite3_errmsg(_db));
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
+        if (rc != SQLITE_DONE) {
+            Log::Errorf("Preference store could not {0} \"{1}\": {2}", what, key, sqlite3_errmsg(_db));
+            if (!_levels.empty()) _levels.back().failed = true;
+            return;
+        }
+        CountWrite();
+    }
+
+    void CountWrite() {
+        ++_writes;
+        if (_faultAt <= 0 || _writes != _faultAt) return;
+        _faultAt = 0;
+        if (_atFault)
+            _atFault();
+        else
+            _quiet = true;
     }
 
     int Load() {
@@ -207,7 +335,26 @@ private:
         return std::nullopt;
     }
 
+    struct Undo {
+        std::string key;
+        std::optional<Value> old;
+    };
+    struct Level {
+        size_t undoStart;
+        bool failed;
+        bool sql;  // has its savepoint
+    };
+
     std::filesystem::path _path;
+    uint64_t _generation;
+    std::vector<Undo> _undo;
+    std::vector<Level> _levels;
+    bool _flushPending = false;
+    bool _quiet = false;
+    int64_t _writes = 0;
+    int64_t _faultAt = 0;
+    std::function<void()> _atFault;
+    std::unordered_set<std::string> _typeWarned;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
@@ -216,8 +363,9 @@ private:
 };
 
 namespace {
-std::mutex g_mutex;
+std::recursive_mutex g_mutex;
 std::unique_ptr<PreferenceStore::Store> g_current;
+std::string g_openError;
 
 std::unique_ptr<PreferenceStore::Store> MakeInMemory() {
     auto store = std::make_unique<PreferenceStore::Store>(std::filesystem::path());
@@ -283,8 +431,10 @@ void GuardedVoid(const char* what, F&& f) {
 
 int PreferenceStore::GetInt(const std::string& key, int def) {
     return Guarded("read", def, [&] {
-        const Value* v = Current().Find(key);
+        Store& store = Current();
+        const Value* v = store.Find(key);
         const int* i = v ? std::get_if<int>(v) : nullptr;
+        if (v && !i) store.WarnType(key, *v, "int");
         return i ? *i : def;
     });
 }
@@ -295,8 +445,10 @@ void PreferenceStore::SetInt(const std::string& key, int value) {
 
 float PreferenceStore::GetFloat(const std::string& key, float def) {
     return Guarded("read", def, [&] {
-        const Value* v = Current().Find(key);
+        Store& store = Current();
+        const Value* v = store.Find(key);
         const float* f = v ? std::get_if<float>(v) : nullptr;
+        if (v && !f) store.WarnType(key, *v, "float");
         return f ? *f : def;
     });
 }
@@ -312,8 +464,10 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& def) {
     return Guarded("read", def, [&] {
-        const Value* v = Current().Find(key);
+        Store& store = Current();
+        const Value* v = store.Find(key);
         const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+        if (v && !s) store.WarnType(key, *v, "text");
         return s ? *s : def;
     });
 }
@@ -341,6 +495,7 @@ void PreferenceStore::Flush() {
 bool PreferenceStore::Open(const std::filesystem::path& path) {
     return Guarded("open", false, [&] {
         g_current.reset();
+        g_openError.clear();
         std::error_code ec;
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
         auto store = std::make_unique<Store>(path);
@@ -350,9 +505,9 @@ bool PreferenceStore::Open(const std::filesystem::path& path) {
             std::filesystem::path aside;
             std::string moveError;
             if (!MoveAside(path, aside, moveError)) {
-                Log::Errorf("Preference store {0} is not a usable database ({1}) and could not be moved aside "
-                            "({2}); using an empty store in memory",
-                            path.string(), error, moveError);
+                g_openError = fmt::format("{0} is not a usable database ({1}) and could not be moved aside ({2})",
+                                          path.string(), error, moveError);
+                Log::Errorf("Preference store {0}; using an empty store in memory", g_openError);
                 g_current = MakeInMemory();
                 return false;
             }
@@ -363,8 +518,13 @@ bool PreferenceStore::Open(const std::filesystem::path& path) {
             result = store->Open(error);
         }
         if (result != OpenResult::Ok) {
-            Log::Errorf("Preference store could not open {0} ({1}); using an empty store in memory", path.string(),
-                        error);
+            // The folder's own state says more than SQLite's "unable to open database file".
+            std::string reason = error;
+            if (path.has_parent_path() && !std::filesystem::is_directory(path.parent_path(), ec))
+                reason = std::filesystem::exists(path.parent_path(), ec) ? "it is not a folder"
+                                                                          : "the folder cannot be made";
+            g_openError = fmt::format("could not open {0} ({1})", path.string(), reason);
+            Log::Errorf("Preference store {0}; using an empty store in memory", g_openError);
             g_current = MakeInMemory();
             return false;
         }
@@ -385,4 +545,72 @@ void PreferenceStore::Close() {
 
 std::filesystem::path PreferenceStore::CurrentPath() {
     return Guarded("read", std::filesystem::path(), [&] { return Current().Path(); });
+}
+
+std::string PreferenceStore::LastOpenError() {
+    return Guarded("read", std::string(), [&] { return g_openError; });
+}
+
+bool PreferenceStore::Atomically(const std::function<void()>& writes) {
+    PreferenceTransaction transaction;
+    try {
+        writes();
+    } catch (const std::exception& e) {
+        Log::Errorf("Preference store: a transaction failed and is undone: {0}", e.what());
+        return false;
+    } catch (...) {
+        Log::Error("Preference store: a transaction failed and is undone");
+        return false;
+    }
+    return transaction.Commit();
+}
+
+int64_t PreferenceStore::WriteCount() {
+    return Guarded("read", int64_t{0}, [&] { return Current().Writes(); });
+}
+
+void PreferenceStore::FailAfterWrites(int n, std::function<void()> atFault) {
+    GuardedVoid("configure", [&] { Current().FailAfter(n, std::move(atFault)); });
+}
+
+PreferenceTransaction::PreferenceTransaction() : _lock(g_mutex) {
+    try {
+        PreferenceStore::Store& store = Current();
+        _store = store.Generation();
+        _depth = store.Begin();
+        _open = true;
+    } catch (const std::exception& e) {
+        Log::Errorf("Preference store could not begin a transaction: {0}", e.what());
+    }
+}
+
+PreferenceTransaction::~PreferenceTransaction() {
+    if (_open) Rollback();
+}
+
+bool PreferenceTransaction::Commit() {
+    if (!_open) return false;
+    _open = false;
+    bool stored = false;
+    try {
+        if (!g_current || g_current->Generation() != _store)
+            Log::Error("Preference store was replaced during a transaction; its writes are not stored");
+        else
+            stored = g_current->Commit(_depth);
+    } catch (const std::exception& e) {
+        Log::Errorf("Preference store could not commit a transaction: {0}", e.what());
+    }
+    _lock.unlock();
+    return stored;
+}
+
+void PreferenceTransaction::Rollback() {
+    if (!_open) return;
+    _open = false;
+    try {
+        if (g_current && g_current->Generation() == _store) g_current->Rollback(_depth);
+    } catch (const std::exception& e) {
+        Log::Errorf("Preference store could not undo a transaction: {0}", e.what());
+    }
+    _lock.unlock();
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <fstream>
@@ -284,4 +287,213 @@ TEST_F(PreferencesTest, WritesFromSeveralThreadsAllLand) {
     ASSERT_TRUE(PreferenceStore::Open(File()));
     for (int t = 0; t < 4; ++t)
         for (int i = 0; i < 100; ++i) ASSERT_EQ(PreferenceStore::GetInt(fmt::format("t{}_{}", t, i), -1), i);
+}
+
+TEST_F(PreferencesTest, TransactionIsStoredWholeOrNotAtAll) {
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    PreferenceStore::SetInt("Money", 100);
+    PreferenceStore::SetInt("Gone", 1);
+    {
+        PreferenceTransaction t;
+        PreferenceStore::SetInt("Money", 50);
+        PreferenceStore::SetInt("Purchase_K", 1);
+        PreferenceStore::DeleteKey("Gone");
+        EXPECT_EQ(PreferenceStore::GetInt("Money"), 50);  // reads see the pending writes
+        // Left without Commit: undone in memory and on file.
+    }
+    EXPECT_EQ(PreferenceStore::GetInt("Money"), 100);
+    EXPECT_FALSE(PreferenceStore::HasKey("Purchase_K"));
+    EXPECT_TRUE(PreferenceStore::HasKey("Gone"));
+    {
+        PreferenceTransaction t;
+        PreferenceStore::SetInt("Money", 50);
+        PreferenceStore::SetInt("Purchase_K", 1);
+        PreferenceStore::DeleteAll();
+        PreferenceStore::SetInt("Money", 40);
+        t.Rollback();
+        EXPECT_EQ(PreferenceStore::GetInt("Money"), 100);
+        EXPECT_TRUE(PreferenceStore::HasKey("Gone"));
+        EXPECT_FALSE(t.Commit());
+    }
+    EXPECT_TRUE(PreferenceStore::Atomically([] {
+        PreferenceStore::SetInt("Money", 50);
+        PreferenceStore::SetInt("Purchase_K", 1);
+    }));
+    EXPECT_FALSE(PreferenceStore::Atomically([] {
+        PreferenceStore::SetInt("Money", 0);
+        throw std::runtime_error("price lookup failed");
+    }));
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_EQ(PreferenceStore::GetInt("Money"), 50);
+    EXPECT_EQ(PreferenceStore::GetInt("Purchase_K"), 1);
+}
+
+TEST_F(PreferencesTest, NestedTransactionsFoldIntoTheOutermost) {
+    TempFolder copy;
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    {
+        PreferenceTransaction outer;
+        PreferenceStore::SetInt("a", 1);
+        {
+            PreferenceTransaction inner;
+            PreferenceStore::SetInt("b", 2);
+            EXPECT_TRUE(inner.Commit());
+        }
+        {
+            PreferenceTransaction undone;
+            PreferenceStore::SetInt("a", 9);
+            PreferenceStore::SetInt("c", 3);
+        }
+        EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+        EXPECT_FALSE(PreferenceStore::HasKey("c"));
+        // Nothing is on file before the outermost commit: a copy of the files taken now has none of it.
+        std::filesystem::copy(_folder.Path(), copy.Path(), std::filesystem::copy_options::recursive |
+                                                               std::filesystem::copy_options::overwrite_existing);
+        EXPECT_TRUE(outer.Commit());
+    }
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_EQ(PreferenceStore::GetInt("a"), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("b"), 2);
+    EXPECT_FALSE(PreferenceStore::HasKey("c"));
+    ASSERT_TRUE(PreferenceStore::Open(copy / PreferenceStore::FileName));
+    EXPECT_FALSE(PreferenceStore::HasKey("a"));
+    EXPECT_FALSE(PreferenceStore::HasKey("b"));
+}
+
+TEST_F(PreferencesTest, AKillInsideATransactionLeavesNoneOfIt) {
+    // Kill the writer at every write of a batch: on restart the batch is there whole or not at all.
+    const int keys = 4;
+    for (int n = 1; n <= keys + 1; ++n) {
+        SCOPED_TRACE(n);
+        TempFolder folder;
+        const auto file = folder / PreferenceStore::FileName;
+        PreferenceStore::Close();
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PreferenceStore::Open(file);
+            PreferenceStore::SetInt("before", 1);
+            PreferenceStore::FailAfterWrites(n, [] { raise(SIGKILL); });
+            PreferenceTransaction t;
+            for (int k = 0; k < keys; ++k) PreferenceStore::SetInt("k" + std::to_string(k), k);
+            t.Commit();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(PreferenceStore::Open(file));
+        EXPECT_EQ(PreferenceStore::GetInt("before"), 1);
+        int present = 0;
+        for (int k = 0; k < keys; ++k) present += PreferenceStore::HasKey("k" + std::to_string(k)) ? 1 : 0;
+        // Killed after a statement inside the batch: none of it; right after its commit: all of it.
+        EXPECT_EQ(present, n <= keys ? 0 : keys);
+    }
+}
+
+TEST_F(PreferencesTest, QuietFaultStopsTheFileAtTheNthWrite) {
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    const int64_t start = PreferenceStore::WriteCount();
+    PreferenceStore::FailAfterWrites(2);
+    PreferenceStore::SetInt("one", 1);
+    PreferenceStore::SetInt("two", 2);
+    PreferenceStore::SetInt("three", 3);  // after the fault: in memory only
+    EXPECT_EQ(PreferenceStore::GetInt("three"), 3);
+    EXPECT_EQ(PreferenceStore::WriteCount() - start, 2);
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_EQ(PreferenceStore::GetInt("two"), 2);
+    EXPECT_FALSE(PreferenceStore::HasKey("three"));
+
+    // Mid-transaction: the batch is lost with the connection.
+    PreferenceStore::FailAfterWrites(1);
+    {
+        PreferenceTransaction t;
+        PreferenceStore::SetInt("a", 1);
+        PreferenceStore::SetInt("b", 2);
+        EXPECT_TRUE(t.Commit());  // as far as the game can tell
+    }
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_FALSE(PreferenceStore::HasKey("a"));
+    EXPECT_FALSE(PreferenceStore::HasKey("b"));
+}
+
+TEST_F(PreferencesTest, OtherThreadsWaitForAnOpenTransaction) {
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    std::atomic<bool> started{false};
+    std::thread other;
+    {
+        PreferenceTransaction t;
+        PreferenceStore::SetInt("mine", 1);
+        other = std::thread([&] {
+            started = true;
+            PreferenceStore::SetInt("theirs", 2);
+        });
+        while (!started) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Rolling back must not take the other thread's write with it.
+        t.Rollback();
+    }
+    other.join();
+    PreferenceStore::Close();
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_FALSE(PreferenceStore::HasKey("mine"));
+    EXPECT_EQ(PreferenceStore::GetInt("theirs"), 2);
+}
+
+TEST_F(PreferencesTest, AValueReadAsAnotherTypeWarnsOnceNamingTheKey) {
+    LogCapture log;
+    PreferenceStore::OpenInMemory();
+    PreferenceStore::SetString("currency_Money", "905");
+    EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 7), 7);
+    EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 7), 7);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"currency_Money\" is stored as text, not int"));
+}
+
+TEST_F(PreferencesTest, AStoreThatCannotTakeAWriteFailsToOpen) {
+    const struct {
+        const char* name;
+        std::function<std::filesystem::path(const TempFolder&)> place;
+        const char* reason;
+    } cases[] = {
+        {"folder is a file",
+         [](const TempFolder& f) {
+             WriteFile(f / "file", "x");
+             return f / "file" / PreferenceStore::FileName;
+         },
+         "not a folder"},
+        {"file is a folder",
+         [](const TempFolder& f) {
+             std::filesystem::create_directories(f / PreferenceStore::FileName);
+             return f / PreferenceStore::FileName;
+         },
+         "could not open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        LogCapture log;
+        EXPECT_FALSE(PreferenceStore::Open(c.place(folder)));
+        EXPECT_NE(PreferenceStore::LastOpenError().find(c.reason), std::string::npos) << PreferenceStore::LastOpenError();
+    }
+    // A full disk: the file may not grow by a page.
+    TempFolder folder;
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Log::SetConsoleEnabled(false);
+        const bool opened = PreferenceStore::Open(folder / PreferenceStore::FileName);
+        _exit(!opened && !PreferenceStore::LastOpenError().empty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(PreferenceStore::Open(File()));
+    EXPECT_TRUE(PreferenceStore::LastOpenError().empty());
 }
