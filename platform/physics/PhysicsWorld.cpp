@@ -891,7 +891,13 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
         rb->_backend->preStepVelocity = rb->velocity();
         if (rb->_isKinematic) continue;
         body->setGravity(rb->_useGravity ? g : btVector3(0, 0, 0));
-        body->setDamping(Damping(rb->_drag, dt), Damping(rb->_angularDrag, dt));
+        BodyBackend* b = rb->_backend;
+        if (b->dampingDrag != rb->_drag || b->dampingAngularDrag != rb->_angularDrag || b->dampingDt != dt) {
+            b->dampingDrag = rb->_drag;
+            b->dampingAngularDrag = rb->_angularDrag;
+            b->dampingDt = dt;
+            body->setDamping(Damping(rb->_drag, dt), Damping(rb->_angularDrag, dt));
+        }
     }
     ApplyHingeSprings();
     _world->stepSimulation(dt, 0, dt);

@@ -67,6 +67,8 @@ struct BodyBackend {
     Vector3 pos;
     Quaternion rot;
     uint64_t syncedCount = ~0ull;  // the transform's change count when pos and rot were taken
+    // The drags and step the body's damping was last worked out for.
+    float dampingDrag = -1, dampingAngularDrag = -1, dampingDt = -1;
 };
 
 struct JointBackend {

@@ -348,7 +348,8 @@ TEST_F(PhysicsTest, AttachedBodyFollowsReparentingAndBodiesSwitchedOnAndOff) {
     Engine::RunFrames(1);
     EXPECT_EQ(col->attachedRigidbody(), b);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({5, 0, -5}, Vector3::forward(), hit));
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, Vector3::forward(), hit));  // the part kept its place under b
+    EXPECT_EQ(hit.collider, col);
     EXPECT_EQ(hit.rigidbody, b);
 }
 
