@@ -6,6 +6,8 @@
 
 #include "app/Autoplay.h"
 #include "app/GameWindow.h"
+#include "frame/console/ConsoleScript.h"
+#include "frame/console/DevelopmentBuild.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Os.h"
@@ -22,6 +24,18 @@ bool HasDisplay() {
 
 int RunGame(const GameOptions& options) {
     bool headless = options.headless;
+    std::unique_ptr<ConsoleScript> script;
+    if (!options.consoleScript.empty()) {
+        std::string error = "the developer console is not part of this build";
+        std::vector<std::string> lines;
+        if (DevelopmentBuild::IsOn && ConsoleScript::Read(options.consoleScript, lines, error))
+            script = std::make_unique<ConsoleScript>(std::move(lines));
+        if (!script) {
+            std::fprintf(stderr, "--console-script: %s.\n", error.c_str());
+            return 2;
+        }
+        headless = true;  // a script drives a headless run
+    }
     if (!headless && !HasDisplay()) {
         std::printf("No display found: running headless.\n");
         headless = true;
@@ -67,10 +81,13 @@ int RunGame(const GameOptions& options) {
             std::fprintf(stderr, "No window: the screenshot '%s' is not written.\n", options.screenshot.c_str());
             shotWritten = false;
         }
-        int framesInMenu = 0;
+        int framesInMenu = 0, framesAfterScript = 0;
         for (int i = 0; (frames < 0 || i < frames) && !Engine::QuitRequested(); ++i) {
             if (autoplay) autoplay->Step();
+            if (script) script->Step();
             Engine::Step();
+            // Without --frames a script's run ends soon after its last command.
+            if (script && options.frames < 0 && script->Done() && ++framesAfterScript > 30) break;
             // The autoplay's run is over once the menu has settled.
             if (autoplay && autoplay->ReachedMenu() && ++framesInMenu > 30) break;
         }
@@ -79,10 +96,16 @@ int RunGame(const GameOptions& options) {
         std::printf("Autoplay: finished: %d level(s) won, %d lost, %d kill(s)%s\n", autoplay->LevelsWon(),
                     autoplay->LevelsLost(), autoplay->Kills(), autoplay->ReachedMenu() ? ", menu reached" : ", frame limit reached");
     autoplay.reset();
+    bool scriptOk = true;
+    if (script) {
+        scriptOk = script->Done() && script->commandsRefused() == 0;
+        std::printf("Console script: %d command(s) run, %d refused%s\n", script->commandsRun(), script->commandsRefused(),
+                    script->Done() ? "" : ", frame limit reached before its end");
+    }
 
     SceneManager::sceneLoaded().RemoveListener(token);
     Engine::Shutdown();
     PreferenceStore::Flush();
     PreferenceStore::Close();
-    return shotWritten ? 0 : 1;
+    return shotWritten && scriptOk ? 0 : 1;
 }

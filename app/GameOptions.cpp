@@ -49,6 +49,8 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) break;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) break;
+        } else if (a == "--console-script") {
+            if (!value(o.consoleScript)) break;
         } else {
             o.error = "unknown option " + a;
             break;
@@ -59,5 +61,5 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
 
 const char* GameOptions::Usage() {
     return "usage: ridgeline [--headless] [--autoplay] [--frames N] [--seed N] [--scene NAME]\n"
-           "                 [--data-dir DIR] [--screenshot FILE]\n";
+           "                 [--data-dir DIR] [--screenshot FILE] [--console-script FILE|-]\n";
 }

@@ -13,6 +13,7 @@ struct GameOptions {
     std::string scene;  // empty: the first scene
     std::string dataDir;
     std::string screenshot;
+    std::string consoleScript;  // developer console commands, "-" for standard input
     bool help = false;
     std::string error;
 

@@ -2,6 +2,7 @@
 
 #include "frame/currency/CurrencyManager.h"
 #include "frame/GameConfig.h"
+#include "frame/console/ConsoleView.h"
 #include "frame/GlobalAudio.h"
 #include "frame/items/ItemsDatabaseLoader.h"
 #include "frame/player/PlayerEquipmentData.h"
@@ -57,5 +58,8 @@ SceneObject* PlaceFrameSingletons(Transform* parent) {
     uiSource->playOnAwake = false;
     audio->System = systemSource;
     audio->UI = uiSource;
+
+    // Development builds only: the developer console behind its hidden button.
+    ConsoleView::Build(root->transform());
     return root;
 }

@@ -162,6 +162,20 @@ void Os::SetDataFolder(const std::filesystem::path& path) {
 void Os::SetScreenNeverSleep(bool neverSleep) { g_screenNeverSleep = neverSleep; }
 bool Os::ScreenNeverSleep() { return g_screenNeverSleep; }
 
+namespace {
+int g_targetFrameRate = -1;
+std::function<void(int)>& FrameRateListener() {
+    static std::function<void(int)> listener;
+    return listener;
+}
+}  // namespace
+void Os::SetTargetFrameRate(int framesPerSecond) {
+    g_targetFrameRate = framesPerSecond;
+    if (auto& l = FrameRateListener()) l(framesPerSecond);
+}
+int Os::TargetFrameRate() { return g_targetFrameRate; }
+void Os::SetTargetFrameRateListener(std::function<void(int)> listener) { FrameRateListener() = std::move(listener); }
+
 void Os::SetInternetReachable(bool reachable) { g_internetReachable = reachable; }
 bool Os::InternetReachable() { return g_internetReachable; }
 

@@ -50,6 +50,12 @@ public:
     static void SetScreenNeverSleep(bool neverSleep);
     static bool ScreenNeverSleep();
 
+    // The frame rate the platform paces to; -1 (the default) leaves it to the platform. The window's pacer
+    // follows every change.
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int TargetFrameRate();
+    static void SetTargetFrameRateListener(std::function<void(int)> listener);
+
     static void SetInternetReachable(bool reachable);
     static bool InternetReachable();
 

@@ -12,6 +12,10 @@ std::map<std::string, SceneRecipe>& Recipes() {
     static std::map<std::string, SceneRecipe> r;
     return r;
 }
+std::vector<std::string>& BuildOrder() {
+    static std::vector<std::string> order;
+    return order;
+}
 std::map<std::string, std::unique_ptr<ObjectTemplate>>& Templates() {
     static std::map<std::string, std::unique_ptr<ObjectTemplate>> t;
     return t;
@@ -31,6 +35,14 @@ std::vector<std::string> SceneRegistry::Names() {
     for (auto& [n, r] : Recipes()) out.push_back(n);
     return out;
 }
+
+void SceneRegistry::SetBuildOrder(std::vector<std::string> names) { BuildOrder() = std::move(names); }
+std::string SceneRegistry::NameAtBuildIndex(int index) {
+    const auto& order = BuildOrder();
+    if (index < 0 || static_cast<size_t>(index) >= order.size()) return {};
+    return order[static_cast<size_t>(index)];
+}
+int SceneRegistry::sceneCountInBuildSettings() { return static_cast<int>(BuildOrder().size()); }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();

@@ -58,6 +58,11 @@ public:
     static bool Has(const std::string& name);
     static const SceneRecipe* Find(const std::string& name);
     static std::vector<std::string> Names();
+    // The shipped order of scenes, as numbered by a build (index 0 is the first scene).
+    static void SetBuildOrder(std::vector<std::string> names);
+    // The scene at that place of the build order; empty when the index is outside it.
+    static std::string NameAtBuildIndex(int index);
+    static int sceneCountInBuildSettings();
 };
 
 // Registers a recipe from a static initialiser: `static SceneRecipeRegistration reg("MainMenu", &Build);`

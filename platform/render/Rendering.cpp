@@ -499,26 +499,49 @@ Material* Renderer::material() {
     return sharedMaterials[0].get();
 }
 
+void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex) {
+    if (materialIndex < 0) {
+        Log::Warning(fmt::format("Renderer '{0}': property block for material slot {1} refused", gameObject() ? gameObject()->name : name, materialIndex));
+        return;
+    }
+    if (static_cast<size_t>(materialIndex) >= _slotBlocks.size()) _slotBlocks.resize(static_cast<size_t>(materialIndex) + 1);
+    _slotBlocks[static_cast<size_t>(materialIndex)] = block;
+}
+void Renderer::GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex) const {
+    if (materialIndex >= 0 && static_cast<size_t>(materialIndex) < _slotBlocks.size())
+        out = _slotBlocks[static_cast<size_t>(materialIndex)];
+    else
+        out.Clear();
+}
+bool Renderer::HasPropertyBlock(int materialIndex) const {
+    return materialIndex >= 0 && static_cast<size_t>(materialIndex) < _slotBlocks.size() &&
+           !_slotBlocks[static_cast<size_t>(materialIndex)].isEmpty();
+}
+
 Color Renderer::ResolveColor(int id, Color fallback) const {
     Color c;
+    if (!_slotBlocks.empty() && _slotBlocks[0].properties().TryGetColor(id, c)) return c;
     if (_block.properties().TryGetColor(id, c)) return c;
     if (auto m = sharedMaterial(); m && m->properties().TryGetColor(id, c)) return c;
     return fallback;
 }
 float Renderer::ResolveFloat(int id, float fallback) const {
     float v;
+    if (!_slotBlocks.empty() && _slotBlocks[0].properties().TryGetFloat(id, v)) return v;
     if (_block.properties().TryGetFloat(id, v)) return v;
     if (auto m = sharedMaterial(); m && m->properties().TryGetFloat(id, v)) return v;
     return fallback;
 }
 Vector4 Renderer::ResolveVector(int id, Vector4 fallback) const {
     Vector4 v;
+    if (!_slotBlocks.empty() && _slotBlocks[0].properties().TryGetVector(id, v)) return v;
     if (_block.properties().TryGetVector(id, v)) return v;
     if (auto m = sharedMaterial(); m && m->properties().TryGetVector(id, v)) return v;
     return fallback;
 }
 std::shared_ptr<Texture> Renderer::ResolveTexture(int id) const {
     std::shared_ptr<Texture> t;
+    if (!_slotBlocks.empty() && _slotBlocks[0].properties().TryGetTexture(id, t)) return t;
     if (_block.properties().TryGetTexture(id, t)) return t;
     if (auto m = sharedMaterial(); m && m->properties().TryGetTexture(id, t)) return t;
     return nullptr;

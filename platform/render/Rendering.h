@@ -232,8 +232,13 @@ public:
     void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _block; }
     bool HasPropertyBlock() const { return !_block.isEmpty(); }
+    // Overrides for one material slot; they win over the whole-renderer block for that slot. A negative
+    // index is refused with a log line; reading a slot never set gives an empty block.
+    void SetPropertyBlock(const MaterialPropertyBlock& block, int materialIndex);
+    void GetPropertyBlock(MaterialPropertyBlock& out, int materialIndex) const;
+    bool HasPropertyBlock(int materialIndex) const;
 
-    // A value as drawn: the property block first, then the first material, then the fallback.
+    // A value as drawn (the first slot): its slot block, the renderer's block, the first material, the fallback.
     Color ResolveColor(int id, Color fallback = Color::white()) const;
     float ResolveFloat(int id, float fallback = 0) const;
     Vector4 ResolveVector(int id, Vector4 fallback = {}) const;
@@ -253,6 +258,7 @@ public:
 private:
     friend class RenderFrame;
     MaterialPropertyBlock _block;
+    std::vector<MaterialPropertyBlock> _slotBlocks;
     bool _ownsMaterial = false;
     bool _visible = false;
 };
@@ -384,6 +390,13 @@ private:
 };
 
 // ---- lights and cameras
+
+// A glow around its object's position, the size in metres. Switched on and off through `enabled`.
+class Halo : public SceneComponent {
+public:
+    Color color = Color::white();
+    float size = 0.5f;
+};
 
 enum class LightType { Directional, Point, Spot };
 enum class LightShadows { None, Hard, Soft };

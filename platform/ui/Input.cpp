@@ -8,7 +8,7 @@
 namespace {
 
 struct PendingEvent {
-    enum Kind { Down, Move, Up, Hover, Key } kind;
+    enum Kind { Down, Move, Up, Hover, Key, Button } kind;
     int id = 0;
     Vector2 position;
     KeyCode key = KeyCode::None;
@@ -23,6 +23,9 @@ struct InputState {
     std::array<bool, size_t(KeyCode::Count)> down{};
     std::array<bool, size_t(KeyCode::Count)> up{};
     Vector2 mouse;
+    std::string pendingText, text;
+    // Right and middle buttons (index 1 and 2; 0 is unused: the left one is the mouse pointer).
+    std::array<bool, 3> buttonHeld{}, buttonDown{}, buttonUp{};
 };
 
 InputState& S() {
@@ -66,6 +69,10 @@ void Input::BeginFrame() {
     }
     s.down.fill(false);
     s.up.fill(false);
+    s.buttonDown.fill(false);
+    s.buttonUp.fill(false);
+    s.text = std::move(s.pendingText);
+    s.pendingText.clear();
     auto events = std::move(s.pending);
     s.pending.clear();
     for (const PendingEvent& e : events) {
@@ -75,6 +82,14 @@ void Input::BeginFrame() {
             if (e.keyDown && !s.held[k]) s.down[k] = true;
             if (!e.keyDown && s.held[k]) s.up[k] = true;
             s.held[k] = e.keyDown;
+            continue;
+        }
+        if (e.kind == PendingEvent::Button) {
+            size_t b = static_cast<size_t>(e.id);
+            if (b < 1 || b >= s.buttonHeld.size()) continue;
+            if (e.keyDown && !s.buttonHeld[b]) s.buttonDown[b] = true;
+            if (!e.keyDown && s.buttonHeld[b]) s.buttonUp[b] = true;
+            s.buttonHeld[b] = e.keyDown;
             continue;
         }
         if (e.id == MousePointerId && e.hasPosition) s.mouse = e.position;
@@ -130,6 +145,11 @@ void Input::Reset() {
     s.down.fill(false);
     s.up.fill(false);
     s.mouse = {};
+    s.pendingText.clear();
+    s.text.clear();
+    s.buttonHeld.fill(false);
+    s.buttonDown.fill(false);
+    s.buttonUp.fill(false);
 }
 
 const std::vector<PointerState>& Input::pointers() { return S().pointers; }
@@ -163,16 +183,27 @@ Touch Input::GetTouch(int index) {
 
 Vector2 Input::mousePosition() { return S().mouse; }
 bool Input::GetMouseButton(int button) {
+    if (button == 1 || button == 2) return S().buttonHeld[static_cast<size_t>(button)];
     const PointerState* p = Find(MousePointerId);
     return button == 0 && p && p->pressed;
 }
 bool Input::GetMouseButtonDown(int button) {
+    if (button == 1 || button == 2) return S().buttonDown[static_cast<size_t>(button)];
     const PointerState* p = Find(MousePointerId);
     return button == 0 && p && p->downThisFrame;
 }
 bool Input::GetMouseButtonUp(int button) {
+    if (button == 1 || button == 2) return S().buttonUp[static_cast<size_t>(button)];
     const PointerState* p = Find(MousePointerId);
     return button == 0 && p && p->upThisFrame;
+}
+const std::string& Input::inputString() { return S().text; }
+float Input::GetAxis(const std::string& axisName) {
+    const PointerState* p = Find(MousePointerId);
+    if (!p) return 0;
+    if (axisName == "Mouse X") return p->delta.x * 0.1f;
+    if (axisName == "Mouse Y") return p->delta.y * 0.1f;
+    return 0;
 }
 bool Input::PrimaryPointerDown() {
     for (auto& p : S().pointers)
@@ -210,6 +241,16 @@ void Input::SimulatePointerUp(int id) {
 void Input::SimulateMouseMove(Vector2 position) {
     EnsureSystem();
     S().pending.push_back({PendingEvent::Hover, MousePointerId, position});
+}
+void Input::SimulateText(const std::string& utf8) {
+    EnsureSystem();
+    S().pendingText += utf8;
+}
+void Input::SimulateMouseButton(int button, bool down) {
+    EnsureSystem();
+    PendingEvent e{PendingEvent::Button, button, {}};
+    e.keyDown = down;
+    S().pending.push_back(e);
 }
 void Input::SimulateKey(KeyCode key, bool down) {
     EnsureSystem();

@@ -49,6 +49,7 @@ public:
     static const PointerState* GetPointer(int id);
 
     static Vector2 mousePosition();
+    // Button 0 is the left (the mouse pointer), 1 the right, 2 the middle.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
@@ -59,6 +60,10 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     static bool anyKeyDown();
+    // Text typed this frame (UTF-8), for text fields.
+    static const std::string& inputString();
+    // "Mouse X" and "Mouse Y": the mouse's movement this frame, a tenth of its pixels; 0 for other names.
+    static float GetAxis(const std::string& axisName);
 
     // Injection (backends, tests, autoplay). Positions in screen pixels, origin bottom-left.
     static void SimulatePointerDown(int id, Vector2 position);
@@ -67,6 +72,9 @@ public:
     static void SimulatePointerUp(int id);
     static void SimulateMouseMove(Vector2 position);  // hover without a button
     static void SimulateKey(KeyCode key, bool down);
+    static void SimulateText(const std::string& utf8);
+    // The right (1) and middle (2) buttons; the left one is the mouse pointer itself.
+    static void SimulateMouseButton(int button, bool down);
 
     // Called by the input phase; exposed for tools that step input without the engine.
     static void BeginFrame();

@@ -292,7 +292,21 @@ public:
                 }
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                    if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
+                        // The other buttons travel as keys ("Mouse 1", "Mouse 2"); the left one is the pointer.
+                        std::string name = e.button.button == SDL_BUTTON_RIGHT ? "Mouse 1" : "Mouse 2";
+                        auto held = std::find(in.keysHeld.begin(), in.keysHeld.end(), name);
+                        if (e.type == SDL_MOUSEBUTTONDOWN) {
+                            in.keysDown.push_back(name);
+                            if (held == in.keysHeld.end()) in.keysHeld.push_back(name);
+                        } else {
+                            in.keysUp.push_back(name);
+                            if (held != in.keysHeld.end()) in.keysHeld.erase(held);
+                        }
+                        break;
+                    }
+                    if (e.button.button != SDL_BUTTON_LEFT) break;
                     auto& m = in.pointers[0];
                     m.position = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                     bool pressed = e.type == SDL_MOUSEBUTTONDOWN;

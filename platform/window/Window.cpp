@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Os.h"
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowInputBridge.h"
 
@@ -65,6 +66,8 @@ bool Window::Open(int width, int height, const std::string& title) {
     Engine::RemoveSystem(&RenderSystem());
     Engine::AddSystem(&RenderSystem());
     AudioDevice::UseSdl();
+    // The game sets its frame rate through Os; the pacer follows it while the window is open.
+    Os::SetTargetFrameRateListener([](int fps) { Window::SetTargetFrameRate(fps); });
     return true;
 }
 
@@ -75,6 +78,7 @@ void Window::Close() {
     if (!s.backend) return;
     Engine::RemoveSystem(&RenderSystem());
     AudioDevice::UseRecorder();
+    Os::SetTargetFrameRateListener(nullptr);
     s.backend.reset();
 }
 

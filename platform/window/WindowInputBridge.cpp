@@ -75,6 +75,12 @@ KeyCode WindowInputBridge::KeyFromName(const std::string& name) {
     return KeyCode::None;
 }
 
+int WindowInputBridge::MouseButtonFromName(const std::string& name) {
+    if (name == "Mouse 1") return 1;
+    if (name == "Mouse 2") return 2;
+    return 0;
+}
+
 void WindowInputBridge::Pumped(const WindowInput& input) {
     // Queued now, between frames; the input layer makes them the next frame's state in its input phase.
     EnsureSystem();
@@ -99,8 +105,13 @@ void WindowInputBridge::Forward(const WindowInput& input) {
         return;
     }
     for (const WindowPointer& p : input.pointers) ForwardPointer(p);
-    for (const std::string& k : input.keysDown)
-        if (KeyCode code = KeyFromName(k); code != KeyCode::None) Input::SimulateKey(code, true);
-    for (const std::string& k : input.keysUp)
-        if (KeyCode code = KeyFromName(k); code != KeyCode::None) Input::SimulateKey(code, false);
+    for (const std::string& k : input.keysDown) {
+        if (int b = MouseButtonFromName(k)) Input::SimulateMouseButton(b, true);
+        else if (KeyCode code = KeyFromName(k); code != KeyCode::None) Input::SimulateKey(code, true);
+    }
+    for (const std::string& k : input.keysUp) {
+        if (int b = MouseButtonFromName(k)) Input::SimulateMouseButton(b, false);
+        else if (KeyCode code = KeyFromName(k); code != KeyCode::None) Input::SimulateKey(code, false);
+    }
+    if (!input.textInput.empty()) Input::SimulateText(input.textInput);
 }

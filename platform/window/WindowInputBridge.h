@@ -14,6 +14,8 @@ public:
     static void Forward(const WindowInput& input);
     // A window key name ("A", "Escape", "Left Shift", "F1") as a key code; None when the game has no such key.
     static KeyCode KeyFromName(const std::string& name);
+    // "Mouse 1" (right) and "Mouse 2" (middle), which the window reports among the keys; 0 for any other name.
+    static int MouseButtonFromName(const std::string& name);
     // The input layer's pointer id for a window pointer.
     static int PointerId(const WindowPointer& p) { return p.isMouse ? Input::MousePointerId : p.id - 1; }
 };

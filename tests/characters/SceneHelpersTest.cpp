@@ -7,6 +7,9 @@
 #include "characters/helpers/DelayedActivate.h"
 #include "characters/helpers/DelayedEvent.h"
 #include "characters/helpers/DestroyAfterTime.h"
+#include "characters/helpers/HaloBlinker.h"
+#include "characters/helpers/MeshAlphaFader.h"
+#include "characters/helpers/TextureMover.h"
 #include "characters/helpers/SimpleTimer.h"
 #include "characters/helpers/Slowmotion.h"
 #include "characters/WayPoint.h"
@@ -15,6 +18,7 @@
 #include "support/EngineFixture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Rendering.h"
 
 using SceneHelpersTest = EngineTest;
 
@@ -148,4 +152,85 @@ TEST_F(SceneHelpersTest, StateEventFollowsEntryAndExitOfAState) {
     ASSERT_TRUE(Engine::RunUntil([&] { return !watch->IsInState(); }, 120));
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).shortNameHash, Animator::StringToHash("Idle"));
     EXPECT_EQ(seen, (std::vector<std::string>{"enter walk", "exit walk"}));
+}
+
+TEST_F(SceneHelpersTest, TextureMoverScrollsItsOwnMaterialOnly) {
+    auto shared = std::make_shared<Material>();
+    auto* belt = CreatePrimitiveObject(PrimitiveType::Quad, "Belt")->GetComponent<MeshRenderer>();
+    belt->SetSharedMaterial(shared);
+    auto* mover = belt->gameObject()->AddComponent<TextureMover>();
+    mover->GetRenderer = belt;
+    mover->MoveVelocity = {0.6f, -1.2f};
+    Engine::RunFrames(120);  // 2 s: no wrap-around at 1
+    Vector2 offset = belt->sharedMaterial()->mainTextureOffset();
+    EXPECT_NEAR(offset.x, 1.2f, 0.03f);
+    EXPECT_NEAR(offset.y, -2.4f, 0.05f);
+    EXPECT_EQ(shared->mainTextureOffset(), Vector2(0, 0));
+}
+
+TEST_F(SceneHelpersTest, HaloBlinkerBlinksWhileEnabledWithOneLoop) {
+    auto* lamp = SceneObject::Create("Lamp");
+    lamp->SetActive(false);
+    auto* halo = lamp->AddComponent<Halo>();
+    auto* blinker = lamp->AddComponent<HaloBlinker>();
+    blinker->Delay = 0.5f;
+    halo->SetEnabled(false);
+    lamp->SetActive(true);
+    EXPECT_TRUE(halo->enabled());
+    Engine::RunFrames(31);
+    EXPECT_FALSE(halo->enabled());
+    Engine::RunFrames(30);
+    EXPECT_TRUE(halo->enabled());
+    // Off and on again: it starts over with the halo on and keeps one rhythm (two loops would flicker).
+    blinker->SetEnabled(false);
+    Engine::RunFrames(10);
+    blinker->SetEnabled(true);
+    std::vector<bool> seen;
+    for (int i = 0; i < 120; ++i) {
+        Engine::Step();
+        seen.push_back(halo->enabled());
+    }
+    int changes = 0;
+    for (size_t i = 1; i < seen.size(); ++i) changes += seen[i] != seen[i - 1];
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(SceneHelpersTest, MeshAlphaFaderFadesOneSlotInItsTimeAndLeavesTheSharedMaterial) {
+    auto shared = std::make_shared<Material>();
+    shared->SetColor("_Tint", Color(1, 0.5f, 0, 1));
+    auto* ghost = CreatePrimitiveObject(PrimitiveType::Cube, "Ghost");
+    auto* r = ghost->GetComponent<MeshRenderer>();
+    r->sharedMaterials = {shared, std::make_shared<Material>()};
+    ghost->SetActive(false);
+    auto* fader = ghost->AddComponent<MeshAlphaFader>();
+    fader->GetRenderer = r;
+    fader->MaterialIndex = 1;
+    fader->PropertyName = "_Tint";
+    fader->TransitionTime = 0.5f;
+    ghost->SetActive(true);
+    auto slotColor = [&] {
+        MaterialPropertyBlock b;
+        r->GetPropertyBlock(b, 1);
+        return b.GetColor("_Tint");
+    };
+    EXPECT_EQ(slotColor(), Color(0, 0, 0, 0));
+    fader->Enable();
+    Engine::RunFrames(15);  // a quarter second: half way
+    EXPECT_NEAR(slotColor().g, 0.25f, 0.02f);
+    EXPECT_NEAR(slotColor().a, 0.5f, 0.04f);
+    Engine::RunFrames(15);
+    EXPECT_EQ(fader->power(), 1.0f);
+    EXPECT_EQ(slotColor(), Color(1, 0.5f, 0, 1));
+    EXPECT_EQ(shared->GetColor("_Tint"), Color(1, 0.5f, 0, 1));
+    EXPECT_FALSE(r->HasPropertyBlock(0));
+    // The fading slot is 1; the colour came from the renderer's shared material.
+    // No fade time at all jumps straight to the goal instead of running the wrong way.
+    fader->TransitionTime = 0;
+    fader->Disable();
+    Engine::Step();
+    EXPECT_EQ(slotColor(), Color(0, 0, 0, 0));
+    fader->TransitionTime = -1;
+    fader->Enable();
+    Engine::Step();
+    EXPECT_EQ(fader->power(), 1.0f);
 }

@@ -149,3 +149,14 @@ TEST(Os, ListDirectoryGivesSortedFileNames) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     Log::SetConsoleEnabled(true);
 }
+
+TEST(OsFrameRate, TargetFrameRateReachesItsListener) {
+    std::vector<int> seen;
+    Os::SetTargetFrameRateListener([&](int fps) { seen.push_back(fps); });
+    Os::SetTargetFrameRate(30);
+    EXPECT_EQ(Os::TargetFrameRate(), 30);
+    Os::SetTargetFrameRateListener(nullptr);
+    Os::SetTargetFrameRate(-1);
+    EXPECT_EQ(seen, std::vector<int>{30});
+    EXPECT_EQ(Os::TargetFrameRate(), -1);
+}

@@ -190,6 +190,31 @@ TEST_F(RenderingTest, CombineMeshesOffsetsIndicesAndBounds) {
     EXPECT_EQ(combined.triangles().size(), 2 * cube->triangles().size());
 }
 
+TEST_F(RenderingTest, SlotPropertyBlocksStayPerSlotAndWinForTheirSlot) {
+    auto* r = CreatePrimitiveObject(PrimitiveType::Cube, "slots")->GetComponent<MeshRenderer>();
+    r->SetSharedMaterial(std::make_shared<Material>());
+    const int color = Shader::ColorId();
+    MaterialPropertyBlock whole, slot;
+    whole.SetColor(color, Color::red());
+    r->SetPropertyBlock(whole);
+    slot.SetColor(color, Color::blue());
+    r->SetPropertyBlock(slot, 2);
+    // Slot 2 does not touch what slot 0 draws; slot 0's own block wins over the whole-renderer one.
+    EXPECT_EQ(r->ResolveColor(color), Color::red());
+    MaterialPropertyBlock read;
+    r->GetPropertyBlock(read, 2);
+    EXPECT_EQ(read.GetColor(color), Color::blue());
+    r->GetPropertyBlock(read, 1);
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_FALSE(r->HasPropertyBlock(1));
+    slot.SetColor(color, Color::green());
+    r->SetPropertyBlock(slot, 0);
+    EXPECT_EQ(r->ResolveColor(color), Color::green());
+    LogCapture log;
+    r->SetPropertyBlock(slot, -1);
+    EXPECT_TRUE(log.Contains("slot -1 refused"));
+}
+
 TEST_F(RenderingTest, PropertyBlockOverridesMaterialAndInstancesStayApart) {
     auto shared = std::make_shared<Material>();
     shared->SetColor(Color::red());

@@ -148,3 +148,12 @@ TEST(DataAssets, CurvesEvaluateByCubicHermite) {
     Curve fromJson = Curve::FromJson(Json::parse(R"({"keys":[[0,1,0,0],[2,3,0,0]]})"));
     EXPECT_FLOAT_EQ(fromJson.Evaluate(1), 2);
 }
+
+TEST(SceneBuildOrder, NamesScenesByIndexAndNothingOutsideIt) {
+    SceneRegistry::SetBuildOrder({"First", "Second"});
+    EXPECT_EQ(SceneRegistry::sceneCountInBuildSettings(), 2);
+    EXPECT_EQ(SceneRegistry::NameAtBuildIndex(1), "Second");
+    EXPECT_EQ(SceneRegistry::NameAtBuildIndex(2), "");
+    EXPECT_EQ(SceneRegistry::NameAtBuildIndex(-1), "");
+    SceneRegistry::SetBuildOrder({});
+}

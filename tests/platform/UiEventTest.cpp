@@ -145,3 +145,28 @@ TEST_F(EventsTest, MaskClipsHitsAndToggleFlips) {
     EXPECT_FALSE(toggle->isOn());
     EXPECT_FALSE(seen);
 }
+
+TEST_F(EventsTest, TypedTextRightButtonAndMouseAxesAreOneFramesState) {
+    Input::SimulatePointerDown(Input::MousePointerId, {100, 100});
+    Input::SimulateText("user.");
+    Input::SimulateText("info");
+    Input::SimulateMouseButton(1, true);
+    Engine::Step();
+    EXPECT_EQ(Input::inputString(), "user.info");
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    EXPECT_FALSE(Input::GetMouseButton(2));
+    Input::SimulatePointerMove(Input::MousePointerId, {130, 80});
+    Engine::Step();
+    EXPECT_EQ(Input::inputString(), "");
+    EXPECT_FALSE(Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -2);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    Input::SimulateMouseButton(1, false);
+    Engine::Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(1));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
+}

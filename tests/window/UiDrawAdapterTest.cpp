@@ -203,9 +203,12 @@ TEST_F(WindowPartsTest, MouseTouchesAndKeysReachTheInputLayer) {
     finger.position = {300, 200};
     finger.pressed = finger.down = true;
     in.pointers = {mouse, finger};
-    in.keysDown = {"P", "Menu"};
+    in.keysDown = {"P", "Menu", "Mouse 1"};
+    in.textInput = "add 5";
     WindowInputBridge::Pumped(in);
     Engine::RunFrames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_EQ(Input::inputString(), "add 5");
     ASSERT_NE(Input::GetPointer(Input::MousePointerId), nullptr);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::mousePosition(), Vector2(100, 50));
@@ -228,12 +231,15 @@ TEST_F(WindowPartsTest, MouseTouchesAndKeysReachTheInputLayer) {
     in.pointers[1].pressed = false;
     in.pointers[1].up = true;
     in.keysDown.clear();
-    in.keysUp = {"P"};
+    in.keysUp = {"P", "Mouse 1"};
+    in.textInput.clear();
     WindowInputBridge::Pumped(in);
     Engine::RunFrames(1);
     EXPECT_EQ(Input::GetPointer(Input::MousePointerId)->delta, Vector2(10, 0));
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::P));
+    EXPECT_TRUE(Input::GetMouseButtonUp(1));
+    EXPECT_EQ(Input::inputString(), "");
 }
 
 namespace {
