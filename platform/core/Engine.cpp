@@ -11,7 +11,8 @@ void Engine::Init(const EngineConfig& config) {
     e.running = true;
     e.quitRequested = false;
     e.headlessNow = 0;
-    e.lastClock = 0;
+    // A clock kept from before a Shutdown starts from its current reading, so the first delta is zero.
+    e.lastClock = e.clock ? e.clock() : 0;
     e.fixedAccumulator = 0;
     e.sceneEverLoaded = false;
     Time::s_frameCount = 0;

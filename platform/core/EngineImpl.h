@@ -191,6 +191,9 @@ public:
             }
         } else {
             for (size_t i = 0; i < o->_components.size(); ++i) {
+                // An OnDisable that switched the object (or a parent) back on wins: the re-activation has
+                // already enabled the components it reached, so the rest stay as they are.
+                if (o->activeInHierarchy()) break;
                 SceneComponent* c = o->_components[i].get();
                 DisableHooks(c);
                 RoutineScheduler::StopAll(c);
@@ -306,13 +309,13 @@ public:
             std::vector<Scene*> old;
             for (auto& s : scenes)
                 if (!s->isPersistent) old.push_back(s.get());
+            DestroyRoots(old);
             for (Scene* s : old) {
-                auto roots = s->_roots;
-                for (SceneObject* r : roots) DestroyObjectNow(r);
-                graveyard.clear();
                 s->isLoaded = false;
                 SceneManager::sceneUnloaded().Invoke(s);
             }
+            // Objects that destruction hooks or unload listeners made went into an old scene: they go with it.
+            DestroyRoots(old);
             std::erase_if(scenes, [](const std::unique_ptr<Scene>& s) { return !s->isPersistent && !s->isLoaded; });
             activeScene = nullptr;
             for (int l = 0; l < 3; ++l) Compact(l);
@@ -350,6 +353,42 @@ public:
         op->_done = true;
         SceneManager::sceneLoaded().Invoke(raw);
         op->completed.Invoke(op.get());
+    }
+
+    // Destroys the roots of the given scenes until none are left: hooks may create objects while they run.
+    void DestroyRoots(const std::vector<Scene*>& old) {
+        for (int pass = 0;; ++pass) {
+            bool any = false;
+            for (Scene* s : old) {
+                auto roots = s->_roots;
+                any = any || !roots.empty();
+                for (SceneObject* r : roots) DestroyObjectNow(r);
+            }
+            graveyard.clear();
+            if (!any) return;
+            if (pass == 100) {
+                Log::Error("Objects keep being created while a scene unloads; they are destroyed without their hooks");
+                for (Scene* s : old)
+                    for (SceneObject* r : std::vector<SceneObject*>(s->_roots)) DestroyWithoutHooks(r);
+                graveyard.clear();
+                return;
+            }
+        }
+    }
+    void DestroyWithoutHooks(SceneObject* o) {
+        if (!o || objects.find(o) == objects.end()) return;
+        for (Transform* t : std::vector<Transform*>(o->_transform->children())) DestroyWithoutHooks(t->gameObject());
+        for (auto& c : o->_components) {
+            c->_destroyed = true;
+            c->_enabledHookRan = false;
+            UnregisterAll(c.get());
+            RoutineScheduler::StopAll(c.get());
+            c->MarkDeadFromEngine();
+        }
+        Detach(o);
+        o->MarkDeadFromEngine();
+        auto node = objects.extract(o);
+        graveyard.push_back(std::move(node.mapped()));
     }
 
     void ProcessLoads() {
@@ -428,7 +467,8 @@ public:
         auto systemsNow = systems;
         // 1. input
         for (EngineSystem* s : systemsNow) s->OnInput();
-        // 2. fixed steps
+        // 2. Start, then the fixed steps
+        RunStarts();
         fixedAccumulator += Time::s_deltaTime;
         int steps = 0;
         const double fixedDt = Time::s_fixedDeltaTime;
@@ -436,6 +476,9 @@ public:
             fixedAccumulator -= fixedDt;
             ++steps;
             Time::s_fixedTime += fixedDt;
+            // Start comes before a component's first FixedUpdate too, also for components made by the
+            // previous fixed step.
+            RunStarts();
             Time::s_inFixedStep = true;
             RunList<kFixedUpdate>("FixedUpdate");
             RoutineScheduler::ResumeFixedStep();
@@ -444,7 +487,7 @@ public:
             Time::s_inFixedStep = false;
         }
         if (steps == config.maxFixedStepsPerFrame && fixedAccumulator > fixedDt) fixedAccumulator = 0;
-        // 3. Start, then Update
+        // 3. Start for components made during the fixed steps, then Update
         RunStarts();
         RunList<kUpdate>("Update");
         // 4. routines

@@ -233,19 +233,6 @@ void SceneComponent::SetEnabled(bool value) {
     }
 }
 
-void SceneComponent::Update() {
-    _hookMask &= static_cast<uint8_t>(~kHookBit[kUpdate]);
-    EngineImpl::Get().Unregister(this, kUpdate);
-}
-void SceneComponent::FixedUpdate() {
-    _hookMask &= static_cast<uint8_t>(~kHookBit[kFixedUpdate]);
-    EngineImpl::Get().Unregister(this, kFixedUpdate);
-}
-void SceneComponent::LateUpdate() {
-    _hookMask &= static_cast<uint8_t>(~kHookBit[kLateUpdate]);
-    EngineImpl::Get().Unregister(this, kLateUpdate);
-}
-
 void SceneComponent::MarkDeadFromEngine() { MarkDead(); }
 
 RoutineHandle SceneComponent::StartRoutine(Routine routine) { return RoutineScheduler::Start(this, std::move(routine)); }

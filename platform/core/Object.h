@@ -117,9 +117,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update();
-    virtual void FixedUpdate();
-    virtual void LateUpdate();
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -155,7 +155,7 @@ private:
     bool _started = false;
     bool _enabledHookRan = false;  // OnEnable ran without a matching OnDisable yet
     bool _destroyed = false;
-    uint8_t _hookMask = 0xFF;  // which per-frame hooks are overridden (cleared on first base call)
+    uint8_t _hookMask = 0;  // which per-frame hooks the component's class overrides (set by AddComponent)
     int _listIndex[3] = {-1, -1, -1};
     std::vector<RoutineState*> _routines;
     void MarkDeadFromEngine();
@@ -238,6 +238,30 @@ private:
     uint64_t _changeCount = 0;
 };
 
+// Which per-frame hooks a component class overrides, decided from its type when it is added: only those
+// components are visited for a hook, and an override may call the base version freely.
+namespace ComponentHooks {
+inline constexpr uint8_t UpdateBit = 1, FixedUpdateBit = 2, LateUpdateBit = 4;
+#define RIDGELINE_HOOK_OVERRIDDEN(Hook)                                                                  \
+    template <class T>                                                                                   \
+    constexpr bool Overrides##Hook() {                                                                   \
+        if constexpr (requires { &T::Hook; })                                                            \
+            /* one declaration: overridden unless it is still the base class's */                       \
+            return !std::is_same_v<decltype(&T::Hook), void (SceneComponent::*)()>;                      \
+        else                                                                                             \
+            return true; /* an overload set below the base: assume an override is among it */            \
+    }
+RIDGELINE_HOOK_OVERRIDDEN(Update)
+RIDGELINE_HOOK_OVERRIDDEN(FixedUpdate)
+RIDGELINE_HOOK_OVERRIDDEN(LateUpdate)
+#undef RIDGELINE_HOOK_OVERRIDDEN
+template <class T>
+constexpr uint8_t Mask() {
+    return (OverridesUpdate<T>() ? UpdateBit : 0) | (OverridesFixedUpdate<T>() ? FixedUpdateBit : 0) |
+           (OverridesLateUpdate<T>() ? LateUpdateBit : 0);
+}
+}  // namespace ComponentHooks
+
 class SceneObject final : public Object {
 public:
     ~SceneObject() override;
@@ -261,6 +285,7 @@ public:
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        raw->_hookMask = ComponentHooks::Mask<T>();
         Attach(std::move(c));
         return raw;
     }

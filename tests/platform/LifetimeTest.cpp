@@ -228,3 +228,128 @@ TEST_F(Lifetime, AChildMovedOutByAnEnableHookStillGetsItsOwnEnable) {
     Engine::Step();
     EXPECT_EQ(CountOf("moved.Start"), 1);
 }
+
+namespace {
+// Leaves a survivor behind when it is destroyed, as a manager spawning a farewell effect would.
+class Spawner : public SceneComponent {
+public:
+    void OnDestroy() override {
+        CreationBatch batch;  // the id is in place before Awake
+        SceneObject::Create("Leftover")->AddComponent<Recorder>()->id = "leftover";
+    }
+};
+
+// Switches an object back on from its own OnDisable.
+class Reviver : public SceneComponent {
+public:
+    SceneObject* target = nullptr;
+    void OnDisable() override {
+        g_log.push_back("reviver.OnDisable");
+        if (target) target->SetActive(true);
+    }
+};
+
+// Counts the per-frame hooks it gets; each override calls the base version first.
+class CountsHooks : public SceneComponent {
+public:
+    int updates = 0, fixedUpdates = 0, lateUpdates = 0;
+    bool startedBeforeFixed = true;
+    bool started = false;
+    void Start() override { started = true; }
+    void Update() override {
+        SceneComponent::Update();
+        ++updates;
+    }
+    void FixedUpdate() override {
+        SceneComponent::FixedUpdate();
+        if (!started) startedBeforeFixed = false;
+        ++fixedUpdates;
+    }
+    void LateUpdate() override {
+        SceneComponent::LateUpdate();
+        ++lateUpdates;
+    }
+};
+
+// Adds a counting component from inside a fixed step.
+class FixedSpawner : public SceneComponent {
+public:
+    CountsHooks* made = nullptr;
+    void FixedUpdate() override {
+        if (!made) made = SceneObject::Create("MadeInFixed")->AddComponent<CountsHooks>();
+    }
+};
+}  // namespace
+
+TEST_F(Lifetime, AnObjectMadeWhileASceneUnloadsGoesWithItAndIsSafeToDestroy) {
+    SceneRegistry::Register("WithSpawner", [] { SceneObject::Create("Spawner")->AddComponent<Spawner>(); });
+    SceneRegistry::Register("Next", [] { SceneObject::Create("Next"); });
+    SceneManager::LoadScene("WithSpawner");
+    Engine::Step();
+    SceneManager::LoadScene("Next");
+    Engine::Step();
+    // Made by a destruction hook of the old scene: destroyed with it, with its own hooks.
+    EXPECT_EQ(FindObjectByName("Leftover"), nullptr);
+    EXPECT_EQ(CountOf("leftover.Awake"), 1);
+    EXPECT_EQ(CountOf("leftover.OnDestroy"), 1);
+    for (SceneObject* o : AllSceneObjects()) EXPECT_NE(o->scene(), nullptr) << o->name;
+    Engine::RunFrames(2);
+    Engine::Shutdown();  // reads no freed scene (the sanitizer build checks)
+    Engine::Init({});
+}
+
+TEST_F(Lifetime, AnOnDisableThatSwitchesItsObjectBackOnLeavesEveryComponentEnabled) {
+    for (bool viaParent : {false, true}) {
+        SCOPED_TRACE(viaParent ? "parent switched off" : "own object switched off");
+        g_log.clear();
+        SceneObject* parent = SceneObject::Create("Parent");
+        SceneObject* o = SceneObject::Create("O", parent->transform());
+        CountsHooks* counter = nullptr;
+        {
+            CreationBatch batch;
+            o->AddComponent<Reviver>()->target = viaParent ? parent : o;
+            o->AddComponent<Recorder>()->id = "second";
+            counter = o->AddComponent<CountsHooks>();
+        }
+        Engine::Step();
+        (viaParent ? parent : o)->SetActive(false);
+        EXPECT_TRUE(o->activeInHierarchy());
+        // Nothing half-switched: the sibling either never got its OnDisable or got its OnEnable back.
+        EXPECT_EQ(CountOf("second.OnDisable"), CountOf("second.OnEnable") - 1);
+        const int before = counter->updates;
+        Engine::Step();
+        EXPECT_EQ(counter->updates, before + 1);
+        DestroyImmediate(parent);
+    }
+}
+
+TEST_F(Lifetime, OverridesThatCallTheBaseGetTheirHooksEveryFrameAndStartComesBeforeTheFirstFixedStep) {
+    // Frames of 0.05 s run two or three fixed steps of 0.02 s each.
+    Engine::Init({.fixedFrameDelta = 0.05f});
+    auto* c = SceneObject::Create("C")->AddComponent<CountsHooks>();
+    auto* spawner = SceneObject::Create("S")->AddComponent<FixedSpawner>();
+    Engine::RunFrames(10);
+    EXPECT_EQ(c->updates, 10);
+    EXPECT_EQ(c->lateUpdates, 10);
+    EXPECT_GE(c->fixedUpdates, 20);
+    EXPECT_TRUE(c->startedBeforeFixed);
+    ASSERT_NE(spawner->made, nullptr);
+    EXPECT_TRUE(spawner->made->startedBeforeFixed);
+    EXPECT_GT(spawner->made->fixedUpdates, 0);
+}
+
+TEST_F(Lifetime, ReInitAfterShutdownStartsAnInjectedClockFromAZeroDelta) {
+    double wall = 100;
+    Engine::SetClock([&] { return wall; });
+    wall += 1.0 / 60;
+    Engine::Step();
+    Engine::Shutdown();
+    wall += 3600;  // an hour passes between the runs
+    Engine::Init({});
+    Engine::Step();
+    EXPECT_EQ(Time::unscaledDeltaTime(), 0.0f);
+    wall += 0.5;
+    Engine::Step();
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.5f);
+    Engine::SetClock(nullptr);
+}
