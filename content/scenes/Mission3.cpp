@@ -1,6 +1,6 @@
 #include "content/scenes/Mission3.h"
 
-#include "combat/effects/EffectParticles.h"
+#include "platform/render/Rendering.h"
 #include "combat/props/ExplodingObject.h"
 #include "combat/weapons/SpreadingFire.h"
 #include "actors/targets/ForPlayerShootTarget.h"
@@ -53,7 +53,7 @@ void AnnounceKill(SceneEvent<>& deathEvent, SceneComponent* owner) {
 namespace {
 SceneObject* FlamePart(Transform* parent) {
     auto* o = SceneObject::Create("Flame", parent);
-    o->AddComponent<EffectParticles>();
+    o->AddComponent<ParticleSystem>();
     PV::Add(o->transform(), PrimitiveType::Sphere, {0.7f, 0.9f, 0.7f}, PV::Flame, {0, 0.35f, 0});
     PV::Add(o->transform(), PrimitiveType::Sphere, {0.35f, 0.5f, 0.35f}, PV::FlameCore, {0, 0.6f, 0});
     return o;
@@ -71,7 +71,7 @@ SceneObject* BarrelFire(Transform* parent) {
 
 SceneObject* Blast(Transform* parent) {
     auto* o = SceneObject::Create("Blast", parent);
-    o->AddComponent<EffectParticles>();
+    o->AddComponent<ParticleSystem>();
     PV::Add(o->transform(), PrimitiveType::Sphere, Vector3::one() * 4, PV::Flame);
     PV::Add(o->transform(), PrimitiveType::Sphere, Vector3::one() * 2.4f, PV::FlameCore);
     Destroy(o, 0.8f);

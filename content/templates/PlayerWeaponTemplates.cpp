@@ -10,7 +10,7 @@
 #include "combat/weapons/Weapon_Rifle.h"
 #include "combat/weapons/Weapon_Shotgun.h"
 #include "combat/weapons/Weapon_Sniper.h"
-#include "combat/effects/EffectParticles.h"
+#include "platform/render/Rendering.h"
 #include "content/templates/PrimitiveVisuals.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics.h"
@@ -185,7 +185,7 @@ const TemplateRegistration s_guns[] = {
     {"Combat/RocketBlast", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a17",
      [](Transform* p) {
          auto* o = SceneObject::Create("RocketBlast", p);
-         o->AddComponent<EffectParticles>();
+         o->AddComponent<ParticleSystem>();
          return o;
      }},
 };
