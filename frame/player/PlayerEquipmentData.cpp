@@ -182,7 +182,10 @@ bool PlayerEquipmentData::FromJson(const std::string& text) {
 }
 
 int PlayerEquipmentData::GetItemCount(const std::string& itemKey) {
-    return StoredValues::Count(itemKey + CountSuffix, 0);
+    // Read by views and weapons every frame: the key is built in kept storage.
+    static std::string key;
+    key.assign(itemKey).append(CountSuffix);
+    return StoredValues::Count(key, 0);
 }
 
 void PlayerEquipmentData::SetItemCount(const std::string& itemKey, int value) {
