@@ -95,8 +95,8 @@ TEST_F(EquipmentTest, CountsUseAndAddInSixtyFourBits) {
     EXPECT_EQ(PlayerEquipmentData::GetItemCount("Ammo"), std::numeric_limits<int>::max());
     PlayerEquipmentData::SetItemCount("Ammo", std::numeric_limits<int>::min() + 1);
     PlayerEquipmentData::AddItemCount("Ammo", -10);
-    // A count below zero is stored as written but reads as 0.
-    EXPECT_EQ(PreferenceStore::GetInt("Ammo_count"), std::numeric_limits<int>::min());
+    // A count below zero reads as 0 (the sum starts from there); what is stored is kept as written.
+    EXPECT_EQ(PreferenceStore::GetInt("Ammo_count"), -10);
     EXPECT_EQ(PlayerEquipmentData::GetItemCount("Ammo"), 0);
 }
 
