@@ -6,13 +6,12 @@
 #include "platform/sdk/ProductAnalyticsSdk.h"
 
 void SimpleAnalyticsEvent::SendEvent(const std::string& name, const std::string& placement) {
-    ProductAnalyticsSdk* sdk = ProductAnalyticsSdk::Instance();
-    if (!sdk) {
-        // Without the product analytics SDK (no consent yet, or a build without it) the event goes nowhere.
-        Log::Info("Analytics event " + name + " not sent: no product analytics");
-        return;
-    }
     try {
+        ProductAnalyticsSdk* sdk = ProductAnalyticsSdk::Instance();
+        if (!sdk) {
+            Log::Error("Analytics event not sent (no product analytics): " + name);
+            return;
+        }
         if (placement.empty())
             sdk->ReportEvent(name);
         else
