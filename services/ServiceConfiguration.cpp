@@ -1,16 +1,36 @@
 #include "services/ServiceConfiguration.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/Scene.h"
+#include "platform/sdk/AttributionSdk.h"
+#include "services/AnalyticsManager.h"
+#include "services/brisemetrics/Brisemetrics.h"
+#include "services/brisemetrics/BrisemetricsService.h"
 #include "services/consent/AttService.h"
 #include "services/ads/MediationAdvertisingService.h"
 #include "services/Orvantis.h"
 #include "services/OrvantisConstants.h"
 #include "services/consent/PrivacyPolicyService.h"
+#include "services/outside/AttributionAnalyticsService.h"
+#include "services/outside/GameEventsAnalyticsService.h"
+#include "services/outside/ProductAnalyticsService.h"
+#include "services/outside/SocialAdsAdapter.h"
+#include "services/outside/SocialAnalyticsService.h"
 #include "services/Settings.h"
 
 namespace OrvantisSDK {
 namespace {
 bool g_configured = false;
+std::vector<std::unique_ptr<IInitializable>>& OwnedAnalytics() {
+    static std::vector<std::unique_ptr<IInitializable>> services;
+    return services;
+}
+void AddAnalytics(std::unique_ptr<IInitializable> service) {
+    AnalyticsSettings::ActiveAnalyticsServices.push_back(service.get());
+    OwnedAnalytics().push_back(std::move(service));
+}
 const bool g_registered = [] {
     SceneManager::RegisterStartupStep([] { ServiceConfiguration::ConfigureAll(); });
     return true;
@@ -18,13 +38,25 @@ const bool g_registered = [] {
 }  // namespace
 
 bool ServiceConfiguration::IsConfigured() { return g_configured; }
-void ServiceConfiguration::Reset() { g_configured = false; }
+
+void ServiceConfiguration::Reset() {
+    g_configured = false;
+    AnalyticsSettings::ActiveAnalyticsServices.clear();
+    OwnedAnalytics().clear();
+    Brisemetrics::ResetInstances();
+}
 
 void ServiceConfiguration::ConfigureAll() {
     if (g_configured) return;
     g_configured = true;
     ConfigurePrivacyPolicy();
     ConfigureAtt();
+    ConfigureBrisemetrics();
+    ConfigureProductAnalytics();
+    ConfigureAttribution();
+    ConfigureGameEventsAnalytics();
+    ConfigureSocial();
+    ConfigureSocialAdsAdapter();
     ConfigureMediation();
 }
 
@@ -39,6 +71,47 @@ void ServiceConfiguration::ConfigureAtt() {
     Orvantis::SetAttService(std::make_unique<OrvantisSDK::AttService>());
 }
 
+void ServiceConfiguration::ConfigureBrisemetrics() {
+    Settings* s = Orvantis::Settings();
+    if (!s->AnalyticsSettings.IsBrisemetricsEnabled.Get()) return;
+    auto& m = Orvantis::AnalyticsManager();
+    AddAnalytics(std::make_unique<BrisemetricsService>(s->BrisemetricsSettings, m.AnalyticsAdsService(), m.AnalyticsGameService(),
+                                                       [] { return AttributionSdk::GetDeviceId(); }));
+}
+
+void ServiceConfiguration::ConfigureProductAnalytics() {
+    Settings* s = Orvantis::Settings();
+    if (!s->AnalyticsSettings.IsProductAnalyticsEnabled.Get()) return;
+    auto& m = Orvantis::AnalyticsManager();
+    AddAnalytics(std::make_unique<ProductAnalyticsService>(s->ProductAnalyticsSettings, m.AnalyticsAdsService(),
+                                                           m.AnalyticsGameService(), Orvantis::Instance()));
+}
+
+void ServiceConfiguration::ConfigureAttribution() {
+    Settings* s = Orvantis::Settings();
+    if (!s->AnalyticsSettings.IsAttributionEnabled.Get()) return;
+    auto& m = Orvantis::AnalyticsManager();
+    AddAnalytics(std::make_unique<AttributionAnalyticsService>(s->AttributionSettings, m.AnalyticsAdsService(),
+                                                               m.AnalyticsGameService(), Orvantis::Instance()));
+}
+
+void ServiceConfiguration::ConfigureGameEventsAnalytics() {
+    Settings* s = Orvantis::Settings();
+    if (!s->AnalyticsSettings.IsGameEventsAnalyticsEnabled.Get()) return;
+    AddAnalytics(std::make_unique<GameEventsAnalyticsService>(s->AnalyticsSettings, s->GameEventsAnalyticsSettings,
+                                                              s->AdvertisingSettings, Orvantis::Instance()));
+}
+
+void ServiceConfiguration::ConfigureSocial() {
+    Settings* s = Orvantis::Settings();
+    if (!s->AnalyticsSettings.IsSocialEnabled.Get()) return;
+    AddAnalytics(std::make_unique<SocialAnalyticsService>(s->AnalyticsSettings, s->SocialSdkSettings));
+}
+
+void ServiceConfiguration::ConfigureSocialAdsAdapter() {
+    Orvantis::Settings()->AdvertisingSettings.SocialAdsAdapter = std::make_shared<SocialAdsAdapter>();
+}
+
 void ServiceConfiguration::ConfigureMediation() {
     Settings* s = Orvantis::Settings();
     if (!s->AdvertisingSettings.IsMediationEnabled.Get()) return;
@@ -48,7 +121,7 @@ void ServiceConfiguration::ConfigureMediation() {
     else
         DontDestroyOnLoad(o);
     auto* service = o->AddComponent<MediationAdvertisingService>();
-    service->Setup(s->MediationSdkSettings, s->AdvertisingSettings);
+    service->Setup(s->MediationSdkSettings, s->AdvertisingSettings, s->AdvertisingSettings.SocialAdsAdapter);
     AdvertisingSettings::ActiveAdvertisingServices.push_back(service);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The service layer's settings asset ("Orvantis/OrvantisSDKSettings"): one record per module. Keys and
 // tokens in the shipped asset stay empty or dummy.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace OrvantisSDK {
 
 class IInitializable;
 class IAdvertisingService;
+class ISocialAdsAdapter;
 
 // A switch that raises its change event only when the value changes.
 class Switch {
@@ -89,6 +91,8 @@ struct AdvertisingSettings {
     bool IsAnyAdsEnabled() const;
     // Every bit of the type is supported.
     bool IsAdTypeEnabled(AdType adType) const;
+    // The social SDK's ads adapter (set by its configuration step).
+    std::shared_ptr<ISocialAdsAdapter> SocialAdsAdapter;
     static inline std::vector<IAdvertisingService*> ActiveAdvertisingServices;
 };
 

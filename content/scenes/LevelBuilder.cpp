@@ -41,6 +41,7 @@
 #include "platform/render/Rendering.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Ui.h"
+#include "services/LevelAnalytics.h"
 
 namespace {
 SceneObject* Block(const char* name, const LevelBlock& b, Transform* parent) {
@@ -317,6 +318,12 @@ void BuildLevel(const LevelLayout& layout) {
     listen(LevelAssets::StartEvent, [game] { if (game) game->OnStartGame(); });
     listen(LevelAssets::WinEvent, [game] { if (game) game->OnWin(); });
     listen(LevelAssets::FailEvent, [game] { if (game) game->OnFail(); });
+
+    // Level analytics: the win channel is raised before the level's progress moves on.
+    Ref<OrvantisSDK::LevelAnalytics> levelAnalytics = levelObject->AddComponent<OrvantisSDK::LevelAnalytics>();
+    listen(LevelAssets::StartEvent, [levelAnalytics] { if (levelAnalytics) levelAnalytics->StartLevelEvent(); });
+    listen(LevelAssets::WinEvent, [levelAnalytics] { if (levelAnalytics) levelAnalytics->WinEvent(); });
+    listen(LevelAssets::FailEvent, [levelAnalytics] { if (levelAnalytics) levelAnalytics->LoseEvent(); });
 
     // Dialogs (offers) need a container.
     RectTransform* popups = RectTransform::Create("Popups", canvas.root->transform());

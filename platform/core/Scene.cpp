@@ -101,6 +101,7 @@ const ObjectTemplate* TemplateRegistry::Find(const std::string& key) {
     auto it = Templates().find(key);
     return it == Templates().end() ? nullptr : it->second.get();
 }
+bool TemplateRegistry::Unregister(const std::string& key) { return Templates().erase(key) > 0; }
 const ObjectTemplate* TemplateRegistry::FindByGuid(const std::string& guid) {
     for (auto& [k, t] : Templates())
         if (t->guid() == guid) return t.get();

@@ -115,6 +115,8 @@ class TemplateRegistry {
 public:
     static const ObjectTemplate* Register(const std::string& key, const std::string& guid, ObjectTemplate::Builder builder);
     static const ObjectTemplate* Find(const std::string& key);
+    // Drops a template (a test simulating content that did not ship). Objects built from it stay.
+    static bool Unregister(const std::string& key);
     static const ObjectTemplate* FindByGuid(const std::string& guid);
     static std::vector<std::string> Keys();
 };

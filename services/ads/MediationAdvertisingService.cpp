@@ -15,8 +15,10 @@ MediationAdvertisingService::~MediationAdvertisingService() = default;
 
 std::string MediationAdvertisingService::ServiceName() const { return OrvantisConstants::MediationServiceName; }
 
-void MediationAdvertisingService::Setup(const MediationSdkSettings& mediation, const AdvertisingSettings& advertising) {
+void MediationAdvertisingService::Setup(const MediationSdkSettings& mediation, const AdvertisingSettings& advertising,
+                                       std::shared_ptr<ISocialAdsAdapter> socialAdsAdapter) {
     _mediation = mediation;
+    _socialAdsAdapter = std::move(socialAdsAdapter);
     if (advertising.IsAdTypeEnabled(AdType::RewardedVideo)) _rewarded = std::make_unique<MediationRewardedVideoModule>(this, this);
     if (advertising.IsAdTypeEnabled(AdType::Interstitial)) _interstitial = std::make_unique<MediationInterstitialModule>(this, this);
     if (advertising.IsAdTypeEnabled(AdType::Banner)) _banner = std::make_unique<MediationBannerModule>(this, this);

@@ -18,7 +18,9 @@ class MediationAdvertisingService final : public SceneComponent, public IAdverti
 public:
     MediationAdvertisingService();
     ~MediationAdvertisingService() override;
-    void Setup(const MediationSdkSettings& mediation, const AdvertisingSettings& advertising);
+    void Setup(const MediationSdkSettings& mediation, const AdvertisingSettings& advertising,
+               std::shared_ptr<ISocialAdsAdapter> socialAdsAdapter = nullptr);
+    ISocialAdsAdapter* SocialAdsAdapter() const { return _socialAdsAdapter.get(); }
 
     bool IsSupportedByCurrentPlatform() const override { return AdsSdk::IsSupportedByCurrentPlatform(); }
     std::string ServiceName() const override;
@@ -39,6 +41,7 @@ public:
 private:
     void OnSdkInitialized(const AdsSdk::SdkConfiguration& config);
     MediationSdkSettings _mediation;
+    std::shared_ptr<ISocialAdsAdapter> _socialAdsAdapter;
     std::unique_ptr<MediationRewardedVideoModule> _rewarded;
     std::unique_ptr<MediationInterstitialModule> _interstitial;
     std::unique_ptr<MediationBannerModule> _banner;

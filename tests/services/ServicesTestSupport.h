@@ -66,3 +66,34 @@ protected:
         return SceneObject::Create("Orvantis")->AddComponent<OrvantisSDK::Orvantis>();
     }
 };
+
+#include "services/analytics/IAnalytics.h"
+
+// An analytics back end that keeps what it is sent.
+class RecordingBackEnd final : public OrvantisSDK::IAnalytics {
+public:
+    struct Sent {
+        std::string name;
+        OrvantisSDK::EventProperties properties;
+    };
+    std::vector<Sent> sent;
+    void SendEvent(const std::string& name, const OrvantisSDK::EventProperties& properties) override {
+        sent.push_back({name, properties});
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (auto& s : sent) out.push_back(s.name);
+        return out;
+    }
+    const Sent* Last(const std::string& name) const {
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            if (it->name == name) return &*it;
+        return nullptr;
+    }
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (auto& s : sent) n += s.name == name;
+        return n;
+    }
+    void Clear() { sent.clear(); }
+};
