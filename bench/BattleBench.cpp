@@ -1,118 +1,77 @@
 // The player in cover against N enemy soldiers in cover shooting at it: physics, navigation, animators,
-// brains and bullets together. Median and 99th-percentile microseconds per frame.
+// brains and bullets together. Median and 99th-percentile microseconds per frame, the median per soldier,
+// and user-space instructions per frame (from the CPU's counter, when the kernel lets us read it), which
+// a busy machine does not blur.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-#include "actors/targets/ForBotShootTarget.h"
-#include "actors/player/PlayerHealth.h"
-#include "actors/enemies/SimpleBot.h"
-#include "characters/Humanoid.h"
-#include "characters/HumanoidCombatController.h"
-#include "characters/HumanoidEquipController.h"
-#include "characters/Inventory.h"
-#include "characters/Shelter.h"
-#include "characters/WayPoint.h"
-#include "combat/weapons/Weapon.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/navigation/Navigation.h"
-#include "platform/physics/Physics.h"
-#include "platform/store/Preferences.h"
-#include "platform/core/Scene.h"
+#include <cstdint>
+
+#include "bench/BattleScene.h"
+#include "combat/damage/RagdollDeath.h"
 
 namespace {
-constexpr int MeasuredFrames = 600;
-constexpr int SettleFrames = 600;  // walk-in and the first combat cycles
-
-WayPoint* Cover(const char* name, Vector3 at, float yaw) {
-    auto* o = SceneObject::Create(name);
-    o->transform()->SetPosition(at);
-    o->transform()->SetEulerAngles({0, yaw, 0});
-    o->AddComponent<Shelter>()->Type = Shelter::ShelterType::Stay;
-    return o->AddComponent<WayPoint>();
+// A counter of this thread's user-space instructions; -1 when perf events are not available.
+int OpenInstructionCounter() {
+    perf_event_attr attr{};
+    attr.type = PERF_TYPE_HARDWARE;
+    attr.size = sizeof attr;
+    attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+    attr.disabled = 0;
+    attr.exclude_kernel = 1;
+    attr.exclude_hv = 1;
+    return static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
 }
 
-void Block(Vector3 at, Vector3 size, bool walkable) {
-    auto* o = SceneObject::Create(walkable ? "Floor" : "CoverBlock");
-    o->transform()->SetPosition(at);
-    auto* box = o->AddComponent<BoxCollider>();
-    box->size = size;
-    box->walkable = walkable;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
-
-void BuildBattle(int enemies) {
-    Block({0, -0.5f, 20}, {120, 1, 120}, true);
-    // The player behind a block at the south end, facing north.
-    Block({0, 0.5f, -9}, {2, 1, 0.4f}, false);
-    const int columns = std::min(enemies, 20);
-    for (int i = 0; i < enemies; ++i) {
-        float x = (i % columns - (columns - 1) * 0.5f) * 3.0f;
-        float z = 10 + (i / columns) * 3.0f;
-        Block({x, 0.5f, z - 0.7f}, {1.6f, 1, 0.4f}, false);
-    }
-    NavMesh::BakeFromColliders();
-
-    SceneObject* p = Instantiate("Soldier");
-    auto* player = p->GetComponent<Humanoid>();
-    auto* health = p->AddComponent<PlayerHealth>();
-    health->Controlled = player;
-    player->_iHealth = health;
-    if (SceneObject* rifle = Instantiate("Rifle")) {
-        player->EquipController->Inventory->SetToSlot(0, rifle->GetComponent<Weapon>(), true);
-        player->EquipController->ForceSelectWeapon(0);
-    }
-    SceneObject::Create("AimPoint", p->transform())->AddComponent<ForBotShootTarget>()->transform()->SetLocalPosition(
-        {0, 1.3f, 0});
-    player->GoTeleport(Cover("PlayerCover", {0, 0, -10}, 0));
-
-    for (int i = 0; i < enemies; ++i) {
-        float x = (i % columns - (columns - 1) * 0.5f) * 3.0f;
-        float z = 10 + (i / columns) * 3.0f;
-        SceneObject* e = Instantiate("EnemySoldier");
-        if (!e) continue;
-        e->transform()->SetPosition({x, 0, z + 1.5f});
-        auto* bot = e->GetComponent<SimpleBot>();
-        bot->TargetPoint = Cover("EnemyCover", {x, 0, z}, 180);
-    }
+uint64_t ReadCounter(int fd) {
+    uint64_t v = 0;
+    if (fd < 0 || read(fd, &v, sizeof v) != sizeof v) return 0;
+    return v;
 }
 }  // namespace
 
 static void BM_Battle(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
-    Log::SetConsoleEnabled(false);
-    PreferenceStore::OpenInMemory();
-    Engine::Init({});
-    Random::InitState(11);
-    BuildBattle(enemies);
-    Engine::RunFrames(SettleFrames);
+    bench::StartBattle(enemies);
 
     int inCover = 0;
     for (auto* bot : FindObjectsOfType<SimpleBot>())
         if (bot->Controlled && bot->Controlled->CombatController && bot->Controlled->CombatController->IsEntered) ++inCover;
 
-    std::vector<double> frames;
-    frames.reserve(MeasuredFrames);
+    const int counter = OpenInstructionCounter();
+    std::vector<double> frames, instructions;
+    frames.reserve(bench::MeasuredFrames);
+    instructions.reserve(bench::MeasuredFrames);
     for (auto _ : state) {
+        uint64_t i0 = ReadCounter(counter);
         auto t0 = std::chrono::steady_clock::now();
         Engine::Step();
         auto t1 = std::chrono::steady_clock::now();
+        uint64_t i1 = ReadCounter(counter);
         double seconds = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(seconds);
         frames.push_back(seconds * 1e6);
+        instructions.push_back(static_cast<double>(i1 - i0));
     }
-    state.counters["median_us"] = Percentile(frames, 0.5);
-    state.counters["p99_us"] = Percentile(frames, 0.99);
+    if (counter >= 0) close(counter);
+    const double median = bench::Percentile(frames, 0.5);
+    state.counters["median_us"] = median;
+    state.counters["p99_us"] = bench::Percentile(frames, 0.99);
+    state.counters["us_per_soldier"] = median / enemies;
+    if (counter >= 0) {
+        const double ins = bench::Percentile(instructions, 0.5);
+        state.counters["instructions_per_frame"] = ins;
+        state.counters["instructions_per_soldier"] = ins / enemies;
+    }
     state.counters["enemies_in_cover"] = inCover;
+    // Soldiers fall to each other's fire too: their ragdolls are part of the cost.
+    int down = 0;
+    for (auto* r : FindObjectsOfType<RagdollDeath>()) down += r->IsDead() ? 1 : 0;
+    state.counters["ragdolls_down"] = down;
     Engine::Shutdown();
 }
-BENCHMARK(BM_Battle)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(MeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Battle)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(bench::MeasuredFrames)->Unit(benchmark::kMicrosecond);

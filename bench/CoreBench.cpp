@@ -1,6 +1,8 @@
 // Hot paths of the engine core, per item: Update dispatch, routine resume, Ref resolution.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -36,6 +38,24 @@ void BM_UpdateDispatch(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(BM_UpdateDispatch)->Unit(benchmark::kMicrosecond);
+
+// The yardstick for the dispatch: the same components' Update called through a plain contiguous list.
+void BM_RawVirtualCall(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    const int count = 10000;
+    std::vector<SceneComponent*> list;
+    for (int i = 0; i < count; ++i) list.push_back(SceneObject::Create("c")->AddComponent<Counter>());
+    for (auto _ : state) {
+        for (SceneComponent* c : list) c->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_RawVirtualCall)->Unit(benchmark::kMicrosecond);
 
 void BM_RoutineResume(benchmark::State& state) {
     Log::SetConsoleEnabled(false);

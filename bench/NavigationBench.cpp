@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/Navigation.h"
@@ -41,10 +43,24 @@ static void BM_NavAgents(benchmark::State& state) {
 }
 BENCHMARK(BM_NavAgents)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+// The bake itself (nothing kept from an earlier one), then loading the kept bake of the same floor.
 static void BM_NavBake100m(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     Engine::Init({});
-    for (auto _ : state) NavMesh::BakeBoxes({{{0, -0.5f, 0}, {100, 1, 100}, Quaternion::identity()}});
+    NavMesh::SetBakeStore((std::filesystem::temp_directory_path() / "ridgeline-no-bakes").string());
+    for (auto _ : state) {
+        NavMesh::ForgetBakes();
+        NavMesh::BakeBoxes({{{0, -0.5f, 0}, {100, 1, 100}, Quaternion::identity()}});
+    }
     Engine::Shutdown();
 }
 BENCHMARK(BM_NavBake100m)->Unit(benchmark::kMillisecond);
+
+static void BM_NavKeptBake100m(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    NavMesh::BakeBoxes({{{0, -0.5f, 0}, {100, 1, 100}, Quaternion::identity()}});
+    for (auto _ : state) NavMesh::BakeBoxes({{{0, -0.5f, 0}, {100, 1, 100}, Quaternion::identity()}});
+    Engine::Shutdown();
+}
+BENCHMARK(BM_NavKeptBake100m)->Unit(benchmark::kMillisecond);

@@ -68,7 +68,9 @@ void HumanoidCombatController::WriteTypeMirror() {
 }
 
 void HumanoidCombatController::WriteDirectionMirror() {
-    if (Animator* a = GetAnimator()) a->SetFloat("ShelterDirection", _shelterDirectionTypeValue);
+    // Written every frame: a name kept once, as longer names would be built anew each call.
+    static const std::string kShelterDirection = "ShelterDirection";
+    if (Animator* a = GetAnimator()) a->SetFloat(kShelterDirection, _shelterDirectionTypeValue);
 }
 
 void HumanoidCombatController::SetShelterManual(Shelter* shelter, bool force) {

@@ -228,7 +228,8 @@ void HumanoidWeaponsController::WriteEquipParameters() {
     }
     a->SetBool("IsEquiped", true);
     a->SetInteger("EquipType", static_cast<int>(w->Type));
-    a->SetFloat("WeaponHoldDirection", static_cast<float>(w->HoldDirection));
+    static const std::string kHoldDirection = "WeaponHoldDirection";  // kept once: written every frame
+    a->SetFloat(kHoldDirection, static_cast<float>(w->HoldDirection));
     a->SetFloat("MoveEquipType", static_cast<float>(w->Type));
     if (a->layerCount() > 2) a->SetLayerWeight(2, w->RecoilPower);
     a->SetInteger("RecoilType", w->RecoilType);

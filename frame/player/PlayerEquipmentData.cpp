@@ -181,7 +181,10 @@ bool PlayerEquipmentData::FromJson(const std::string& text) {
 }
 
 int PlayerEquipmentData::GetItemCount(const std::string& itemKey) {
-    return PreferenceStore::GetInt(itemKey + CountSuffix, 0);
+    // Read by views and weapons every frame: the key is built in kept storage.
+    static std::string key;
+    key.assign(itemKey).append(CountSuffix);
+    return PreferenceStore::GetInt(key, 0);
 }
 
 void PlayerEquipmentData::SetItemCount(const std::string& itemKey, int value) {

@@ -109,17 +109,16 @@ void Animator::WarnOnce(const std::string& text) const {
 int Animator::Param(int id, AnimatorControllerParameterType type, const std::string* name) const {
     if (!_controller) return -1;
     int i = _controller->FindParameter(id);
+    if (i >= 0 && _controller->parameters[i].type == type) return i;
+    // The label is only built for the warning: lookups run every frame.
     std::string label = name ? *name : fmt::format("#{0}", id);
     if (i < 0) {
         WarnOnce(fmt::format("Animator: parameter '{0}' does not exist", label));
         return -1;
     }
-    if (_controller->parameters[i].type != type) {
-        WarnOnce(fmt::format("Animator: parameter '{0}' is {1}, not {2}", label, ToString(_controller->parameters[i].type),
-                             ToString(type)));
-        return -1;
-    }
-    return i;
+    WarnOnce(fmt::format("Animator: parameter '{0}' is {1}, not {2}", label, ToString(_controller->parameters[i].type),
+                         ToString(type)));
+    return -1;
 }
 
 void Animator::SetBool(int id, bool value, const std::string* name) {
@@ -544,9 +543,21 @@ void Animator::DeliverEvents(std::vector<PendingEvent>& events) {
 void Animator::RunIkPass() {
     if (!_controller || !gameObject()) return;
     Ref<Animator> self(this);
+    std::vector<Ref<SceneComponent>> local;
+    // A hook that runs this animator's pass again gets its own list.
+    std::vector<Ref<SceneComponent>>& targets = _inIkPass ? local : _ikTargets;
+    const bool outer = !_inIkPass;
+    _inIkPass = true;
+    struct Done {
+        Animator* a;
+        bool outer;
+        ~Done() {
+            if (outer) a->_inIkPass = false;
+        }
+    } done{this, outer};
     for (int layer = 0; self && _controller && layer < layerCount(); ++layer) {
         if (!_controller->layers[layer].ikPass) continue;
-        std::vector<Ref<SceneComponent>> targets;
+        targets.clear();
         for (auto& c : gameObject()->components())
             if (c.get() != this && c.get() != transform()) targets.emplace_back(c.get());
         for (auto& r : targets) {
@@ -703,7 +714,9 @@ void AnimatorSystem::Register(LegacyAnimation* a) { _legacy.push_back(a); }
 void AnimatorSystem::Unregister(LegacyAnimation* a) { _legacy.erase(std::remove(_legacy.begin(), _legacy.end(), a), _legacy.end()); }
 
 void AnimatorSystem::OnAnimate(float dt) {
-    std::vector<Ref<Animator>> animators(_animators.begin(), _animators.end());
+    // Snapshots, so an update may add or remove animators; kept between frames for their storage.
+    std::vector<Ref<Animator>>& animators = _animatorSnapshot;
+    animators.assign(_animators.begin(), _animators.end());
     for (auto& r : animators) {
         Animator* a = r.Get();
         if (!a || !a->isActiveAndEnabled()) continue;
@@ -713,7 +726,9 @@ void AnimatorSystem::OnAnimate(float dt) {
             Log::Error(fmt::format("Animator update failed: {0}", ex.what()), a->gameObject());
         }
     }
-    std::vector<Ref<LegacyAnimation>> legacy(_legacy.begin(), _legacy.end());
+    animators.clear();
+    std::vector<Ref<LegacyAnimation>>& legacy = _legacySnapshot;
+    legacy.assign(_legacy.begin(), _legacy.end());
     for (auto& r : legacy) {
         LegacyAnimation* a = r.Get();
         if (!a || !a->isActiveAndEnabled()) continue;
@@ -723,24 +738,31 @@ void AnimatorSystem::OnAnimate(float dt) {
             Log::Error(fmt::format("Legacy animation update failed: {0}", ex.what()), a->gameObject());
         }
     }
-    auto post = _postIk;
+    legacy.clear();
+    std::vector<PostIk>& post = _postIkSnapshot;
+    post.assign(_postIk.begin(), _postIk.end());
     for (auto& p : post) {
         if (p.owned && !p.owner) continue;
         try {
-            p.callback();
+            (*p.callback)();
         } catch (const std::exception& ex) {
             Log::Error(fmt::format("Post-IK step failed: {0}", ex.what()));
         }
     }
+    post.clear();
     _postIk.erase(std::remove_if(_postIk.begin(), _postIk.end(), [](const PostIk& p) { return p.owned && !p.owner; }),
                   _postIk.end());
 }
 
-void AnimatorSystem::OnShutdown() { _postIk.clear(); }
+void AnimatorSystem::OnShutdown() {
+    _postIk.clear();
+    _postIkSnapshot.clear();
+}
 
 int AnimatorSystem::AddPostIk(std::function<void()> callback, Object* owner) {
     int token = _nextToken++;
-    _postIk.push_back({token, std::move(callback), Ref<Object>(owner), owner != nullptr});
+    _postIk.push_back({token, std::make_shared<std::function<void()>>(std::move(callback)), Ref<Object>(owner),
+                       owner != nullptr});
     return token;
 }
 

@@ -354,6 +354,8 @@ private:
     std::vector<PoseBone> _pose;
     mutable std::vector<std::string> _warned;
     std::vector<PendingEvent> _eventScratch;
+    std::vector<Ref<SceneComponent>> _ikTargets;
+    bool _inIkPass = false;
 };
 
 // Legacy one-clip player: plays its clip and delivers its events; no state machine.
@@ -407,12 +409,15 @@ private:
     void Unregister(LegacyAnimation* a);
     struct PostIk {
         int token;
-        std::function<void()> callback;
+        std::shared_ptr<std::function<void()>> callback;  // shared, so a frame's snapshot copies no callables
         Ref<Object> owner;
         bool owned;
     };
     std::vector<Animator*> _animators;
     std::vector<LegacyAnimation*> _legacy;
     std::vector<PostIk> _postIk;
+    std::vector<Ref<Animator>> _animatorSnapshot;
+    std::vector<Ref<LegacyAnimation>> _legacySnapshot;
+    std::vector<PostIk> _postIkSnapshot;
     int _nextToken = 1;
 };

@@ -24,14 +24,79 @@ float AimIk::AngleToTarget() const {
     return Vector3::Angle(aim->rotation() * axis, to);
 }
 
+namespace {
+constexpr size_t kMaxChain = 8;
+
+// The chain as a line of parents (each bone below the one before, the aiming transform below the last):
+// then the solve can turn poses held here instead of moving the transforms and reading them back.
+bool IsLine(const std::vector<IkBone>& bones, const Transform* aim) {
+    if (bones.size() > kMaxChain) return false;
+    const Transform* above = nullptr;
+    for (const IkBone& b : bones) {
+        const Transform* t = b.transform.Get();
+        if (!t || (above && (t == above || !t->IsChildOf(above)))) return false;
+        above = t;
+    }
+    return aim != above && aim->IsChildOf(above);
+}
+}  // namespace
+
 void AimIk::Solve() {
     Transform* aim = aimTransform.Get();
     const float w = Mathf::Clamp01(weight);
     if (!aim || w <= 0 || bones.empty()) return;
-    std::vector<Quaternion> animated;
-    animated.reserve(bones.size());
+    std::vector<Quaternion>& animated = _animated;
+    animated.clear();
     for (auto& b : bones) animated.push_back(b.transform ? b.transform->localRotation() : Quaternion::identity());
     const Vector3 goal = TargetPosition();
+    if (IsLine(bones, aim)) {
+        // One read of the chain: world poses of the bones and the aiming transform, turned here about each
+        // bone's pivot as the transforms would be, written back once at the end.
+        const size_t n = bones.size();
+        Vector3 pos[kMaxChain];
+        Quaternion rot[kMaxChain];
+        bool turned[kMaxChain] = {};
+        for (size_t i = 0; i < n; ++i) {
+            pos[i] = bones[i].transform->position();
+            rot[i] = bones[i].transform->rotation();
+        }
+        Vector3 aimPos = aim->position();
+        Quaternion aimRot = aim->rotation();
+        bool blend = true;
+        for (int it = 0; it < maxIterations && blend; ++it) {
+            for (size_t i = 0; i < n; ++i) {
+                if (bones[i].weight <= 0) continue;
+                Vector3 to = goal - aimPos;
+                Vector3 dir = aimRot * axis;
+                if (to.sqrMagnitude() < kTiny || dir.sqrMagnitude() < kTiny) {
+                    blend = false;  // as the per-transform solve: stop where it stands, unblended
+                    break;
+                }
+                Quaternion q = Quaternion::FromToRotation(dir, to);
+                if (bones[i].weight < 1) q = Quaternion::Slerp(Quaternion::identity(), q, bones[i].weight);
+                const Vector3 pivot = pos[i];
+                rot[i] = (q * rot[i]).normalized();
+                turned[i] = true;
+                for (size_t j = i + 1; j < n; ++j) {
+                    pos[j] = pivot + q * (pos[j] - pivot);
+                    rot[j] = (q * rot[j]).normalized();
+                }
+                aimPos = pivot + q * (aimPos - pivot);
+                aimRot = (q * aimRot).normalized();
+            }
+            if (!blend) break;
+            const Vector3 to = goal - aimPos;
+            if (to.sqrMagnitude() < kTiny || Vector3::Angle(aimRot * axis, to) <= tolerance) break;
+        }
+        // Root first, so each write sees its parent's final pose; untouched bones keep their own rotation.
+        for (size_t i = 0; i < n; ++i)
+            if (turned[i]) bones[i].transform->SetRotation(rot[i]);
+        if (blend && w < 1)
+            for (size_t i = 0; i < n; ++i)
+                bones[i].transform->SetLocalRotation(
+                    Quaternion::Slerp(animated[i], bones[i].transform->localRotation(), w));
+        return;
+    }
     for (int i = 0; i < maxIterations; ++i) {
         for (auto& b : bones) {
             Transform* t = b.transform.Get();

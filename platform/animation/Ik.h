@@ -29,6 +29,9 @@ public:
     // The angle in degrees between the aiming axis and the line from the aiming transform to the target.
     float AngleToTarget() const;
     void Solve();
+
+private:
+    std::vector<Quaternion> _animated;  // the chain's animated pose during a solve, kept for its storage
 };
 
 // Turns spine bones and the head toward a point, each by its share and at most maxAngle from its pose.

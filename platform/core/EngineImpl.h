@@ -59,6 +59,8 @@ public:
     std::vector<std::pair<double, Ref<SceneObject>>> delayedDestroys;
     std::vector<std::shared_ptr<AsyncOperation>> pendingLoads;
     std::vector<EngineSystem*> systems;
+    std::vector<EngineSystem*> systemsThisFrame;  // kept between frames for its storage
+    int stepDepth = 0;
     std::vector<std::function<void()>> startupSteps;
 
     std::function<double()> clock;
@@ -464,7 +466,16 @@ public:
         Time::s_time += Time::s_deltaTime;
         ProcessLoads();
 
-        auto systemsNow = systems;
+        // The systems as the frame starts: one added during the frame joins from the next. A step run from
+        // inside a step gets its own copy.
+        std::vector<EngineSystem*> nested;
+        std::vector<EngineSystem*>& systemsNow = stepDepth == 0 ? systemsThisFrame : nested;
+        systemsNow.assign(systems.begin(), systems.end());
+        ++stepDepth;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{stepDepth};
         // 1. input
         for (EngineSystem* s : systemsNow) s->OnInput();
         // 2. Start, then the fixed steps

@@ -10,9 +10,14 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/core/Os.h"
 
 namespace {
 
@@ -82,6 +87,140 @@ bool BakeFail(const char* step) {
     return false;
 }
 
+// ---- baked meshes kept by their input
+
+// Bumped whenever the bake's steps or the stored layout change, so older stores miss.
+constexpr uint32_t kBakeFormat = 1;
+constexpr char kMagic[4] = {'R', 'N', 'A', 'V'};
+
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    void Float(float f) { Bytes(&f, sizeof f); }
+    void Int(int32_t v) { Bytes(&v, sizeof v); }
+};
+
+// Everything the bake reads: the triangles, the settings, the off-mesh links and the formats.
+uint64_t BakeKey(const std::vector<Vector3>& vertices, const std::vector<int>& indices, const NavBakeSettings& s,
+                 const std::vector<LinkDecl>& links) {
+    Fnv f;
+    f.Int(static_cast<int32_t>(kBakeFormat));
+    f.Int(DT_NAVMESH_VERSION);
+    for (float v : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
+                    s.minRegionArea, s.maxEdgeLength, s.maxSimplificationError, s.detailSampleDistance,
+                    s.detailSampleMaxError})
+        f.Float(v);
+    f.Int(static_cast<int32_t>(vertices.size()));
+    for (Vector3 v : vertices) {
+        f.Float(v.x);
+        f.Float(v.y);
+        f.Float(v.z);
+    }
+    f.Int(static_cast<int32_t>(indices.size()));
+    for (int i : indices) f.Int(i);
+    f.Int(static_cast<int32_t>(links.size()));
+    for (const LinkDecl& l : links) {
+        for (float v : {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z, l.radius}) f.Float(v);
+        f.Int(l.bidirectional ? 1 : 0);
+    }
+    return f.h;
+}
+
+struct BakeStore {
+    std::unordered_map<uint64_t, std::vector<unsigned char>> memory;
+    std::filesystem::path folder;
+    bool folderSet = false;
+    bool write = false;
+};
+
+BakeStore& Store() {
+    static BakeStore s;
+    return s;
+}
+
+std::filesystem::path StoreFolder() {
+    BakeStore& s = Store();
+    return s.folderSet ? s.folder : std::filesystem::path(Os::ContentDir()) / "navmeshes";
+}
+
+std::filesystem::path StoreFile(uint64_t key) { return StoreFolder() / fmt::format("{:016x}.navmesh", key); }
+
+// The stored tile for the key: from memory, else from the store folder (a bad file is logged and skipped).
+const std::vector<unsigned char>* FindBaked(uint64_t key) {
+    BakeStore& s = Store();
+    if (auto it = s.memory.find(key); it != s.memory.end()) return &it->second;
+    std::error_code ec;
+    const std::filesystem::path file = StoreFile(key);
+    if (!std::filesystem::exists(file, ec)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    char magic[4] = {};
+    uint32_t format = 0;
+    uint64_t storedKey = 0, size = 0;
+    in.read(magic, 4);
+    in.read(reinterpret_cast<char*>(&format), sizeof format);
+    in.read(reinterpret_cast<char*>(&storedKey), sizeof storedKey);
+    in.read(reinterpret_cast<char*>(&size), sizeof size);
+    if (!in || std::memcmp(magic, kMagic, 4) != 0 || format != kBakeFormat || storedKey != key || size == 0 ||
+        size > (64u << 20)) {
+        Log::Warningf("NavMesh: stored bake {0} is not readable; baking instead", file.string());
+        return nullptr;
+    }
+    std::vector<unsigned char> data(size);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
+    if (!in) {
+        Log::Warningf("NavMesh: stored bake {0} is cut short; baking instead", file.string());
+        return nullptr;
+    }
+    return &(s.memory[key] = std::move(data));
+}
+
+void KeepBaked(uint64_t key, const unsigned char* data, int size) {
+    BakeStore& s = Store();
+    std::vector<unsigned char>& kept = s.memory[key];
+    kept.assign(data, data + size);
+    if (!s.write) return;
+    std::error_code ec;
+    std::filesystem::create_directories(StoreFolder(), ec);
+    const std::filesystem::path file = StoreFile(key), temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        const uint64_t n = static_cast<uint64_t>(size);
+        out.write(kMagic, 4);
+        out.write(reinterpret_cast<const char*>(&kBakeFormat), sizeof kBakeFormat);
+        out.write(reinterpret_cast<const char*>(&key), sizeof key);
+        out.write(reinterpret_cast<const char*>(&n), sizeof n);
+        out.write(reinterpret_cast<const char*>(data), size);
+        if (!out) {
+            Log::Warningf("NavMesh: could not store the bake in {0}", file.string());
+            return;
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) Log::Warningf("NavMesh: could not store the bake in {0}: {1}", file.string(), ec.message());
+}
+
+// Puts a tile (owned by Detour from here on) in place as the current mesh.
+bool UseTile(unsigned char* data, int dataSize) {
+    MeshState& m = M();
+    m.mesh = dtAllocNavMesh();
+    if (!m.mesh || dtStatusFailed(m.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        m.Free();
+        return BakeFail("navmesh init");
+    }
+    m.query = dtAllocNavMeshQuery();
+    if (!m.query || dtStatusFailed(m.query->init(m.mesh, 4096))) {
+        m.Free();
+        return BakeFail("query init");
+    }
+    m.filter.setIncludeFlags(kWalkFlag);
+    m.filter.setExcludeFlags(0);
+    return true;
+}
+
 float HorizontalDistance(Vector3 a, Vector3 b) {
     float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
@@ -112,6 +251,16 @@ bool NavMesh::Bake(const std::vector<Vector3>& vertices, const std::vector<int>&
     if (s.cellSize <= 0 || s.cellHeight <= 0 || s.agentHeight <= 0 || s.agentRadius < 0) {
         Log::Error("NavMesh bake: bad settings");
         return false;
+    }
+
+    // The same input always bakes the same tile: a level loaded before, or baked into the content, loads it.
+    const uint64_t key = BakeKey(vertices, indices, s, m.links);
+    if (const std::vector<unsigned char>* baked = FindBaked(key)) {
+        auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(baked->size()), DT_ALLOC_PERM));
+        if (copy) {
+            std::memcpy(copy, baked->data(), baked->size());
+            return UseTile(copy, static_cast<int>(baked->size()));
+        }
     }
 
     std::vector<float> verts(static_cast<size_t>(nv) * 3);
@@ -228,21 +377,18 @@ bool NavMesh::Bake(const std::vector<Vector3>& vertices, const std::vector<int>&
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&p, &data, &dataSize)) return BakeFail("navmesh data");
-    m.mesh = dtAllocNavMesh();
-    if (!m.mesh || dtStatusFailed(m.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        m.Free();
-        return BakeFail("navmesh init");
-    }
-    m.query = dtAllocNavMeshQuery();
-    if (!m.query || dtStatusFailed(m.query->init(m.mesh, 4096))) {
-        m.Free();
-        return BakeFail("query init");
-    }
-    m.filter.setIncludeFlags(kWalkFlag);
-    m.filter.setExcludeFlags(0);
-    return true;
+    KeepBaked(key, data, dataSize);
+    return UseTile(data, dataSize);
 }
+
+void NavMesh::SetBakeStore(const std::string& folder, bool writeBakes) {
+    BakeStore& s = Store();
+    s.folder = folder;
+    s.folderSet = !folder.empty();
+    s.write = writeBakes;
+}
+
+void NavMesh::ForgetBakes() { Store().memory.clear(); }
 
 void NavMesh::AppendBox(const NavBox& box, std::vector<Vector3>& vertices, std::vector<int>& indices) {
     const int base = static_cast<int>(vertices.size());
@@ -735,6 +881,7 @@ void NavigationSystem::OnShutdown() {
     _snapshot.clear();
     NavMesh::Clear();
     NavMesh::ClearOffMeshLinks();
+    NavMesh::SetBakeStore({});  // the kept bakes stay: the next run of the same level loads them
 }
 
 bool NavMesh::BakeFromColliders(const NavBakeSettings& settings, int layerMask) {

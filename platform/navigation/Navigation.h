@@ -4,6 +4,7 @@
 // Triangles are front-facing when Cross(b - a, c - a) points out of the surface, so a floor's
 // normal points up; only floors no steeper than the slope setting are walkable.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -68,6 +69,11 @@ public:
     // Triangles of a box, outward facing, appended to the lists.
     static void AppendBox(const NavBox& box, std::vector<Vector3>& vertices, std::vector<int>& indices);
     static void Clear();
+    // Bakes are kept by their input (triangles, settings, links): the same input loads the kept tile instead of
+    // baking again, from memory or from the store folder (default: content/navmeshes). With writeBakes each
+    // new bake is also written there, which is how the content's bakes are made.
+    static void SetBakeStore(const std::string& folder, bool writeBakes = false);
+    static void ForgetBakes();  // the in-memory ones
     static bool HasMesh();
     static const NavBakeSettings& Settings();
     // Bumped by every bake and clear; agents re-place themselves when it changes.

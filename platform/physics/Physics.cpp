@@ -25,6 +25,11 @@ void Collider::OnDestroy() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    if (_backend)
+        if (const PhysicsWorld* w = PhysicsWorld::IfExists()) {
+            Rigidbody* rb = nullptr;
+            if (w->CachedAttachment(this, rb)) return rb;
+        }
     for (Transform* t = transform(); t; t = t->parent())
         if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>())
             if (rb->isActiveAndEnabled()) return rb;

@@ -319,6 +319,10 @@ public:
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool CheckSphere(Vector3 position, float radius, int layerMask = LayerMask::DefaultRaycastLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Colliders whose world bounds touch the box, filtered like the other queries, appended to out. Bounds
+    // only, no shapes: every collider a query inside the box can meet is among them.
+    static void CollidersInBox(const Bounds& box, std::vector<Collider*>& out, int layerMask = LayerMask::Everything,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Pairs and layers that never touch (queries are not affected).
     static void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);

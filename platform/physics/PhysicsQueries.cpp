@@ -398,6 +398,45 @@ bool Physics::CheckSphere(Vector3 position, float radius, int layerMask, QueryTr
     return !found.empty();
 }
 
+namespace {
+struct BoxCollector : btBroadphaseAabbCallback {
+    Filter filter;
+    btVector3 mn, mx;
+    std::vector<Collider*>& out;
+    BoxCollector(Filter f, btVector3 a, btVector3 b, std::vector<Collider*>& o) : filter(f), mn(a), mx(b), out(o) {}
+    void Take(Collider* c, const btCollisionShape* shape, const btTransform& t) {
+        if (!filter.Accepts(c)) return;
+        btVector3 a, b;
+        shape->getAabb(t, a, b);
+        if (TestAabbAgainstAabb2(a, b, mn, mx)) out.push_back(c);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kOwnerCollider) {
+            auto* cb = static_cast<ColliderBackend*>(o->getUserPointer());
+            if (cb->shape) Take(cb->collider, cb->shape.get(), o->getWorldTransform());
+        } else if (o->getUserIndex() == kOwnerBody) {
+            auto* b = static_cast<BodyBackend*>(o->getUserPointer());
+            if (!b->compound) return true;
+            int n = std::min(b->compound->getNumChildShapes(), static_cast<int>(b->children.size()));
+            for (int i = 0; i < n; ++i)
+                Take(b->children[static_cast<size_t>(i)], b->compound->getChildShape(i),
+                     o->getWorldTransform() * b->compound->getChildTransform(i));
+        }
+        return true;
+    }
+};
+}  // namespace
+
+void Physics::CollidersInBox(const Bounds& box, std::vector<Collider*>& out, int layerMask,
+                             QueryTriggerInteraction triggers) {
+    auto& w = PhysicsWorld::Get();
+    w.Sync();
+    if (!w.world()) return;
+    BoxCollector cb(MakeFilter(layerMask, triggers), ToBt(box.min()), ToBt(box.max()), out);
+    w.world()->getBroadphase()->aabbTest(cb.mn, cb.mx, cb);
+}
+
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     return RayNearest(ray.origin, ray.direction, maxDistance, Filter{LayerMask::Everything, true}, this, hit);
 }

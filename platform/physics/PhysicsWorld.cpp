@@ -16,14 +16,21 @@ bool Near(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
 bool Near(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-7f; }
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// The collider's centre offset in its own space (meshes have none).
+Vector3 ShapeCenter(const Collider* c) {
+    switch (c->kind()) {
+    case Collider::Kind::Box: return static_cast<const BoxCollider*>(c)->center;
+    case Collider::Kind::Sphere: return static_cast<const SphereCollider*>(c)->center;
+    case Collider::Kind::Capsule: return static_cast<const CapsuleCollider*>(c)->center;
+    case Collider::Kind::Mesh: break;
+    }
+    return {};
+}
+
 // World pose of the collider's shape: its transform plus the centre offset.
 void ShapePose(const Collider* c, Vector3& pos, Quaternion& rot) {
     Transform* t = c->transform();
-    Vector3 center;
-    if (auto* b = dynamic_cast<const BoxCollider*>(c)) center = b->center;
-    else if (auto* s = dynamic_cast<const SphereCollider*>(c)) center = s->center;
-    else if (auto* k = dynamic_cast<const CapsuleCollider*>(c)) center = k->center;
-    pos = t->TransformPoint(center);
+    pos = t->TransformPoint(ShapeCenter(c));
     rot = t->rotation();
 }
 
@@ -32,18 +39,24 @@ void ShapeSignature(const Collider* c, std::vector<float>& sig) {
     sig.clear();
     Vector3 s = Abs(c->transform()->lossyScale());
     sig.push_back(static_cast<float>(c->kind()));
-    if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
-        Vector3 h = Abs(Vector3::Scale(b->size, s)) * 0.5f;
+    switch (c->kind()) {
+    case Collider::Kind::Box: {
+        Vector3 h = Abs(Vector3::Scale(static_cast<const BoxCollider*>(c)->size, s)) * 0.5f;
         sig.insert(sig.end(), {h.x, h.y, h.z});
-    } else if (auto* sp = dynamic_cast<const SphereCollider*>(c)) {
-        sig.push_back(std::fabs(sp->radius) * std::max({s.x, s.y, s.z}));
-    } else if (auto* k = dynamic_cast<const CapsuleCollider*>(c)) {
+        break;
+    }
+    case Collider::Kind::Sphere:
+        sig.push_back(std::fabs(static_cast<const SphereCollider*>(c)->radius) * std::max({s.x, s.y, s.z}));
+        break;
+    case Collider::Kind::Capsule: {
+        auto* k = static_cast<const CapsuleCollider*>(c);
         int d = Mathf::Clamp(k->direction, 0, 2);
         float r = std::fabs(k->radius) * std::max(s[(d + 1) % 3], s[(d + 2) % 3]);
         float h = std::fabs(k->height) * s[d];
         sig.insert(sig.end(), {static_cast<float>(d), r, std::max(0.0f, h - 2 * r)});
-    } else {
-        sig.insert(sig.end(), {s.x, s.y, s.z});
+        break;
+    }
+    case Collider::Kind::Mesh: sig.insert(sig.end(), {s.x, s.y, s.z}); break;
     }
 }
 
@@ -157,6 +170,16 @@ void NoteSynced(const Collider* c) {
     ColliderBackend* cb = c->Backend();
     cb->syncedCount = c->transform()->changeCount();
     cb->syncedFields = ShapeFields(c);
+    cb->syncedScale = c->transform()->lossyScale();
+}
+
+// A collider on the body's own transform with no centre offset sits at the body's origin whatever the pose:
+// it keeps its place in the compound while its fields and scale stay.
+bool RidesBodyOrigin(const Collider* c, const Transform* bodyTransform) {
+    auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (c->transform() != bodyTransform || !same(ShapeCenter(c), Vector3::zero())) return false;
+    const ColliderBackend* cb = c->Backend();
+    return SameFields(ShapeFields(c), cb->syncedFields) && same(c->transform()->lossyScale(), cb->syncedScale);
 }
 
 bool SameChain(const ColliderBackend* cb) {
@@ -226,6 +249,9 @@ void PhysicsWorld::Create() {
     _filter = std::make_unique<FilterCallback>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(Physics::gravity));
+    // Only what can move gets its box refreshed each step: sleeping and static objects only move through
+    // the sync, which refreshes their boxes itself.
+    _world->setForceUpdateAllAabbs(false);
     _placeholder = std::make_unique<btSphereShape>(1e-3f);
     _created = true;
     _structureDirty = true;
@@ -256,8 +282,10 @@ void PhysicsWorld::Destroy() {
     _colliders.clear();
     _bodies.clear();
     _joints.clear();
-    _pairs.clear();
-    _previousPairs.clear();
+    _pairs = {};
+    _previousPairs = {};
+    _contactScratch.clear();
+    _events.clear();
     _ignored.clear();
     _world.reset();
     _filter.reset();
@@ -303,9 +331,10 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
         b->children.clear();
         b->structureDirty = true;
     }
-    for (auto* pairs : {&_pairs, &_previousPairs})
-        for (auto it = pairs->begin(); it != pairs->end();)
-            it = (it->first.a == c || it->first.b == c) ? pairs->erase(it) : std::next(it);
+    // Marked rather than erased: a delivery under way may be reading the records.
+    for (PairList* pairs : {&_pairs, &_previousPairs})
+        for (size_t i = 0; i < pairs->size; ++i)
+            if (pairs->records[i].key.a == c || pairs->records[i].key.b == c) pairs->records[i].gone = true;
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
     delete cb;
     c->_backend = nullptr;
@@ -360,6 +389,8 @@ void PhysicsWorld::AddJoint(Joint* j) {
     if (j->_backend) return;
     j->_backend = new JointBackend();
     j->_backend->joint = j;
+    j->_backend->character = dynamic_cast<CharacterJoint*>(j);
+    j->_backend->hinge = dynamic_cast<HingeJoint*>(j);
     _joints.push_back(j);
     _structureDirty = true;
 }
@@ -468,10 +499,9 @@ Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* o, int childInd
 // ---- sync
 
 void PhysicsWorld::ResolveAttachments() {
-    std::vector<std::vector<Collider*>> previous;
-    previous.reserve(_bodies.size());
+    // Each body keeps its last list to compare against, so a resolve allocates nothing once warm.
     for (Rigidbody* rb : _bodies) {
-        previous.push_back(std::move(rb->_backend->children));
+        std::swap(rb->_backend->children, rb->_backend->previousChildren);
         rb->_backend->children.clear();
     }
     for (Collider* c : _colliders) {
@@ -487,6 +517,7 @@ void PhysicsWorld::ResolveAttachments() {
         cb->body = body;
         cb->childIndex = -1;
         cb->resolvedTrigger = c->isTrigger;
+        cb->attachmentResolved = true;
         cb->chain.clear();
         for (Transform* t = c->transform(); t; t = t->parent()) cb->chain.push_back(t);
         if (body && !c->isTrigger) {
@@ -498,8 +529,15 @@ void PhysicsWorld::ResolveAttachments() {
             }
         }
     }
-    for (size_t i = 0; i < _bodies.size(); ++i)
-        if (_bodies[i]->_backend->children != previous[i]) _bodies[i]->_backend->structureDirty = true;
+    for (Rigidbody* rb : _bodies)
+        if (rb->_backend->children != rb->_backend->previousChildren) rb->_backend->structureDirty = true;
+}
+
+bool PhysicsWorld::CachedAttachment(const Collider* c, Rigidbody*& rb) const {
+    const ColliderBackend* cb = c->Backend();
+    if (!_created || _structureDirty || !cb || !cb->attachmentResolved || !SameChain(cb)) return false;
+    rb = cb->body ? cb->body->rb : nullptr;
+    return !rb || rb->isActiveAndEnabled();
 }
 
 // Attachments follow the hierarchy and the trigger flags; a parent chain can only change with the transform's count.
@@ -671,9 +709,13 @@ void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
     if (full && !b->structureDirty && !b->children.empty()) {
         // A child collider moved against the body or changed shape.
         Quaternion inv = Quaternion::Inverse(t->rotation());
-        std::vector<float> sig;
+        std::vector<float>& sig = _signatureScratch;
         for (size_t i = 0; i < b->children.size() && !b->structureDirty; ++i) {
             Collider* c = b->children[i];
+            if (RidesBodyOrigin(c, t) && !SignatureChanged(c->_backend, c->_backend->signature)) {
+                NoteSynced(c);
+                continue;
+            }
             ShapeSignature(c, sig);
             Vector3 p;
             Quaternion r;
@@ -707,9 +749,11 @@ void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
     b->rot = rot;
 }
 
-void PhysicsWorld::SyncJoint(JointBackend* jb) {
+void PhysicsWorld::SyncJoint(JointBackend* jb, bool resolved) {
     Joint* j = jb->joint;
-    Rigidbody* own = j->GetComponent<Rigidbody>();
+    // The joint's own body only changes with a body added, removed or toggled, which resolves again.
+    if (resolved || jb->dirty || !jb->own) jb->own = j->GetComponent<Rigidbody>();
+    Rigidbody* own = jb->own;
     BodyBackend* a = own ? own->_backend : nullptr;
     Rigidbody* other = j->connectedBody.Get();
     BodyBackend* b = other ? other->_backend : nullptr;
@@ -724,12 +768,15 @@ void PhysicsWorld::SyncJoint(JointBackend* jb) {
         jb->dirty = true;  // try again once both bodies are in
         return;
     }
+    // A cone-twist joint between bodies that both follow their transforms (a living soldier's ragdoll) has
+    // nothing to solve: it is built when one of them turns dynamic, which rebuilds the body and this joint.
+    if (jb->character && a->worldKinematic && (!b || b->worldKinematic)) return;
     Transform* t = j->transform();
     Vector3 anchorW = t->TransformPoint(j->anchor);
     Vector3 axisW = t->TransformDirection(j->axis).normalized();
     if (axisW.sqrMagnitude() < 1e-8f) axisW = t->right();
     Vector3 swingW = Vector3::up();
-    if (auto* cj = dynamic_cast<CharacterJoint*>(j)) swingW = t->TransformDirection(cj->swingAxis);
+    if (CharacterJoint* cj = jb->character) swingW = t->TransformDirection(cj->swingAxis);
     swingW = Vector3::ProjectOnPlane(swingW, axisW);
     if (swingW.sqrMagnitude() < 1e-8f) swingW = Vector3::ProjectOnPlane(Vector3::forward(), axisW);
     if (swingW.sqrMagnitude() < 1e-8f) swingW = Vector3::ProjectOnPlane(Vector3::up(), axisW);
@@ -740,7 +787,7 @@ void PhysicsWorld::SyncJoint(JointBackend* jb) {
     btTransform frameA = a->body->getWorldTransform().inverse() * frameW;
     btTransform frameB = b ? b->body->getWorldTransform().inverse() * frameW : frameW;
 
-    if (auto* cj = dynamic_cast<CharacterJoint*>(j)) {
+    if (CharacterJoint* cj = jb->character) {
         // Bullet's twist is symmetric: centre the asymmetric range by turning A's frame about the twist axis.
         float low = cj->lowTwistLimit.limit, high = cj->highTwistLimit.limit;
         if (high < low) std::swap(low, high);
@@ -754,7 +801,7 @@ void PhysicsWorld::SyncJoint(JointBackend* jb) {
         c->setLimit(std::max(0.01f, std::fabs(cj->swing2Limit.limit) * Mathf::Deg2Rad),
                     std::max(0.01f, std::fabs(cj->swing1Limit.limit) * Mathf::Deg2Rad), std::max(0.01f, span));
         jb->constraint = std::move(c);
-    } else if (auto* hj = dynamic_cast<HingeJoint*>(j)) {
+    } else if (HingeJoint* hj = jb->hinge) {
         std::unique_ptr<btHingeConstraint> c;
         if (b) c = std::make_unique<btHingeConstraint>(*a->body, *b->body, frameA, frameB);
         else c = std::make_unique<btHingeConstraint>(*a->body, frameA);
@@ -778,7 +825,7 @@ void PhysicsWorld::Sync() {
     for (Rigidbody* rb : _bodies) SyncBody(rb->_backend, full, resolve);
     for (Collider* c : _colliders)
         if (c->_backend->childIndex < 0) SyncCollider(c, full, resolve);
-    for (Joint* j : _joints) SyncJoint(j->_backend);
+    for (Joint* j : _joints) SyncJoint(j->_backend, resolve);
     _structureDirty = false;
     _checkFields = false;
     _syncedStamp = Transform::ChangeStamp();
@@ -798,7 +845,7 @@ float Damping(float drag, float dt) {
 
 void PhysicsWorld::ApplyHingeSprings() {
     for (Joint* j : _joints) {
-        auto* hj = dynamic_cast<HingeJoint*>(j);
+        HingeJoint* hj = j->_backend ? j->_backend->hinge : nullptr;
         if (!hj || !hj->useSpring || !j->_backend || !j->_backend->constraint) continue;
         auto* c = static_cast<btHingeConstraint*>(j->_backend->constraint.get());
         btRigidBody& a = c->getRigidBodyA();
@@ -817,7 +864,7 @@ void PhysicsWorld::ApplyHingeSprings() {
 
 void PhysicsWorld::ApplyProjection() {
     for (Joint* j : _joints) {
-        auto* cj = dynamic_cast<CharacterJoint*>(j);
+        CharacterJoint* cj = j->_backend ? j->_backend->character : nullptr;
         if (!cj || !cj->enableProjection || !j->_backend || !j->_backend->constraint) continue;
         auto* c = static_cast<btConeTwistConstraint*>(j->_backend->constraint.get());
         btRigidBody& a = const_cast<btRigidBody&>(c->getRigidBodyA());
@@ -830,6 +877,7 @@ void PhysicsWorld::ApplyProjection() {
         btTransform t = a.getWorldTransform();
         t.setOrigin(t.getOrigin() + gap * ((len - cj->projectionDistance) / len));
         a.setWorldTransform(t);
+        if (!a.isActive()) _world->updateSingleAabb(&a);
     }
 }
 
@@ -843,7 +891,13 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
         rb->_backend->preStepVelocity = rb->velocity();
         if (rb->_isKinematic) continue;
         body->setGravity(rb->_useGravity ? g : btVector3(0, 0, 0));
-        body->setDamping(Damping(rb->_drag, dt), Damping(rb->_angularDrag, dt));
+        BodyBackend* b = rb->_backend;
+        if (b->dampingDrag != rb->_drag || b->dampingAngularDrag != rb->_angularDrag || b->dampingDt != dt) {
+            b->dampingDrag = rb->_drag;
+            b->dampingAngularDrag = rb->_angularDrag;
+            b->dampingDt = dt;
+            body->setDamping(Damping(rb->_drag, dt), Damping(rb->_angularDrag, dt));
+        }
     }
     ApplyHingeSprings();
     _world->stepSimulation(dt, 0, dt);
@@ -868,7 +922,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
 }
 
 void PhysicsWorld::CollectContacts() {
-    _pairs.clear();
+    _contactScratch.clear();
     int n = _dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
@@ -884,28 +938,45 @@ void PhysicsWorld::CollectContacts() {
             bool trigger = c0->isTrigger || c1->isTrigger;
             if (p.getDistance() > (trigger ? 0.0f : 0.01f)) continue;
             bool swapped = c1 < c0;
-            PairKey key{swapped ? c1 : c0, swapped ? c0 : c1};
-            PairState& s = _pairs[key];
-            if (!s.a) {
-                s.a = key.a;
-                s.b = key.b;
-                s.trigger = trigger;
-            }
-            if (trigger) continue;
-            ContactPoint cp;
+            ContactEntry e;
+            e.key = {swapped ? c1 : c0, swapped ? c0 : c1};
+            e.order = static_cast<uint32_t>(_contactScratch.size());
+            e.trigger = trigger;
+            e.appliedImpulse = p.getAppliedImpulse();
             Vector3 nB = FromBt(p.m_normalWorldOnB);  // from body 1 towards body 0
             if (!swapped) {
-                cp.point = FromBt(p.getPositionWorldOnA());
-                cp.normal = nB;
+                e.point.point = FromBt(p.getPositionWorldOnA());
+                e.point.normal = nB;
             } else {
-                cp.point = FromBt(p.getPositionWorldOnB());
-                cp.normal = -nB;
+                e.point.point = FromBt(p.getPositionWorldOnB());
+                e.point.normal = -nB;
             }
-            cp.separation = p.getDistance();
-            cp.thisCollider = key.a;
-            cp.otherCollider = key.b;
-            s.impulse += cp.normal * p.getAppliedImpulse();
-            s.contacts.push_back(cp);
+            e.point.separation = p.getDistance();
+            e.point.thisCollider = e.key.a;
+            e.point.otherCollider = e.key.b;
+            _contactScratch.push_back(e);
+        }
+    }
+    // By pair, each pair's points in the order the step found them.
+    std::sort(_contactScratch.begin(), _contactScratch.end(), [](const ContactEntry& x, const ContactEntry& y) {
+        return x.key == y.key ? x.order < y.order : x.key < y.key;
+    });
+    _pairs.Clear();
+    for (size_t i = 0; i < _contactScratch.size();) {
+        const ContactEntry& first = _contactScratch[i];
+        PairRecord& r = _pairs.Next();
+        r.key = first.key;
+        r.gone = false;
+        r.state.a = first.key.a;
+        r.state.b = first.key.b;
+        r.state.trigger = first.trigger;
+        r.state.contacts.clear();
+        r.state.impulse = Vector3::zero();
+        for (; i < _contactScratch.size() && _contactScratch[i].key == r.key; ++i) {
+            const ContactEntry& e = _contactScratch[i];
+            if (e.trigger) continue;
+            r.state.impulse += e.point.normal * e.appliedImpulse;
+            r.state.contacts.push_back(e.point);
         }
     }
 }
@@ -914,15 +985,22 @@ namespace {
 enum class Phase { Enter, Stay, Exit };
 
 // Before the solver stopped them, as an impact wants it.
-Vector3 BodyVelocity(Collider* c) {
-    Rigidbody* rb = c ? c->attachedRigidbody() : nullptr;
+Vector3 BodyVelocity(Rigidbody* rb) {
     BodyBackend* b = rb && s_world ? s_world->BodyFor(rb) : nullptr;
     return b ? b->preStepVelocity : Vector3::zero();
 }
 
+// Delivery is not re-entered in practice; the depth guard keeps it correct if a hook ever does.
+int s_deliverDepth = 0;
+std::vector<Ref<SceneComponent>> s_targets[4];
+Collision s_collision;
+
 void DeliverTo(SceneObject* o, Collider* other, bool trigger, Phase phase, const Collision* col) {
     if (!o || !o->IsAlive() || !o->activeInHierarchy()) return;
-    std::vector<Ref<SceneComponent>> targets;
+    std::vector<Ref<SceneComponent>> local;
+    std::vector<Ref<SceneComponent>>& targets = s_deliverDepth < 4 ? s_targets[s_deliverDepth] : local;
+    ++s_deliverDepth;
+    targets.clear();
     for (auto& c : o->components()) targets.emplace_back(c.get());
     for (auto& ref : targets) {
         SceneComponent* c = ref.Get();
@@ -937,20 +1015,25 @@ void DeliverTo(SceneObject* o, Collider* other, bool trigger, Phase phase, const
             else SafeCall(c, "OnCollisionExit", [&] { c->OnCollisionExit(*col); });
         }
     }
+    targets.clear();
+    --s_deliverDepth;
 }
 
 // Tells self's object, and its body's object when that is another one, about other.
 void DeliverSide(Collider* self, Collider* other, const PairState& s, bool selfIsA, Phase phase) {
     if (!self || !other) return;
-    Collision col;
+    Rigidbody* rb = self->attachedRigidbody();
+    Collision local;
+    Collision& col = s_deliverDepth == 0 ? s_collision : local;
     if (!s.trigger) {
+        Rigidbody* otherBody = other->attachedRigidbody();
         col.collider = other;
-        col.rigidbody = other->attachedRigidbody();
+        col.rigidbody = otherBody;
         col.gameObject = other->gameObject();
         col.transform = other->transform();
-        col.relativeVelocity = BodyVelocity(other) - BodyVelocity(self);
+        col.relativeVelocity = BodyVelocity(otherBody) - BodyVelocity(rb);
         col.impulse = selfIsA ? s.impulse : -s.impulse;
-        col.contacts = s.contacts;
+        col.contacts.assign(s.contacts.begin(), s.contacts.end());
         if (!selfIsA)
             for (ContactPoint& cp : col.contacts) {
                 cp.normal = -cp.normal;
@@ -958,7 +1041,6 @@ void DeliverSide(Collider* self, Collider* other, const PairState& s, bool selfI
             }
     }
     SceneObject* own = self->gameObject();
-    Rigidbody* rb = self->attachedRigidbody();
     SceneObject* bodyObject = rb ? rb->gameObject() : nullptr;
     DeliverTo(own, other, s.trigger, phase, &col);
     if (bodyObject && bodyObject != own) DeliverTo(bodyObject, other, s.trigger, phase, &col);
@@ -967,23 +1049,35 @@ void DeliverSide(Collider* self, Collider* other, const PairState& s, bool selfI
 
 void PhysicsWorld::OnAfterPhysics() {
     if (!_created) return;
-    struct Event {
-        PairState state;
-        Phase phase;
-    };
-    std::vector<Event> events;
-    for (auto& [key, s] : _pairs)
-        events.push_back({s, _previousPairs.count(key) ? Phase::Stay : Phase::Enter});
-    for (auto& [key, s] : _previousPairs)
-        if (!_pairs.count(key) && s.a && s.b) events.push_back({s, Phase::Exit});
-    _previousPairs = _pairs;
-    for (Event& e : events) {
-        Collider* a = e.state.a.Get();
-        Collider* b = e.state.b.Get();
+    // Enter and stay in pair order, then the exits; both lists are sorted by key.
+    _events.clear();
+    size_t j = 0;
+    for (size_t i = 0; i < _pairs.size; ++i) {
+        PairRecord& r = _pairs.records[i];
+        if (r.gone) continue;
+        while (j < _previousPairs.size && _previousPairs.records[j].key < r.key) ++j;
+        bool before = j < _previousPairs.size && _previousPairs.records[j].key == r.key && !_previousPairs.records[j].gone;
+        _events.push_back({&r, static_cast<int>(before ? Phase::Stay : Phase::Enter)});
+    }
+    j = 0;
+    for (size_t i = 0; i < _previousPairs.size; ++i) {
+        PairRecord& r = _previousPairs.records[i];
+        if (r.gone || !r.state.a || !r.state.b) continue;
+        while (j < _pairs.size && _pairs.records[j].key < r.key) ++j;
+        bool still = j < _pairs.size && _pairs.records[j].key == r.key && !_pairs.records[j].gone;
+        if (!still) _events.push_back({&r, static_cast<int>(Phase::Exit)});
+    }
+    // This step's pairs become the previous ones; the records stay where they are while the hooks run.
+    std::swap(_pairs, _previousPairs);
+    for (size_t i = 0; i < _events.size(); ++i) {
+        const PairState& s = _events[i].record->state;
+        const Phase phase = static_cast<Phase>(_events[i].phase);
+        Collider* a = s.a.Get();
+        Collider* b = s.b.Get();
         if (!a || !b) continue;
-        DeliverSide(a, b, e.state, true, e.phase);
-        a = e.state.a.Get();
-        b = e.state.b.Get();
-        if (a && b) DeliverSide(b, a, e.state, false, e.phase);
+        DeliverSide(a, b, s, true, phase);
+        a = s.a.Get();
+        b = s.b.Get();
+        if (a && b) DeliverSide(b, a, s, false, phase);
     }
 }

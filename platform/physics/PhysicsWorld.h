@@ -45,8 +45,10 @@ struct ColliderBackend {
     // shape fields, and the parent chain and trigger flag its attachment was resolved with.
     uint64_t syncedCount = ~0ull;
     std::array<float, 8> syncedFields{};
+    Vector3 syncedScale;
     std::vector<Transform*> chain;
     bool resolvedTrigger = false;
+    bool attachmentResolved = false;  // body and chain were set by a resolve pass
 };
 
 struct BodyBackend {
@@ -54,6 +56,7 @@ struct BodyBackend {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<Collider*> children;
+    std::vector<Collider*> previousChildren;  // the list before the last resolve
     std::vector<std::vector<float>> childKeys;  // relative pose and shape of each child at the last build
     Vector3 com;                                // centre of mass in the body's unscaled local frame
     bool inWorld = false;
@@ -64,6 +67,8 @@ struct BodyBackend {
     Vector3 pos;
     Quaternion rot;
     uint64_t syncedCount = ~0ull;  // the transform's change count when pos and rot were taken
+    // The drags and step the body's damping was last worked out for.
+    float dampingDrag = -1, dampingAngularDrag = -1, dampingDt = -1;
 };
 
 struct JointBackend {
@@ -72,12 +77,17 @@ struct JointBackend {
     BodyBackend* a = nullptr;
     BodyBackend* b = nullptr;
     bool dirty = true;
+    // Looked up once: the joint's kind, and its own body until bodies are added or removed.
+    CharacterJoint* character = nullptr;
+    HingeJoint* hinge = nullptr;
+    Rigidbody* own = nullptr;
 };
 
 struct PairKey {
     Collider* a;
     Collider* b;
     bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
 };
 
 struct PairState {
@@ -85,6 +95,32 @@ struct PairState {
     bool trigger = false;
     std::vector<ContactPoint> contacts;  // from a's side
     Vector3 impulse;                     // on a
+};
+
+struct PairRecord {
+    PairKey key;
+    PairState state;
+    bool gone = false;  // a collider of the pair left the world since the pair was collected
+};
+
+// The touching pairs of one step, sorted by key. Records past `size` keep their storage for the next step.
+struct PairList {
+    std::vector<PairRecord> records;
+    size_t size = 0;
+    PairRecord& Next() {
+        if (size == records.size()) records.emplace_back();
+        return records[size++];
+    }
+    void Clear() { size = 0; }
+};
+
+// One contact point as the step left it, before the points are grouped into pairs.
+struct ContactEntry {
+    PairKey key;
+    uint32_t order;
+    bool trigger;
+    ContactPoint point;
+    float appliedImpulse;
 };
 
 // A query's record of one collider hit: the nearest point on it (meshes report every triangle).
@@ -129,12 +165,16 @@ public:
     uint64_t NextQueryMark() { return ++_queryMark; }
     const std::vector<Collider*>& colliders() const { return _colliders; }
     BodyBackend* BodyFor(const Rigidbody* rb) const { return rb ? rb->_backend : nullptr; }
+    // The collider's body as the last resolve found it, when nothing it depends on changed since (no body or
+    // collider added or removed, the same parent chain, the body still active); false means look it up.
+    bool CachedAttachment(const Collider* c, Rigidbody*& rb) const;
 
     // Scratch for queries.
     std::vector<RaycastHit> scratchHits;
     std::vector<RaycastHit> scratchHits2;
     std::vector<RawHit> scratchRawHits;
     std::vector<Collider*> scratchColliders;
+    std::vector<float> _signatureScratch;
 
 private:
     PhysicsWorld();
@@ -145,7 +185,7 @@ private:
     void SyncCollider(Collider* c, bool full, bool resolved);
     void RebuildBody(BodyBackend* b);
     void SyncBody(BodyBackend* b, bool full, bool resolved);
-    void SyncJoint(JointBackend* j);
+    void SyncJoint(JointBackend* j, bool resolved);
     void PlaceBodyInWorld(BodyBackend* b);
     void CollectContacts();
     void ApplyHingeSprings();
@@ -164,7 +204,13 @@ private:
     std::vector<Joint*> _joints;
     uint32_t _layerMatrix[32];
     std::set<std::pair<Collider*, Collider*>> _ignored;
-    std::map<PairKey, PairState> _pairs, _previousPairs;
+    PairList _pairs, _previousPairs;
+    std::vector<ContactEntry> _contactScratch;
+    struct PairEvent {
+        PairRecord* record;
+        int phase;
+    };
+    std::vector<PairEvent> _events;
     bool _structureDirty = true;
     bool _checkFields = true;  // a full pass that skips what did not change
     uint64_t _syncedStamp = ~0ull;

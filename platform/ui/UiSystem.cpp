@@ -17,10 +17,41 @@ UiState& State() {
     return s;
 }
 
+// The root canvases in sorting order (stable), into out.
+void CollectRoots(std::vector<Canvas*>& out) {
+    out.clear();
+    for (auto& r : State().canvases) {
+        Canvas* c = r.Get();
+        if (!c || !c->gameObject()->activeInHierarchy() || !c->isRootCanvas()) continue;
+        // Insertion keeps equal orders as registered; there are only a handful of roots.
+        auto at = std::upper_bound(out.begin(), out.end(), c->sortingOrder,
+                                   [](int order, Canvas* x) { return order < x->sortingOrder; });
+        out.insert(at, c);
+    }
+}
+
+// Per-frame passes over the roots reuse lists; one nested inside another (a layout hook forcing an update)
+// gets its own.
+struct RootList {
+    static inline std::vector<Canvas*> lists[4];
+    static inline int depth = 0;
+    std::vector<Canvas*> local;
+    std::vector<Canvas*>& list;
+    RootList() : list(depth < 4 ? lists[depth] : local) {
+        ++depth;
+        CollectRoots(list);
+    }
+    ~RootList() {
+        list.clear();
+        --depth;
+    }
+};
+
 class UiFrameSystem final : public EngineSystem {
 public:
     void OnInput() override {
-        for (Canvas* c : UiSystem::RootCanvases()) c->UpdateRootRect();
+        RootList roots;
+        for (Canvas* c : roots.list) c->UpdateRootRect();
         EventSystem::current().Process();
     }
     void OnLayout() override { UiSystem::UpdateCanvases(); }
@@ -187,12 +218,7 @@ void UiSystem::Unregister(Canvas* canvas) {
 
 std::vector<Canvas*> UiSystem::RootCanvases() {
     std::vector<Canvas*> roots;
-    for (auto& r : State().canvases) {
-        Canvas* c = r.Get();
-        if (!c || !c->gameObject()->activeInHierarchy() || !c->isRootCanvas()) continue;
-        roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    CollectRoots(roots);
     return roots;
 }
 
@@ -204,7 +230,8 @@ void UiSystem::Walk(std::vector<Node>& out) {
 }
 
 void UiSystem::UpdateCanvases() {
-    for (Canvas* c : RootCanvases()) {
+    RootList roots;
+    for (Canvas* c : roots.list) {
         c->UpdateRootRect();
         LayoutRebuilder::ForceRebuildLayoutImmediate(c->GetComponent<RectTransform>());
     }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "CombatFixture.h"
 #include "combat/damage/BotBodyFire.h"
 #include "combat/damage/DamageArea.h"
@@ -73,6 +75,58 @@ TEST_F(AreaDamageTest, RayFansFindEveryColliderAroundOnceAndSkipTriggers) {
         EXPECT_EQ(r->hits[1].Direction, Vector3{});
     }
     EXPECT_TRUE(zone->GetComponent<HitRecorder>()->hits.empty());
+}
+
+// Every ray of the fan, cast one by one: what the fan must find, hit for hit.
+std::vector<RaycastHit> EveryRayOfTheFan(Vector3 from, float radius, int step) {
+    std::vector<RaycastHit> out;
+    RaycastHit hit;
+    for (int a = 0; a < 360 - step || a == 0; a += step) {
+        int b = 0;
+        do {
+            const Vector3 dir = Quaternion::Euler(static_cast<float>(b), static_cast<float>(a), 0) * Vector3::forward();
+            if (Physics::Raycast(from, dir, hit, radius, ~0, QueryTriggerInteraction::Ignore) &&
+                std::none_of(out.begin(), out.end(), [&](const RaycastHit& h) { return h.collider == hit.collider; }))
+                out.push_back(hit);
+            b += step;
+        } while (b < 360 - step);
+    }
+    return out;
+}
+
+TEST_F(AreaDamageTest, RayFansSkipOnlyRaysThatCannotAddAVictim) {
+    Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    Target("near", {1.2f, 0.5f, 0.3f}, {0.4f, 1, 0.4f});
+    Target("hidden", {2.0f, 0.5f, 0.3f}, {0.3f, 0.5f, 0.3f});  // behind "near" from most directions
+    Target("edge", {0, 0.4f, 2.3f}, {0.2f, 0.2f, 0.2f});        // just inside the burn radius
+    Target("far", {0, 0.5f, 6}, {1, 1, 1});                     // out of reach
+    auto* turned = Box("turned", {-1.5f, 0.8f, -1}, {2, 0.3f, 0.3f});
+    turned->transform()->SetEulerAngles({0, 35, 20});
+    auto* body = SceneObject::Create("body");
+    body->transform()->SetPosition({-0.5f, 0.3f, 1.4f});
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    auto* limb = SceneObject::Create("limb", body->transform());
+    limb->transform()->SetLocalPosition({0, 0.4f, 0});
+    limb->AddComponent<CapsuleCollider>()->radius = 0.15f;
+    body->AddComponent<SphereCollider>()->radius = 0.2f;
+    auto* zone = Box("zone", {0.5f, 0.5f, -1.2f}, {1, 1, 1});
+    zone->GetComponent<BoxCollider>()->isTrigger = true;
+    Engine::RunFrames(1);
+    for (Vector3 from : {Vector3{0, 0.6f, 0}, Vector3{0.5f, 0.5f, -1.2f}, Vector3{1.2f, 0.5f, 0.3f}})
+        for (auto [radius, step] : {std::pair{2.0f, 5}, std::pair{2.5f, 10}}) {
+            const auto expected = EveryRayOfTheFan(from, radius, step);
+            const auto hits = SphereRayCast::Cast(from, Vector3::forward(), radius, step, 0);
+            ASSERT_EQ(hits.size(), expected.size()) << from.x << " " << radius;
+            for (size_t i = 0; i < hits.size(); ++i) {
+                EXPECT_EQ(hits[i].collider, expected[i].collider) << i;
+                EXPECT_EQ(hits[i].point.x, expected[i].point.x);
+                EXPECT_EQ(hits[i].point.y, expected[i].point.y);
+                EXPECT_EQ(hits[i].point.z, expected[i].point.z);
+                EXPECT_EQ(hits[i].distance, expected[i].distance);
+                EXPECT_EQ(hits[i].rigidbody, expected[i].rigidbody);
+            }
+        }
 }
 
 TEST_F(AreaDamageTest, DamageAreaActivationTicksExtendsAndRestarts) {

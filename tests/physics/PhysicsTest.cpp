@@ -314,6 +314,45 @@ TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformIsHitWhereItIsNow) {
     EXPECT_EQ(hit.collider, childCol);
 }
 
+// The world keeps each collider's body between syncs; a move to another parent or a body switched off or
+// added shows at once, before any sync.
+TEST_F(PhysicsTest, AttachedBodyFollowsReparentingAndBodiesSwitchedOnAndOff) {
+    auto body = [](const char* name, float x) {
+        auto* o = SceneObject::Create(name);
+        o->transform()->SetPosition({x, 0, 0});
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        return rb;
+    };
+    Rigidbody* a = body("a", 0);
+    Rigidbody* b = body("b", 5);
+    auto* part = SceneObject::Create("part", a->transform());
+    auto* col = part->AddComponent<SphereCollider>();
+    Engine::RunFrames(2);
+    EXPECT_EQ(col->attachedRigidbody(), a);
+    part->transform()->SetParent(b->transform());
+    EXPECT_EQ(col->attachedRigidbody(), b);
+    Physics::SyncTransforms();
+    EXPECT_EQ(col->attachedRigidbody(), b);
+    b->SetEnabled(false);
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    Physics::SyncTransforms();
+    EXPECT_EQ(col->attachedRigidbody(), nullptr);
+    b->SetEnabled(true);
+    EXPECT_EQ(col->attachedRigidbody(), b);
+    auto* own = part->AddComponent<Rigidbody>();
+    EXPECT_EQ(col->attachedRigidbody(), own);
+    Engine::RunFrames(1);
+    EXPECT_EQ(col->attachedRigidbody(), own);
+    Destroy(own);
+    Engine::RunFrames(1);
+    EXPECT_EQ(col->attachedRigidbody(), b);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, Vector3::forward(), hit));  // the part kept its place under b
+    EXPECT_EQ(hit.collider, col);
+    EXPECT_EQ(hit.rigidbody, b);
+}
+
 TEST_F(PhysicsTest, ImpulseAtAPointSpinsTheBodyAndAtTheCentreDoesNot) {
     auto make = [](float x) {
         auto* o = SceneObject::Create("crate");

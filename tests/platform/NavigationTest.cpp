@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+#include <filesystem>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -225,4 +228,52 @@ TEST_F(NavigationTest, BakesFromWalkableCollidersOnly) {
     EXPECT_TRUE(NavMesh::SamplePosition({3, 0.2f, 3}, hit, 0.5f));
     EXPECT_NEAR(hit.position.y, 0.0f, 0.15f);
     EXPECT_FALSE(NavMesh::SamplePosition({30, 0.5f, 0}, hit, 0.5f));
+}
+
+// A bake is kept by its input: the same triangles and settings load the kept tile (from memory or from the
+// store folder) and plan the same paths; other input bakes anew; a damaged stored file is passed over.
+TEST(NavigationBakeStore, SameInputLoadsTheSameMeshAndOtherInputBakes) {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    TempFolder store;
+    NavMesh::SetBakeStore(store.Path().string(), true);
+    NavMesh::ForgetBakes();
+    const std::vector<NavBox> level{Slab(-10, 10, -10, 10), {{0, 1, 0}, {2, 2, 12}, Quaternion::identity()}};
+    auto corners = [] {
+        NavPath path;
+        EXPECT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, path));
+        return path.corners;
+    };
+    auto storedFiles = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(store.Path())) n += e.path().extension() == ".navmesh";
+        return n;
+    };
+    ASSERT_TRUE(NavMesh::BakeBoxes(level, SmallAgent()));
+    const std::vector<Vector3> baked = corners();
+    ASSERT_GE(baked.size(), 3u);  // round the wall
+    EXPECT_EQ(storedFiles(), 1);
+
+    NavMesh::SetBakeStore(store.Path().string(), false);
+    for (bool fromFolder : {false, true}) {
+        if (fromFolder) NavMesh::ForgetBakes();
+        ASSERT_TRUE(NavMesh::BakeBoxes(level, SmallAgent()));
+        const std::vector<Vector3> loaded = corners();
+        ASSERT_EQ(loaded.size(), baked.size());
+        for (size_t i = 0; i < baked.size(); ++i) EXPECT_EQ((loaded[i] - baked[i]).sqrMagnitude(), 0.0f);
+    }
+
+    // No wall: a straight path, and nothing new stored while writing is off.
+    ASSERT_TRUE(NavMesh::BakeBoxes({level[0]}, SmallAgent()));
+    EXPECT_EQ(corners().size(), 2u);
+    EXPECT_EQ(storedFiles(), 1);
+
+    for (const auto& e : std::filesystem::directory_iterator(store.Path()))
+        std::filesystem::resize_file(e.path(), 12);
+    NavMesh::ForgetBakes();
+    ASSERT_TRUE(NavMesh::BakeBoxes(level, SmallAgent()));
+    EXPECT_EQ(corners().size(), baked.size());
+    NavMesh::SetBakeStore({});
+    Engine::Shutdown();
+    Log::SetConsoleEnabled(true);
 }

@@ -1,0 +1,57 @@
+// Scene changes to the first frame of the new scene: from the menu into a level and from a level back to the
+// menu, milliseconds for the frame that builds the scene plus its first frame. The levels load their stored
+// navigation mesh (content/navmeshes, tools/bake-navmeshes); the "Baking" case gives them an empty store, so
+// every load bakes as it would for a level whose geometry changed since the last stored bake.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Os.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/store/Preferences.h"
+
+namespace {
+// Steps until the named scene is active and has run one frame; the wall time of those steps.
+double ChangeTo(const std::string& scene) {
+    auto t0 = std::chrono::steady_clock::now();
+    SceneManager::LoadScene(scene);
+    for (int i = 0; i < 10; ++i) {
+        Engine::Step();
+        Scene* active = SceneManager::GetActiveScene();
+        if (active && active->name == scene) break;
+    }
+    Engine::Step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Run(benchmark::State& state, const std::string& level, bool stored) {
+    Log::SetConsoleEnabled(false);
+    PreferenceStore::OpenInMemory();
+    Engine::Init({});
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "ridgeline-no-bakes";
+    if (!stored) NavMesh::SetBakeStore(empty.string());
+    ChangeTo("MainMenu");
+    double worst = 0;
+    for (auto _ : state) {
+        NavMesh::ForgetBakes();  // each load as the first of the process
+        double toLevel = ChangeTo(level);
+        double toMenu = ChangeTo("MainMenu");
+        state.SetIterationTime(toLevel);
+        worst = std::max(worst, toMenu);
+    }
+    state.counters["menu_ms_worst"] = worst * 1e3;
+    NavMesh::SetBakeStore({});
+    Engine::Shutdown();
+}
+}  // namespace
+
+static void BM_MenuToLevel(benchmark::State& state) { Run(state, "Level_1_1", true); }
+BENCHMARK(BM_MenuToLevel)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+static void BM_MenuToLevelBaking(benchmark::State& state) { Run(state, "Level_1_1", false); }
+BENCHMARK(BM_MenuToLevelBaking)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
