@@ -1,7 +1,9 @@
 #pragma once
 // Runs this test binary again inside xvfb-run, so window tests never need the developer's display. In CI
 // (CI=true) a missing xvfb-run is a failure; elsewhere the test skips itself and says so.
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,10 +57,16 @@ inline int Run(const std::string& xvfbRun, const std::string& testName, const st
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
+    // One window test at a time: xvfb-run -a races for a display number when several start together, and
+    // the screenshots are timed by frames that a starved X server stretches.
+    int lock = open("/tmp/ridgeline-xvfb.lock", O_CREAT | O_RDWR, 0666);
+    if (lock >= 0) flock(lock, LOCK_EX);
     pid_t pid = 0;
-    if (posix_spawn(&pid, xvfbRun.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    const bool spawned = posix_spawn(&pid, xvfbRun.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
+    if (spawned) waitpid(pid, &status, 0);
+    if (lock >= 0) close(lock);
+    if (!spawned) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 }  // namespace XvfbRun
