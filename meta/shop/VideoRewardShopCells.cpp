@@ -1,4 +1,4 @@
-#include "meta/shop/SpecialShopCells.h"
+#include "meta/shop/VideoRewardShopCells.h"
 
 #include "combat/weapons/WeaponDataSO.h"
 #include "frame/currency/CurrencyManager.h"

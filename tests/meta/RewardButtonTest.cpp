@@ -1,7 +1,7 @@
 // The reward button pays only for a video watched to the end, once per press, and never for another
 // button's video; and the menu's badges follow their stored flags.
 #include "meta/menu/PPNotification.h"
-#include "meta/shop/SpecialShopCells.h"
+#include "meta/shop/VideoRewardShopCells.h"
 #include "frame/player/PlayerEquipmentData.h"
 #include "platform/ui/Ui.h"
 #include "services/RewardedVideoController.h"
