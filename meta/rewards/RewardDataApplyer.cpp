@@ -5,6 +5,11 @@
 #include "frame/player/UserData.h"
 #include "platform/core/Log.h"
 
+bool RewardDataApplyer::IsPayable(const RewardItemSO& item) {
+    if (!item.IsCurrency) return item.Name.find("UsageItem_") != std::string::npos;
+    return item.Name == "金" || item.Name == "Money";
+}
+
 bool RewardDataApplyer::ApplyReward(const LevelRewards::RewardData& rewardData) {
     const RewardItemSO* item = rewardData.Item.Get();
     if (!item) {
