@@ -28,10 +28,10 @@ PlayerPreview* PlaceMenuPlayerPreview(RectTransform* picture) {
     sun->transform()->SetLocalRotation(Quaternion::Euler(40, 150, 0));
     sun->AddComponent<Light>();
     auto* cameraObject = SceneObject::Create("PreviewCamera", stage->transform());
-    cameraObject->transform()->SetLocalPosition({0, 1.0f, 3.4f});
-    cameraObject->transform()->SetLocalRotation(Quaternion::Euler(4, 180, 0));
+    cameraObject->transform()->SetLocalPosition({0, 0.95f, 4.3f});
+    cameraObject->transform()->SetLocalRotation(Quaternion::Euler(0, 180, 0));
     auto* camera = cameraObject->AddComponent<Camera>();
-    camera->fieldOfView = 38;
+    camera->fieldOfView = 34;
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.10f, 0.12f, 0.15f, 1);
 
