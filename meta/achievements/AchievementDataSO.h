@@ -7,8 +7,6 @@
 #include "levels/LevelRewards.h"
 #include "platform/core/Assets.h"
 
-class Sprite;
-
 namespace Achievements {
 
 class AchievementDataSO : public DataAsset {

@@ -155,7 +155,7 @@ bool AchievementsSystem::ClaimRewards(AchievementDataSO* achievement) {
 void AchievementsSystem::ResetAll() {
     const auto* list = List();
     if (!list) return;
-    // Copied: a listener may not change the list, but the events come after every delete.
+    // Every value is gone before the first event, so a listener sees the whole reset.
     std::vector<Ref<AchievementDataSO>> items = *list;
     if (AchievementsSystem* system = Instance.Get()) system->ResetAll_Editor();
     for (const auto& item : items)
