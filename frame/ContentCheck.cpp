@@ -44,8 +44,8 @@ void CheckMediaFile(Result& r, const std::string& owner, const std::string& file
 
 void CheckRewards(Result& r, const std::string& owner, const std::vector<LevelRewards::RewardData>& rewards) {
     for (const auto& line : rewards) {
-        const RewardItemSO* item = line.Item.Get();
-        if (item && !RewardDataApplyer::IsPayable(*item))
+        // A line naming no asset is reported with the references.
+        if (line.Item.Get() && !RewardDataApplyer::CanApply(line))
             r.errors.push_back(fmt::format("{0}: the reward line of '{1}' can never be paid", File(owner), line.Item.path));
     }
 }
