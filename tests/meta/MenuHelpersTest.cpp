@@ -132,6 +132,11 @@ TEST_F(RotatorTest, HalfTheScreenWidthTurnsByHalfTheAngleAndPitchStopsAtEighty) 
     EXPECT_NEAR(rotator->CurrentRotation().y, before.y, 1e-2f);
     Input::SimulatePointerUp(Input::MousePointerId, {600, 100});
     Engine::RunFrames(1);
+    // A press on the picture itself turns it again.
+    PointerEventData press;
+    rotator->OnPointerDown(press);
+    Drag({100, 100}, {350, 100});
+    EXPECT_NEAR(rotator->CurrentRotation().y, before.y - 22.5f, 1e-2f);
 }
 
 using PlayerPreviewTest = EngineTest;
