@@ -2,11 +2,9 @@
 // The brain of an enemy soldier. It walks the rig to its cover point and then repeats a combat cycle: lean
 // out, fire (held, or in short bursts while the target hides), maybe reload, duck, wait; or, once armed by
 // the level, cock and throw its grenade. It is also the soldier's health, damage receiver and objective.
+#include "actors/enemies/BotVitals.h"
 #include "combat/damage/ArmorDataSO.h"
 #include "combat/damage/DamageData.h"
-#include "combat/damage/IDamageable.h"
-#include "combat/damage/IHealth.h"
-#include "levels/ICondition.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Events.h"
 #include "platform/core/Math.h"
@@ -21,8 +19,9 @@ class ForPlayerShootTarget;
 class FollowTarget;
 class IWeaponReloadable;
 
-class SimpleBot : public SceneComponent, public IDamageable, public IHealth, public ICondition {
+class SimpleBot : public SceneComponent, public ObjectiveBotVitals {
 public:
+    using ObjectiveBotVitals::IsAlive;  // the health, not the object's lifetime
     Ref<Humanoid> Controlled;
     Ref<WayPoint> TargetPoint;
     bool PlayOnStart = true;
@@ -56,20 +55,7 @@ public:
     void ForceKill();
     static Weapon* GetWeaponInChilds(Transform* parent);
 
-    // IDamageable
-    SceneObject* GetDamagedObject() const override { return gameObject(); }
     void OnDamage(DamageData damage) override;
-    // IHealth
-    bool IsAlive() const override { return _isAlive; }
-    float Health() const override { return _health; }
-    void SetHealth(float value) override { _health = value; }
-    float MaxHealth() const override { return _maxHealth; }
-    void SetMaxHealth(float value) override { _maxHealth = value; }
-    SceneEvent<float>& IHealthChangedEvent() override { return _healthChanged; }
-    // ICondition
-    bool IsComplete() const override { return !_isAlive; }
-    float GetProgress() const override { return _isAlive ? 0.0f : 1.0f; }
-    SceneObject* GetConditionObject() const override { return gameObject(); }
 
     Weapon* FirstWeapon() const { return _firstWeapon.Get(); }
     Weapon* GrenadeWeapon() const { return _grenadeWeapon.Get(); }
@@ -78,6 +64,9 @@ public:
     bool IsPlaying() const { return _brainCor.IsRunning(); }
     // Whether the brain's target counts as hidden right now (bursts instead of a held trigger).
     bool IsTargetHidden();
+
+protected:
+    const SceneComponent& Owner() const override { return *this; }
 
 private:
     Routine BrainIE();
@@ -93,10 +82,6 @@ private:
     void Die(const DamageData& damage);
     float WaitTime(float t, float a, float b) const { return t + Random::Range(a, b); }
 
-    float _health = 100;
-    float _maxHealth = 100;
-    bool _isAlive = true;
-    SceneEvent<float> _healthChanged;
     Ref<FollowTarget> _lookAtTarget;
     RoutineHandle _brainCor;
     bool _onShelterEntered = false;

@@ -1,28 +1,11 @@
 #include "actors/vehicles/Transport_Pickup.h"
 
 #include "actors/cameras/MainCameraCarShake.h"
-#include "actors/vehicles/BotCarController.h"
 #include "platform/core/Time.h"
 
 void Transport_Pickup::Awake() {
     if (BezierWalker* walker = Walker.Get()) walker->onPathCompleted.AddListener(this, [this] { DestinationEvent.Invoke(); });
 }
-
-void Transport_Pickup::SetPath(BezierSpline* spline) {
-    BezierWalker* walker = Walker.Get();
-    if (!walker) return;
-    walker->SetEnabled(false);
-    walker->SetSpline(spline);
-    walker->SetNormalizedT(0);
-    walker->SetEnabled(true);
-}
-
-void Transport_Pickup::Start() {
-    if (StartPath) SetPath(StartPath.Get());
-    _drive.ScatterWheels(Wheels);
-}
-
-void Transport_Pickup::FixedUpdate() { _drive.Step(transform(), Wheels, Time::fixedDeltaTime(), CarExplosion::GroundMask()); }
 
 void Transport_Pickup::Update() {
     Transform* body = Body.Get();
@@ -43,13 +26,4 @@ void Transport_Pickup::Update() {
     _bodyShakeAngles = Vector3::MoveTowards(_bodyShakeAngles, _bodyShakeAnglesTarget, BodyShakeSpeed * dt);
     body->SetLocalRotation(Quaternion::Euler(_bodyShakeAngles) * Quaternion::Euler(_brakeAngle, 0, 0));
     if (MainCameraCarShake* shake = CarShake.Get()) shake->Shake = moving;
-}
-
-void Transport_Pickup::OnDamage(DamageData damage) {
-    if (Health <= 0) return;
-    Health -= damage.Value;
-    if (Health >= 1) return;
-    Health = 0;
-    DestroyEvent.Invoke();
-    CarExplosion::Explode(this, Walker.Get(), _drive.Velocity(Time::fixedDeltaTime()), Renderers, ExplodedMaterial);
 }

@@ -1,8 +1,5 @@
 #include "combat/weapons/Weapon_Rifle.h"
 
-#include <algorithm>
-
-#include "combat/weapons/HitScan.h"
 #include "combat/weapons/WeaponDataValues.h"
 #include "platform/core/Time.h"
 
@@ -30,44 +27,17 @@ void Weapon_Rifle::Update() {
     if (_shootingInput) ShootingUpdate();
 }
 
-float Weapon_Rifle::SpreadRadius() const { return 20 * (1 - std::clamp(Accuracy, 0.0f, 1.0f)); }
-
 void Weapon_Rifle::ShootingUpdate() {
     IsShooting = Bullets() > 0;
-    float delay = ShotDelay;
-    if (FireMode == FireModeTypes::Burst) delay *= BurstShotDelayMultiplier;
     const float now = Time::time();
-    if (now < _lastShotTime + delay) return;
+    if (!ShotDue(now)) return;
     if (Bullets() <= 0) return;
     SetBullets(Bullets() - 1);
     if (Bullets() <= 0 && WithoutReload) SetBullets(BulletMax());
     Shoot();
-    _lastShotTime = now;
-    if (FireMode == FireModeTypes::Burst) {
-        const int left = Bullets();
-        const bool burstEnd = BurstCount == 0 ? left == 0 : left % BurstCount == 0;
-        if (burstEnd) _lastShotTime += BurstDelay;
-    }
+    Paced(now, Bullets());
     ShootEvent.Invoke();
     IsShooting = true;
 }
 
-Vector3 Weapon_Rifle::Shoot() {
-    Transform* muzzle = ShootPoint() ? ShootPoint() : transform();
-    const Vector3 from = muzzle->position();
-    const Vector3 ahead = from + muzzle->forward() * 100;
-    const Vector2 c = Random::insideUnitCircle();
-    const float r = SpreadRadius();
-    const Vector3 aim = ahead + (muzzle->up() * c.y + muzzle->right() * c.x) * r;
-    HitScan::Shot shot;
-    shot.type = DamageType;
-    shot.damage = static_cast<float>(Damage) * DamageMultiplier;
-    shot.hitEvent = HitEvent.Get();
-    shot.hitWithDamageEvent = HitWithDamageEvent.Get();
-    shot.ownerId = OwnerID;
-    RaycastHit hit;
-    Vector3 end;
-    HitScan::Fire(from, aim, ahead, shot, hit, end);
-    HitScan::Tracer(BulletTracer, from, end);
-    return end;
-}
+Vector3 Weapon_Rifle::Shoot() { return FireFrom(ShootPoint() ? ShootPoint() : transform(), OwnerID); }

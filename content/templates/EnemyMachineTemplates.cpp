@@ -10,7 +10,7 @@
 #include "combat/CombatLayers.h"
 #include "combat/damage/RagdollDeath.h"
 #include "platform/render/Rendering.h"
-#include "combat/weapons/Weapon_Rifle.h"
+#include "combat/weapons/WeaponHelicopterRifle.h"
 #include "content/templates/EnemyMachines.h"
 #include "content/templates/EnemyRig.h"
 #include "content/templates/PrimitiveVisuals.h"
@@ -20,22 +20,22 @@
 
 namespace PV = PrimitiveVisuals;
 
-Weapon_Rifle* BuildMountedGun(Transform* pivot, const char* name, int damage, float shotDelay, float accuracy) {
+WeaponHelicopterRifle* BuildMountedGun(Transform* pivot, const char* name, int damage, float shotDelay, float accuracy) {
     auto* o = SceneObject::Create(name, pivot);
     o->layer = CombatLayers::Weapons;
-    auto* gun = o->AddComponent<Weapon_Rifle>();
+    auto* gun = o->AddComponent<WeaponHelicopterRifle>();
     gun->Key = name;
     gun->OwnerID = "Enemy";
     gun->Damage = damage;
     gun->ShotDelay = shotDelay;
     gun->Accuracy = accuracy;
     gun->WithoutReload = true;  // nobody reloads a mounted gun
-    gun->SetBulletMax(60);
-    gun->SetBullets(60);
+    gun->BulletMax = 60;
+    gun->Bullets = 60;
     if (const ObjectTemplate* tracer = TemplateRegistry::Find("Combat/BulletTracer")) gun->BulletTracer = *tracer;
     auto* muzzle = SceneObject::Create("Muzzle", o->transform());
     muzzle->transform()->SetLocalPosition({0, 0, 0.7f});
-    gun->SetShootPoint(muzzle->transform());
+    gun->ShootPoint = muzzle->transform();
     PV::Add(o->transform(), PrimitiveType::Cylinder, {0.08f, 0.35f, 0.08f}, PV::Gun, {0, 0, 0.35f})
         ->transform()->SetLocalEulerAngles({90, 0, 0});
     return gun;

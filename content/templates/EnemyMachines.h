@@ -2,9 +2,9 @@
 // Builders shared by the enemy machine and vehicle templates.
 #include "platform/core/Object.h"
 
-class Weapon_Rifle;
+class WeaponHelicopterRifle;
 
 // A rifle for a mount without a character, firing along its muzzle and never needing a reload.
-Weapon_Rifle* BuildMountedGun(Transform* pivot, const char* name, int damage, float shotDelay, float accuracy);
+WeaponHelicopterRifle* BuildMountedGun(Transform* pivot, const char* name, int damage, float shotDelay, float accuracy);
 // Fire and smoke shown at a crash or destruction (inactive until then).
 SceneObject* BuildFireEffect(Transform* parent, Vector3 local, float size);

@@ -21,6 +21,7 @@
 #include "characters/Shelter.h"
 #include "combat/CombatLayers.h"
 #include "combat/damage/RagdollDeath.h"
+#include "combat/weapons/WeaponHelicopterRifle.h"
 #include "combat/weapons/Weapon_Rifle.h"
 #include "content/templates/EnemyMachines.h"
 #include "content/templates/EnemyRig.h"
@@ -74,39 +75,44 @@ std::vector<CarWheel> Wheels(Transform* root, float halfTrack, float halfBase, f
     return wheels;
 }
 
-// The shape every car shares: a kinematic body moved by its walker, a collider on the enemies' layer.
-SceneObject* CarShell(Transform* parent, const char* name, Vector3 size, Color paint, Transform*& body,
-                      std::vector<Ref<Renderer>>& renderers, BezierWalker*& walker) {
+// The shape every car shares: a kinematic body moved by its walker, a collider on the enemies' layer, the
+// painted body with its glass, four wheels and the burnt look; `C` is the vehicle's component.
+struct CarLayout {
+    Vector3 size;
+    Color paint;
+    float halfTrack, halfBase, wheelRadius;
+    float health;
+};
+
+template <class C>
+C* BuildCar(Transform* parent, const char* name, const CarLayout& l) {
     auto* root = SceneObject::Create(name, parent);
     root->layer = CombatLayers::EnemyBody;
     auto* box = root->AddComponent<BoxCollider>();
-    box->size = size;
-    box->center = {0, 0.4f + size.y * 0.5f, 0};
+    box->size = l.size;
+    box->center = {0, 0.4f + l.size.y * 0.5f, 0};
     auto* rb = root->AddComponent<Rigidbody>();
     rb->SetIsKinematic(true);
     rb->SetMass(900);
-    walker = root->AddComponent<BezierWalker>();
+    auto* walker = root->AddComponent<BezierWalker>();
     walker->speed = 8;
     walker->SetEnabled(false);  // the car sets its path at start
-    body = Node("Body", root->transform(), {0, 0.4f, 0});
-    renderers.push_back(PV::Add(body, PrimitiveType::Cube, {size.x, size.y * 0.55f, size.z}, paint, {0, size.y * 0.3f, 0}));
-    renderers.push_back(PV::Add(body, PrimitiveType::Cube, {size.x * 0.9f, size.y * 0.45f, size.z * 0.4f}, kGlass,
-                                {0, size.y * 0.8f, size.z * 0.12f}));
-    return root;
+    Transform* body = Node("Body", root->transform(), {0, 0.4f, 0});
+    auto* car = root->AddComponent<C>();
+    car->Walker = walker;
+    car->Body = body;
+    car->Renderers.push_back(PV::Add(body, PrimitiveType::Cube, {l.size.x, l.size.y * 0.55f, l.size.z}, l.paint, {0, l.size.y * 0.3f, 0}));
+    car->Renderers.push_back(PV::Add(body, PrimitiveType::Cube, {l.size.x * 0.9f, l.size.y * 0.45f, l.size.z * 0.4f}, kGlass,
+                                     {0, l.size.y * 0.8f, l.size.z * 0.12f}));
+    car->Wheels = Wheels(root->transform(), l.halfTrack, l.halfBase, l.wheelRadius);
+    car->ExplodedMaterial = Burnt();
+    car->Health = l.health;
+    return car;
 }
 
 SceneObject* BuildEnemyCar(Transform* parent) {
-    Transform* body = nullptr;
-    std::vector<Ref<Renderer>> renderers;
-    BezierWalker* walker = nullptr;
-    SceneObject* root = CarShell(parent, "EnemyCar", {1.8f, 1.3f, 4.2f}, kCarPaint, body, renderers, walker);
-    auto* car = root->AddComponent<BotCarController>();
-    car->Walker = walker;
-    car->Body = body;
-    car->Wheels = Wheels(root->transform(), 0.85f, 1.4f, 0.38f);
-    car->Renderers = renderers;
-    car->ExplodedMaterial = Burnt();
-    car->Health = 120;
+    auto* car = BuildCar<BotCarController>(parent, "EnemyCar", {{1.8f, 1.3f, 4.2f}, kCarPaint, 0.85f, 1.4f, 0.38f, 120});
+    SceneObject* root = car->gameObject();
     auto* self = ShootTarget(root->transform(), {0, 1.2f, 0});
     Ref<ForPlayerShootTarget> selfRef = self;
     car->DestroyEvent.AddListener(car, [selfRef] {
@@ -139,17 +145,9 @@ SceneObject* BuildEnemyCar(Transform* parent) {
 }
 
 SceneObject* BuildPickup(Transform* parent) {
-    Transform* body = nullptr;
-    std::vector<Ref<Renderer>> renderers;
-    BezierWalker* walker = nullptr;
-    SceneObject* root = CarShell(parent, "PickupTruck", {2.0f, 1.5f, 5.0f}, kTruckPaint, body, renderers, walker);
-    auto* truck = root->AddComponent<Transport_Pickup>();
-    truck->Walker = walker;
-    truck->Body = body;
-    truck->Wheels = Wheels(root->transform(), 0.95f, 1.7f, 0.42f);
-    truck->Renderers = renderers;
-    truck->ExplodedMaterial = Burnt();
-    truck->Health = 200;
+    auto* truck = BuildCar<Transport_Pickup>(parent, "PickupTruck", {{2.0f, 1.5f, 5.0f}, kTruckPaint, 0.95f, 1.7f, 0.42f, 200});
+    SceneObject* root = truck->gameObject();
+    Transform* body = truck->Body.Get();
     truck->SitPositions.push_back(Node("Seat", body, {-0.45f, 0.35f, 0.4f}));
     truck->SitPositions.push_back(Node("Seat2", body, {0.45f, 0.35f, 0.4f}));
     truck->CameraPoint = Node("CameraPoint", body, {0.6f, 2.3f, -3.5f});
