@@ -1,7 +1,7 @@
 // The player in cover against N enemy soldiers in cover shooting at it: physics, navigation, animators,
 // brains and bullets together. Median and 99th-percentile microseconds per frame, the median per soldier,
-// and user-space instructions per frame (from the CPU's counter, when the kernel lets us read it), which
-// a busy machine does not blur.
+// and user-space instructions per frame, median and 99th percentile (from the CPU's counter, when the kernel
+// lets us read it), which a busy machine does not blur.
 #include <benchmark/benchmark.h>
 
 #include <linux/perf_event.h>
@@ -64,8 +64,13 @@ static void BM_Battle(benchmark::State& state) {
     state.counters["us_per_soldier"] = median / enemies;
     if (counter >= 0) {
         const double ins = bench::Percentile(instructions, 0.5);
+        const double ins99 = bench::Percentile(instructions, 0.99);
         state.counters["instructions_per_frame"] = ins;
         state.counters["instructions_per_soldier"] = ins / enemies;
+        // The heaviest frames by the work they do, whatever the machine's load did to their time: the 99th
+        // percentile of instructions, and what it costs at the median frame's rate.
+        state.counters["instructions_p99"] = ins99;
+        state.counters["p99_us_at_median_rate"] = ins > 0 ? median * ins99 / ins : 0;
     }
     state.counters["enemies_in_cover"] = inCover;
     // Soldiers fall to each other's fire too: their ragdolls are part of the cost.

@@ -405,16 +405,32 @@ std::vector<SceneObject*> AllSceneObjects() {
     return out;
 }
 
-SceneObject* FindObjectByName(const std::string& name) {
-    for (SceneObject* o : AllSceneObjects())
-        if (o->name == name && o->activeInHierarchy()) return o;
+namespace {
+// The first active object in hierarchy order that `match` accepts, walked in place (no list is made: labels
+// and effects look the camera up as they spawn). Below an object switched off nothing is active.
+template <class F>
+SceneObject* FirstActive(SceneObject* o, const F& match) {
+    if (!o->activeSelf()) return nullptr;
+    if (match(o)) return o;
+    for (Transform* c : o->transform()->children())
+        if (SceneObject* found = FirstActive(c->gameObject(), match)) return found;
     return nullptr;
+}
+template <class F>
+SceneObject* FirstActive(const F& match) {
+    for (auto& s : EngineImpl::Get().scenes)
+        for (SceneObject* r : s->GetRootGameObjects())
+            if (SceneObject* found = FirstActive(r, match)) return found;
+    return nullptr;
+}
+}  // namespace
+
+SceneObject* FindObjectByName(const std::string& name) {
+    return FirstActive([&](SceneObject* o) { return o->name == name; });
 }
 
 SceneObject* FindWithTag(const std::string& tag) {
-    for (SceneObject* o : AllSceneObjects())
-        if (o->tag == tag && o->activeInHierarchy()) return o;
-    return nullptr;
+    return FirstActive([&](SceneObject* o) { return o->tag == tag; });
 }
 
 std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Time.h"
+
 UiTree* UiTree::layoutTree = nullptr;
 
 namespace {
@@ -10,7 +12,11 @@ std::vector<std::unique_ptr<UiTree>>& Trees() {
     return trees;
 }
 uint64_t g_useClock = 0;
-constexpr size_t kMaxTrees = 32;
+// Enough for a battle's worth of world-space canvases (one per soldier), which are laid out every frame: a
+// smaller cache would throw each tree out before its next use and rebuild it, allocating, every frame.
+constexpr size_t kMaxTrees = 1024;
+// Trees unused for this long are forgotten when a new one is made: their roots are gone or idle.
+constexpr int kIdleFrames = 120;
 }  // namespace
 
 void UiTree::Clear() {
@@ -24,8 +30,11 @@ UiTree& UiTree::For(SceneObject* root) {
         if (!t->nodes.empty() && t->nodes[0].object == root && t->_rootId == root->InstanceId()) {
             if (!t->Matches(root)) t->Build(root);
             t->_lastUse = ++g_useClock;
+            t->_lastFrame = Time::frameCount();
             return *t;
         }
+    const int now = Time::frameCount();
+    std::erase_if(trees, [&](const std::unique_ptr<UiTree>& t) { return t.get() != layoutTree && now - t->_lastFrame > kIdleFrames; });
     if (trees.size() >= kMaxTrees) {
         // Forget the least recently used tree that is not being laid out.
         auto victim = trees.end();
@@ -37,6 +46,7 @@ UiTree& UiTree::For(SceneObject* root) {
     UiTree& t = *trees.back();
     t.Build(root);
     t._lastUse = ++g_useClock;
+    t._lastFrame = now;
     return t;
 }
 

@@ -52,6 +52,7 @@ public:
 private:
     uint64_t _rootId = 0;
     uint64_t _lastUse = 0;
+    int _lastFrame = 0;
     void Build(SceneObject* root);
     void Add(SceneObject* o);
     bool Matches(SceneObject* root) const;

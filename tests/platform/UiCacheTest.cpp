@@ -1,6 +1,9 @@
 // The cached rects and draw-order lists must follow every kind of tree change at once.
 #include "support/UiFixture.h"
 
+#define RIDGELINE_ALLOCATION_COUNTER_API_ONLY
+#include "support/AllocationCounter.h"
+
 namespace {
 
 SceneObject* TopAt(Vector2 p) {
@@ -93,6 +96,28 @@ TEST_F(UiCacheTest, LayoutRebuildSeesChildrenAddedAndHiddenBetweenRebuilds) {
     LayoutRebuilder::ForceRebuildLayoutImmediate(list);
     EXPECT_FLOAT_EQ(cells[1]->anchoredPosition().y, -120);
     EXPECT_FLOAT_EQ(cells[1]->rect().height, 40);
+}
+
+// A battle lays out one world-space canvas per soldier every frame: each keeps its cached tree, so a steady
+// frame of layouts allocates nothing however many there are.
+TEST_F(UiCacheTest, ManyCanvasesLaidOutEveryFrameKeepTheirTreesWithoutAllocating) {
+    std::vector<RectTransform*> bars;
+    for (int i = 0; i < 200; ++i) {
+        RectTransform* bar = Box("Bar", {float(10 + i), 400}, {100, 20});
+        RectTransform::Create("Fill", bar->transform())->gameObject()->AddComponent<Image>();
+        bars.push_back(bar);
+    }
+    auto layOut = [&] {
+        for (RectTransform* bar : bars) LayoutRebuilder::ForceRebuildLayoutImmediate(bar);
+    };
+    layOut();
+    unsigned long long allocations = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        AllocationCounter::Scope counting;
+        layOut();
+        allocations += counting.Allocations();
+    }
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Counts heap allocations, for the tests and benchmarks that promise none. Include it in exactly one source
-// file of a binary: it replaces the global allocation functions (a second inclusion fails to link).
+// file of a binary: it replaces the global allocation functions (a second inclusion fails to link). Other
+// files of that binary define RIDGELINE_ALLOCATION_COUNTER_API_ONLY first and get the counter alone.
 //
 // By default it counts operator new (which also serves coroutine frames and the standard containers); a
 // binary built without a sanitizer may define RIDGELINE_COUNT_EVERY_MALLOC before including it to count every
@@ -96,7 +97,9 @@ inline void PrintSites(const char* what, int frames, int most = 40) {
 }
 }  // namespace AllocationCounter
 
-#ifdef RIDGELINE_COUNT_EVERY_MALLOC
+#if defined(RIDGELINE_ALLOCATION_COUNTER_API_ONLY)
+// The replacements live in another file of this binary.
+#elif defined(RIDGELINE_COUNT_EVERY_MALLOC)
 #if defined(__SANITIZE_ADDRESS__)
 #error "counting every malloc needs a build without AddressSanitizer (it owns malloc there)"
 #endif
