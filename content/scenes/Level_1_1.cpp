@@ -1,4 +1,5 @@
 // The mission's first level: one cover on the route, three soldiers behind low walls.
+#include "content/scenes/FirstLevelTutorial.h"
 #include "content/scenes/LevelBuilder.h"
 #include "platform/core/Scene.h"
 
@@ -25,6 +26,7 @@ void BuildLevel_1_1() {
         {0, {5, 0, 22}, {4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
     };
     BuildLevel(l);
+    PlaceFirstLevelTutorial();
 }
 const SceneRecipeRegistration s_level_1_1("Level_1_1", &BuildLevel_1_1);
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LoadScreenOverlay.h"
+#include "content/scenes/MainMenuOffers.h"
 #include "content/templates/MenuCells.h"
 #include "content/templates/MenuWidgets.h"
 #include "frame/Entity.h"
@@ -476,6 +477,9 @@ void BuildMainMenu() {
     UIScreenView* lockedView = TabScreen("LockedTab", screens->transform());
     Label("Empty", achievsView->transform(), {0.5f, 0.5f}, {0, 0}, "成就", 48, {600, 70});
     Label("Empty", lockedView->transform(), {0.5f, 0.5f}, {0, 0}, "锁定", 48, {600, 70});
+
+    // Below the upgrade screen and the popups, which cover them.
+    PlaceMenuOffers(c);
 
     RifleUpgradeScreen* upgrade = BuildUpgrade(c);
     RectTransform* popups = Fill("Popups", c);
