@@ -20,6 +20,8 @@ TEST(TimeServerOption, TakesAHostWithAnOptionalPort) {
     for (const Case& c : cases) {
         const GameOptions o = GameOptions::Parse(c.args);
         EXPECT_EQ(o.error.empty(), c.ok) << c.args.back() << ": " << o.error;
-        if (c.ok) EXPECT_EQ(o.timeServer, c.server);
+        if (c.ok) {
+            EXPECT_EQ(o.timeServer, c.server);
+        }
     }
 }
