@@ -10,6 +10,7 @@
 #include "app/GameWindow.h"
 #include "frame/ContentCheck.h"
 #include "frame/console/ConsoleScript.h"
+#include "frame/NetworkTime.h"
 #include "frame/console/DevelopmentBuild.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -51,6 +52,13 @@ int RunGame(const GameOptions& options) {
         headless = true;
     }
     if (!options.dataDir.empty()) Os::SetDataFolder(options.dataDir);
+    if (!options.timeServer.empty()) {
+        NetworkTimeSettings time = NetworkTime::Settings();
+        const size_t colon = options.timeServer.rfind(':');
+        time.Server = options.timeServer.substr(0, colon);
+        if (colon != std::string::npos) time.Port = std::stoi(options.timeServer.substr(colon + 1));
+        NetworkTime::Configure(time);
+    }
     Log::SetConsoleLevel(ConsoleLevel(options.logLevel));
     // The whole log goes to the data folder, for a player to send with a report.
     std::string logError;

@@ -60,6 +60,14 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             o.logLevel = v;
         } else if (a == "--console-script") {
             if (!value(o.consoleScript)) break;
+        } else if (a == "--time-server") {
+            if (!value(o.timeServer)) break;
+            const size_t colon = o.timeServer.rfind(':');
+            if (o.timeServer.empty() || colon == 0 ||
+                (colon != std::string::npos && (!ParseInt(o.timeServer.substr(colon + 1), n) || n < 1 || n > 65535))) {
+                o.error = "--time-server takes HOST or HOST:PORT";
+                break;
+            }
         } else {
             o.error = "unknown option " + a;
             break;
@@ -71,5 +79,5 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
 const char* GameOptions::Usage() {
     return "usage: ridgeline [--headless] [--autoplay] [--frames N] [--seed N] [--scene NAME]\n"
            "                 [--data-dir DIR] [--screenshot FILE] [--console-script FILE|-]\n"
-           "                 [--log-level info|warning|error] [--fixed-step]\n";
+           "                 [--log-level info|warning|error] [--fixed-step] [--time-server HOST[:PORT]]\n";
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/AutoplayOffers.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Input.h"
@@ -109,6 +110,11 @@ void MenuAutoplay::Step() {
                 if (Shown(cell)) Say("location reward: " + TextOf(cell->Find("Name")) + " " + TextOf(cell->Find("Count")));
         Tap(claim, "tapping Claim");
         _frames = 0;
+        return;
+    }
+    std::string offer;
+    if (Transform* close = ShownOfferCloseButton(offer)) {
+        if (Tap(close, "declining the offer " + offer)) _frames = 0;
         return;
     }
     const int money = Number(TextAt("TopBar", "Money"));

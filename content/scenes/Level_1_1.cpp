@@ -1,4 +1,5 @@
 // The mission's first level: one cover on the route, three soldiers behind low walls.
+#include "content/scenes/FirstLevelTutorial.h"
 #include "content/scenes/LevelBuilder.h"
 #include "content/scenes/ScriptedScenes.h"
 #include "frame/ui/CanvasFader.h"
@@ -57,6 +58,7 @@ void BuildLevel_1_1() {
     };
     l.Wire = &PlaceIntro;
     BuildLevel(l);
+    PlaceFirstLevelTutorial();
 }
 const SceneRecipeRegistration s_level_1_1("Level_1_1", &BuildLevel_1_1);
 }  // namespace

@@ -6,6 +6,7 @@
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LoadScreenOverlay.h"
 #include "content/scenes/MainMenuAchievements.h"
+#include "content/scenes/MainMenuOffers.h"
 #include "content/scenes/MainMenuPreview.h"
 #include "content/templates/MenuCells.h"
 #include "content/templates/MenuWidgets.h"
@@ -480,6 +481,9 @@ void BuildMainMenu() {
     UIScreenView* achievsView = TabScreen("AchievementsTab", screens->transform());
     UIScreenView* lockedView = TabScreen("LockedTab", screens->transform());
     Label("Empty", lockedView->transform(), {0.5f, 0.5f}, {0, 0}, "锁定", 48, {600, 70});
+
+    // Below the upgrade screen and the popups, which cover them.
+    PlaceMenuOffers(c);
 
     RifleUpgradeScreen* upgrade = BuildUpgrade(c);
     RectTransform* popups = Fill("Popups", c);

@@ -26,10 +26,12 @@ bool TutorialObject::TryActivate() {
     return true;
 }
 
+// The handler is freed before CompleteEvent: a chain's next step is activated from that event, and would be
+// refused while this one still counted as active.
 void TutorialObject::Complete() {
     SetAsComplete();
-    CompleteEvent.Invoke();
     TutorialsHandler::Complete();
+    CompleteEvent.Invoke();
 }
 
 void TutorialObject::SetAsComplete() {

@@ -28,7 +28,7 @@ public:
     // (whose content is then hidden).
     bool TryActivate();
     void Activate() { TryActivate(); }
-    // Remembers the step, raises CompleteEvent, then frees the handler for the next step.
+    // Remembers the step, frees the handler, then raises CompleteEvent (which may start the next step).
     void Complete();
     // Only remembers the step (the handler stays active).
     void SetAsComplete();

@@ -68,12 +68,21 @@ TEST_F(TutorialFrameTest, OneStepAtATimeAndTheRefusedOneMayRunLater) {
     first->Complete();
     EXPECT_FALSE(TutorialsHandler::IsActive());
     EXPECT_EQ(TutorialsHandler::ActiveTutorialObject(), nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{"handler activate", "step complete", "handler complete"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"handler activate", "handler complete", "step complete"}));
 
     // The refused step was not remembered as done: it runs when tried again.
     EXPECT_TRUE(second->TryActivate());
     EXPECT_TRUE(Shown(second));
     EXPECT_EQ(second->GetTutorialKey(), "Tutorial_Shoot");
+
+    // A chain: the next step starts from the completing step's event.
+    TutorialObject* third = Step("Reload", false);
+    third->gameObject()->SetActive(true);
+    second->CompleteEvent.AddListener([third] { third->Activate(); });
+    second->Complete();
+    EXPECT_TRUE(Shown(third));
+    EXPECT_EQ(TutorialsHandler::ActiveTutorialObject(), third->gameObject());
+    third->Complete();
 }
 
 TEST_F(TutorialFrameTest, StoredCompletionAndStepsWithoutAKey) {

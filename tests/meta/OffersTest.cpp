@@ -15,6 +15,8 @@
 #include "meta/offers/PerLevel_SpecialOfferController.h"
 #include "meta/offers/SpecialOfferCarousel.h"
 #include "meta/offers/SpecialOfferDialog.h"
+#include "meta/offers/SpecialOfferWeaponItem.h"
+#include "combat/weapons/WeaponDataSO.h"
 #include "meta/offers/SpecialOffersHub.h"
 #include "meta/offers/TimeOfferController.h"
 #include "platform/core/Scene.h"
@@ -458,4 +460,52 @@ TEST_F(OffersTest, CarouselShowsASingleButtonOnceAndKeepsIt) {
     EXPECT_EQ(next->transform()->parent(), hub->OpenButtonsRoot->transform());
     SpecialOffersHub::RemoveOpenButton(button);
     SpecialOffersHub::RemoveOpenButton(next);
+}
+
+TEST_F(OffersTest, WeaponCardShowsTheWeaponsValuesAndZeroForAMissingOne) {
+    WeaponDataSO data;
+    data.Power = 900;
+    auto param = [](const char* key, UpgradeableParameter::ValueTypes type, int i, float f) {
+        UpgradeableParameter p;
+        p.PPKey = key;
+        p.ValueType = type;
+        UpgradeableParameter::Item item;
+        item.ValueI = i;
+        item.ValueF = f;
+        p.Items = {item};
+        return p;
+    };
+    // No magazine parameter.
+    data.Parameters = {param("伤害", UpgradeableParameter::ValueTypes::Int, 26, 0), param("射速", UpgradeableParameter::ValueTypes::Int, 650, 0),
+                       param("准度", UpgradeableParameter::ValueTypes::Float, 0, 0.7f)};
+    WeaponShopItemSO item;
+    item.Name = "Famas";
+    item.WeaponData = AssetRef<WeaponDataSO>(&data);
+
+    SpecialOfferWeaponItem* card = nullptr;
+    {
+        CreationBatch batch;  // the card fills itself when it wakes, after its views are set
+        card = SceneObject::Create("Card")->AddComponent<SpecialOfferWeaponItem>();
+        card->WeaponShopItem = AssetRef<WeaponShopItemSO>(&item);
+        auto view = [](const char* name) {
+            auto* v = SceneObject::Create(name)->AddComponent<ShopItemParamView>();
+            v->ValueView = SceneObject::Create(std::string(name) + "Value")->AddComponent<Text>();
+            return v;
+        };
+        auto text = [](const char* name) { return SceneObject::Create(name)->AddComponent<Text>(); };
+        card->DamageView = view("Damage");
+        card->FireRateView = view("FireRate");
+        card->AccuracyView = view("Accuracy");
+        card->AmmoView = view("Ammo");
+        card->NameView = text("Name");
+        card->PowerView = text("Power");
+        card->PowerMaxView = text("PowerMax");
+    }
+    EXPECT_EQ(card->NameView->text, "FAMAS");
+    EXPECT_EQ(card->PowerView->text, "战力 " + std::to_string(data.GetPower()));
+    EXPECT_EQ(card->PowerMaxView->text, std::to_string(data.GetMaxPower()));
+    EXPECT_EQ(card->DamageView->ValueView->text, "26");
+    EXPECT_EQ(card->FireRateView->ValueView->text, "650");
+    EXPECT_EQ(card->AccuracyView->ValueView->text, "0.7");
+    EXPECT_EQ(card->AmmoView->ValueView->text, "0");
 }
