@@ -72,6 +72,7 @@ bool MenuAutoplay::TapPoint(Transform* control, Vector2& point) {
 void MenuAutoplay::Reset() {
     if (_down) Input::SimulatePointerUp(kFinger, _at);
     _down = false;
+    _base.Reset();
     if (_stage != Stage::Done) Next(Stage::Settle);
 }
 
@@ -89,6 +90,10 @@ void MenuAutoplay::Step() {
     if (_down) {
         Input::SimulatePointerUp(kFinger, _at);
         _down = false;
+        return;
+    }
+    if (_stage == Stage::VisitBase) {
+        if (!_base.Step()) Next(Stage::OpenMap);
         return;
     }
     ++_frames;
@@ -198,7 +203,7 @@ void MenuAutoplay::Step() {
             if (Transform* slot = Find("EquipmentTab", "MainSlot")) {
                 Say("equipment: main slot " + TextOf(slot->Find("Filled/Name")) + " (" + TextOf(slot->Find("Filled/Power")) +
                     "), health " + TextAt("EquipmentTab", "HealthView") + ", armour " + TextAt("EquipmentTab", "ArmorView"));
-                Next(Stage::OpenMap);
+                Next(Stage::VisitBase);
             } else {
                 Tap(Find("TabBar", "EquipmentTabButton"), "tapping the equipment tab");
                 _frames = 0;
@@ -248,6 +253,7 @@ void MenuAutoplay::Step() {
                 if (Tap(play, "starting the mission")) Next(Stage::Done);
             }
             break;
+        case Stage::VisitBase:
         case Stage::Done:
             break;
     }

@@ -5,6 +5,7 @@
 // the menu is the scene.
 #include <string>
 
+#include "app/BaseAutoplay.h"
 #include "platform/core/Math.h"
 
 class Transform;
@@ -22,7 +23,7 @@ public:
 
 private:
     enum class Stage { Settle, OpenStore, Buy, ClosePreview, OpenUpgrade, PickParam, PayUpgrade, CloseUpgrade, Equip,
-                       OpenEquipment, OpenMap, OpenMission, Play, Done };
+                       OpenEquipment, VisitBase, OpenMap, OpenMission, Play, Done };
     bool Tap(Transform* control, const std::string& say);
     void Next(Stage s) {
         _stage = s;
@@ -35,4 +36,5 @@ private:
     std::string _gun;      // name shown on the bought gun's cell
     std::string _param;    // the upgraded parameter's row
     int _location = 0;     // the next location toggle to try
+    BaseAutoplay _base;    // the visit to the home base, between the equipment and the map
 };

@@ -5,6 +5,7 @@
 
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LoadScreenOverlay.h"
+#include "content/scenes/MainMenuBase.h"
 #include "content/templates/MenuCells.h"
 #include "content/templates/MenuWidgets.h"
 #include "frame/Entity.h"
@@ -492,7 +493,6 @@ void BuildMainMenu() {
     UIScreenView* mapView = Screen("MapScreen", playScreens->transform());
     UIScreenView* baseView = Screen("BaseScreen", playScreens->transform());
     playController->ActiveView = mapView;
-    Label("Base", baseView->transform(), {0.5f, 0.5f}, {0, 0}, "基地", 56, {600, 80});
     play->MapScreen = mapView;
     play->BaseScreen = baseView;
     LevelsMapScreen* map = BuildMap(mapView);
@@ -539,6 +539,15 @@ void BuildMainMenu() {
     entity->ID = "MainMenu.BaseScreen";
     entity->SaveTransform = false;
     entity->SaveActive = false;
+
+    // The home base behind the base screen.
+    MenuBaseParts base;
+    base.BaseView = baseView;
+    base.Canvas = c;
+    base.Background = c->Find("Background")->gameObject();
+    base.Popups = popups->transform();
+    base.BlueprintCounter = c->Find("TopBar/Blueprint")->gameObject()->GetComponent<RectTransform>();
+    BuildMenuBase(base);
 }
 const SceneRecipeRegistration s_mainMenu("MainMenu", &BuildMainMenu);
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "frame/SceneSaveManager.h"
+#include "meta/base/MetaBaseModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -100,7 +101,13 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     EXPECT_EQ(locationMoney, 1000) << out;
     EXPECT_EQ(locationGold, 10) << out;
     EXPECT_EQ(PreferenceStore::GetInt("Location_IsComplete_Location_1", 0), 1);
-    const int moneyLeft = 500 + money + locationMoney - gunPrice - upgradePrice;  // 500 and 10: the starting purse
+    // The base: the research room built for its price, then collected.
+    const int roomPrice = Paid(out, std::regex(R"(building the research room: 研究室 (\d+) Money)"));
+    EXPECT_EQ(roomPrice, 300) << out;
+    for (const char* step : {"base: open", "research room built", "collecting the research room"})
+        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
+    EXPECT_LT(out.find("research room built"), out.find("map: Location_1")) << out;
+    const int moneyLeft = 500 + money + locationMoney - gunPrice - upgradePrice - roomPrice;  // 500 and 10: the starting purse
     EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 0), moneyLeft);
     EXPECT_EQ(PreferenceStore::GetInt("currency_Gold", 0), 10 + gold + locationGold);
     EXPECT_GE(money, 100 + 150 + 200);
@@ -127,6 +134,9 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     Engine::RunFrames(30);
     EXPECT_EQ(TextAt("MainSlot", "Filled/Name"), "MP5");
     EXPECT_EQ(TextAt("MainSlot", "Filled/Power"), "战力 1110");
+    // The research room is still built.
+    for (SceneObject* o : AllSceneObjects())
+        if (o->name == "ResearchModule") EXPECT_TRUE(o->GetComponent<MetaBaseModule>()->IsUnlocked());
     // The scene save record of the menu was applied on this visit.
     ASSERT_TRUE(SceneSaveManager::Instance);
     EXPECT_FALSE(SceneSaveManager::Instance->LevelIsFirstLoaded());
