@@ -4,6 +4,8 @@
 #include "content/templates/PrimitiveVisuals.h"
 #include "frame/Entity.h"
 #include "frame/GameStateEnablers.h"
+#include "frame/console/DebugConsole.h"
+#include "frame/console/DevelopmentBuild.h"
 #include "frame/currency/FlyCurrencyController.h"
 #include "frame/ui/ButtonValueIcon.h"
 #include "frame/ui/DialogPopup.h"
@@ -23,6 +25,8 @@
 #include "meta/base/PopulationRaySelector.h"
 #include "meta/base/ResearchPoint.h"
 #include "meta/base/ResearchRoom.h"
+#include "meta/menu/PlayScreen.h"
+#include "meta/offers/SpecialOfferDialog.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -252,8 +256,10 @@ const ObjectTemplate* s_tankPopup = TemplateRegistry::Register("GoldTankBuyPopup
         dialog->Buttons.push_back(b);
     }
     Button* close = TextButton("CloseButton", panel->transform(), {1, 1}, {-50, -50}, {80, 80}, "X", kGrey, 36);
-    Ref<DialogPopup> d = dialog;
-    close->onClick.AddListener(dialog, [d] { if (d) d->Reply(-1); });
+    auto* offer = root->gameObject()->AddComponent<SpecialOfferDialog>();
+    offer->OwnerPopup = dialog;
+    Ref<SpecialOfferDialog> o = offer;
+    close->onClick.AddListener(dialog, [o] { if (o) o->SendCancel(); });
     dialog->PopupView = view;
     return root->gameObject();
 });
@@ -283,9 +289,25 @@ void BakeBaseNavigation() {
     });
 }
 
+// Developer commands: open the base screen, and zoom its camera (screenshots, checks by hand).
+void RegisterBaseCommands() {
+    if (!DevelopmentBuild::IsOn || DebugConsole::Has("base.show")) return;
+    DebugConsole::Register({"base.show", "Show the home base", {}, [](const DebugConsole::Arguments&) {
+                                for (PlayScreen* play : FindObjectsOfType<PlayScreen>()) {
+                                    play->ShowTab();
+                                    play->ShowBase();
+                                }
+                            }});
+    DebugConsole::Register({"base.zoom", "Set the base camera's zoom", {{"zoom", DebugConsole::ParameterType::Int}},
+                            [](const DebugConsole::Arguments& a) {
+                                for (IsoCameraMover* m : FindObjectsOfType<IsoCameraMover>()) m->SetZoom(static_cast<float>(a.Int(0)));
+                            }});
+}
+
 }  // namespace
 
 void BuildMenuBase(const MenuBaseParts& parts) {
+    RegisterBaseCommands();
     Transform* hud = parts.BaseView->transform();
     SceneObject* baseRoot = SceneObject::Create("Base");
     baseRoot->AddComponent<MetaBase::MetaBaseController>();
@@ -396,7 +418,7 @@ void BuildMenuBase(const MenuBaseParts& parts) {
 
     // The camera: shown with the base screen only.
     SceneObject* rig = SceneObject::Create("BaseCameraRig");
-    rig->transform()->SetPosition({3, 45, -37.76f});
+    rig->transform()->SetPosition({4, 38, -31.9f});
     SceneObject* pivot = SceneObject::Create("Pivot", rig->transform());
     pivot->transform()->SetLocalEulerAngles({50, 0, 0});
     SceneObject* cameraObject = SceneObject::Create("BaseCamera", pivot->transform());

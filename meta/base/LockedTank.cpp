@@ -72,8 +72,15 @@ void LockedTank::Buy() {
 }
 
 void LockedTank::Purchase(int button) {
+    // The offer dialog of the popup answers (with its confirmation); a bare dialog popup answers itself.
     DialogPopup* popup = _activePopup.Get();
-    auto answer = [popup](int result) { if (popup) popup->Reply(result); };
+    SpecialOfferDialog* dialog = SpecialOfferDialog::Of(popup);
+    auto answer = [popup, dialog](int result) {
+        if (dialog)
+            dialog->SendResponse(result > 0 ? SpecialOfferDialog::ResponseTypes::Success : SpecialOfferDialog::ResponseTypes::Cancel);
+        else if (popup)
+            popup->Reply(result);
+    };
     CurrencyManager* wallet = Wallet();
     const std::string key = PurchaseActivator ? PurchaseActivator->Key : std::string();
     if (button < 0 || button >= static_cast<int>(Prices.size()) || button > 1 || !wallet || key.empty()) {

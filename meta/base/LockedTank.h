@@ -7,6 +7,7 @@
 #include "frame/currency/PriceItem.h"
 #include "frame/ui/DialogPopup.h"
 #include "meta/base/TimeItem.h"
+#include "meta/offers/SpecialOfferDialog.h"
 #include "platform/render/Rendering.h"
 
 class LockedTank : public SceneComponent {
@@ -29,6 +30,7 @@ public:
     // The buy popup's answer for a button; also what its buttons call.
     void Purchase(int button);
     DialogPopup* ActivePopup() const { return _activePopup.Get(); }
+    SpecialOfferDialog* ActiveDialog() const { return SpecialOfferDialog::Of(_activePopup.Get()); }
 
     void Start() override;
 

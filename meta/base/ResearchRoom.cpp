@@ -4,6 +4,7 @@
 
 #include "frame/currency/CurrencyManager.h"
 #include "frame/player/UserData.h"
+#include "levels/tutorials/TutorialsHandler.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 
@@ -62,5 +63,5 @@ void ResearchRoom::GetBlueprints() {
         return;
     }
     Log::Info("Blueprints Max", gameObject());
-    if (MaximumBlueprintsPopup) MaximumBlueprintsPopup->Show();
+    if (MaximumBlueprintsPopup && !TutorialsHandler::IsActive()) MaximumBlueprintsPopup->Show();
 }
