@@ -135,8 +135,13 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     EXPECT_EQ(TextAt("MainSlot", "Filled/Name"), "MP5");
     EXPECT_EQ(TextAt("MainSlot", "Filled/Power"), "战力 1110");
     // The research room is still built.
-    for (SceneObject* o : AllSceneObjects())
-        if (o->name == "ResearchModule") EXPECT_TRUE(o->GetComponent<MetaBaseModule>()->IsUnlocked());
+    int modules = 0;
+    for (SceneObject* o : AllSceneObjects()) {
+        if (o->name != "ResearchModule") continue;
+        ++modules;
+        EXPECT_TRUE(o->GetComponent<MetaBaseModule>()->IsUnlocked());
+    }
+    EXPECT_EQ(modules, 1);
     // The scene save record of the menu was applied on this visit.
     ASSERT_TRUE(SceneSaveManager::Instance);
     EXPECT_FALSE(SceneSaveManager::Instance->LevelIsFirstLoaded());
