@@ -10,7 +10,8 @@
 namespace {
 constexpr int kFinger = 4;
 constexpr int kSettleFrames = 30;
-constexpr int kGiveUpFrames = 600;
+constexpr int kGiveUpFrames = 1800;
+constexpr int kWaitForBlueprintsFrames = 1500;
 
 void Say(const std::string& line) {
     std::printf("Autoplay: %s\n", line.c_str());
@@ -114,6 +115,8 @@ bool BaseAutoplay::Step() {
         case Stage::Collect: {
             Transform* claim = Find("ResearchPanel", "ClaimButton");
             if (!claim) break;
+            // The room pays for network time: give it a while for its first blueprints (none come offline).
+            if (Number(TextOf(Find("ResearchPanel", "Count"))) <= 0 && _frames < kWaitForBlueprintsFrames) break;
             _blueprintsBefore = Counter("Blueprint");
             std::string line = "collecting the research room: " + TextOf(Find("ResearchPanel", "Count")) + " blueprints";
             if (Find("ResearchPanel", "NoNetwork")) line += " (no network time)";
