@@ -5,6 +5,7 @@
 #include "meta/base/DialogPoint.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/Time.h"
 
 using BasePopulation::DialogPoint;
 
@@ -57,9 +58,12 @@ Routine DialogsController::ScheduleIE() {
         // An open point switched off in the middle of its dialog never ends it: forget it then.
         auto open = [this] {
             DialogPoint* p = _activeDialog.Get();
-            return p && p->isActiveAndEnabled();
+            if (!p || !p->isActiveAndEnabled()) return false;
+            return p->TakeCount() > 0 || Time::time() - _openedAt < OpenTimeout;
         };
         co_await Wait::While(open);
+        if (DialogPoint* p = _activeDialog.Get())
+            if (p->TakeCount() == 0 && !p->IsUsing()) p->Active = false;  // nobody came
         if (_activeDialog.IsSet()) OnDialogEnd();
         co_await Wait::Seconds(static_cast<float>(TimeToNextDialog));
         DialogPoint* point = nullptr;
@@ -68,6 +72,7 @@ Routine DialogsController::ScheduleIE() {
             Ref<DialogsController> self = this;
             _endToken = point->DialogEndEvent.AddListener(this, [self] { if (self) self->OnDialogEnd(); });
             point->Active = true;
+            _openedAt = Time::time();
             Log::Info("Dialog opened: " + point->gameObject()->name, gameObject());
         }
         co_await Wait::NextFrame();

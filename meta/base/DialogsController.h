@@ -16,6 +16,8 @@ public:
     static inline Ref<DialogsController> Instance;
     static inline std::vector<Ref<BasePopulation::DialogPoint>> AllDialogsPoints;
     int TimeToNextDialog = 10;
+    // An opened point that nobody has come to take is closed after this long, so the scheduler goes on.
+    float OpenTimeout = 30;
 
     // The scheduler, found in the scene when none is set.
     static DialogsController* GetInstance();
@@ -33,4 +35,5 @@ private:
     std::vector<Ref<BasePopulation::DialogPoint>> _dialogsPoints;
     Ref<BasePopulation::DialogPoint> _activeDialog;
     ListenerToken _endToken = 0;
+    float _openedAt = 0;
 };

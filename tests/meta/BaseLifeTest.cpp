@@ -62,6 +62,12 @@ TEST_F(BaseLifeTest, TheSchedulerOpensAPointAndForgetsOneSwitchedOffMidDialog) {
     EXPECT_EQ(dialogs->ActiveDialog(), nullptr);
     point->gameObject()->SetActive(true);
     ASSERT_TRUE(Engine::RunUntil([&] { return point->Active; }, 11 * 60));
+    // Nobody comes to take it: it closes after the time-out, and opens again after the pause.
+    Engine::RunFrames(29 * 60);
+    EXPECT_TRUE(point->Active);
+    ASSERT_TRUE(Engine::RunUntil([&] { return !point->Active; }, 2 * 60));
+    EXPECT_EQ(dialogs->ActiveDialog(), nullptr);
+    ASSERT_TRUE(Engine::RunUntil([&] { return point->Active; }, 11 * 60));
 }
 
 TEST_F(BaseLifeTest, TheDogWalksStraightAndANewGoToReplacesTheTargetSilently) {

@@ -110,6 +110,7 @@ TEST_F(TimeItemTest, ItAsksTheTimeServerOnlyWhileConnectedAndNotFull) {
     // A daytime server on loopback stands in for the public one; answers come back through the dispatcher.
     const std::string reply = "\n60310 24-01-01 00:00:00 00 0 0 123.4 UTC(NIST) *\n";
     Net::LoopbackServer server(Net::LoopbackServer::Kind::Tcp, std::vector<uint8_t>(reply.begin(), reply.end()));
+    NetworkTime::Stop();  // requests queued by earlier scenes are dropped
     NetworkTimeSettings settings;
     settings.Server = "127.0.0.1";
     settings.Port = server.Port();
