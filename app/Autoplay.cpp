@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 #include "app/AutoplayMission3.h"
+#include "app/AutoplayScripted.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,7 @@ Autoplay::Autoplay() {
         for (auto& level : mission->Levels)
             if (level) _firstMissionScenes.push_back(level->SceneName);
     _otherMissionScenes = AutoplayMission3::LevelScenes();
+    for (const std::string& scene : AutoplayScripted::LevelScenes()) _otherMissionScenes.push_back(scene);
     _sceneToken = SceneManager::sceneLoaded().AddListener([this](Scene* s) { OnSceneLoaded(s); });
     // What the level announces (a kill counter, the end banners) is what the player hears of it.
     Listen(LevelAssets::KillEvent, &Autoplay::OnKill);
@@ -323,7 +325,13 @@ void Autoplay::Step() {
     if (VisibleControl(N::LevelUpView, N::Ok)) {
         ReleaseFire();
         std::string level = TextOf(VisibleControl(N::LevelUpView, "Level"));
-        if (TapControl(N::LevelUpView, N::Ok, nullptr)) Say("level up to " + level + ": tapping OK");
+        std::string reward;
+        if (Transform* list = VisibleControl(N::LevelUpView, "Rewards"))
+            for (Transform* cell : list->children())
+                if (cell->gameObject()->activeInHierarchy())
+                    reward += " " + TextOf(cell->Find("Name")) + " " + TextOf(cell->Find("Count"));
+        if (TapControl(N::LevelUpView, N::Ok, nullptr))
+            Say("level up to " + level + (reward.empty() ? std::string() : ", reward" + reward) + ": tapping OK");
         return;
     }
     if (VisibleControl(N::WinView, N::Claim)) {
@@ -342,6 +350,12 @@ void Autoplay::Step() {
         return;
     }
     if (VisibleControl(N::WinView, "Level") || VisibleControl(N::FailView, "Title")) {
+        ReleaseFire();
+        return;
+    }
+    if (AutoplayScripted::Step([this](const char* root, const char* control, const char* what) {
+            return TapControl(root, control, what);
+        })) {
         ReleaseFire();
         return;
     }

@@ -11,7 +11,7 @@
 #include "frame/ui/DialogPopup.h"
 #include "meta/base/DialogPoint.h"
 #include "meta/base/DialogsController.h"
-#include "meta/base/DogBot.h"
+#include "levels/cutpoints/DogBot.h"
 #include "meta/base/GuitarPoint.h"
 #include "meta/base/IsoCameraMover.h"
 #include "meta/base/LockedObject.h"

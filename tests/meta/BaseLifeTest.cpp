@@ -5,7 +5,7 @@
 
 #include "meta/base/DialogPoint.h"
 #include "meta/base/DialogsController.h"
-#include "meta/base/DogBot.h"
+#include "levels/cutpoints/DogBot.h"
 #include "meta/base/IsoCameraMover.h"
 #include "meta/base/PopulationRaySelector.h"
 #include "platform/core/Engine.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The base's dog, walked in straight lines to given points by a scripted scene.
+// A dog walked in a straight line to a given point by a scripted scene; it says when it has arrived.
 #include "platform/animation/Animation.h"
+#include "platform/core/Events.h"
 #include "platform/core/Routine.h"
 
 class DogBot : public SceneComponent {
@@ -11,8 +12,6 @@ public:
 
     bool IsMoving() const { return _isMoving; }
     void GoTo(Transform* point);
-
-    void Update() override;
 
 private:
     Routine MoveIE();
