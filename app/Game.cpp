@@ -45,7 +45,8 @@ int RunGame(const GameOptions& options) {
             std::fprintf(stderr, "--console-script: %s.\n", error.c_str());
             return 2;
         }
-        headless = true;  // a script drives a headless run
+        // A script drives a headless run, unless a screenshot of what it sets up is wanted.
+        if (options.screenshot.empty()) headless = true;
     }
     if (!headless && !HasDisplay()) {
         std::printf("No display found: running headless.\n");
@@ -123,7 +124,7 @@ int RunGame(const GameOptions& options) {
     bool shotWritten = true;
     int framesRun = 0;
     if (!headless) {
-        shotWritten = GameWindow::Run(frames, options.screenshot, autoplay.get());
+        shotWritten = GameWindow::Run(frames, options.screenshot, autoplay.get(), script.get());
         GameWindow::Close();
     } else {
         if (!options.screenshot.empty()) {

@@ -1,5 +1,7 @@
 #include "app/GameWindow.h"
 
+#include "frame/console/ConsoleScript.h"
+
 #include <cstdio>
 
 #include "app/Autoplay.h"
@@ -26,11 +28,12 @@ bool GameWindow::Open(int width, int height) {
     return true;
 }
 
-bool GameWindow::Run(int frames, const std::string& screenshot, Autoplay* autoplay) {
+bool GameWindow::Run(int frames, const std::string& screenshot, Autoplay* autoplay, ConsoleScript* script) {
     const int shotFrame = screenshot.empty() ? -1 : (frames > 0 ? frames : 1);
     for (int frame = 1; frames < 0 || frame <= frames; ++frame) {
         if (!Window::PumpEvents()) break;
         if (autoplay) autoplay->Step();
+        if (script) script->Step();
         Engine::Step();
         if (frame == shotFrame) return Window::SaveScreenshot(screenshot);
         Window::Present();

@@ -4,6 +4,7 @@
 #include <string>
 
 class Autoplay;
+class ConsoleScript;
 
 class GameWindow {
 public:
@@ -15,7 +16,8 @@ public:
     // Pump, autoplay, one engine frame, present; until the window closes, the engine is asked to quit, or
     // `frames` frames ran (-1: no limit). With a screenshot path, frame `frames` (or the first frame when
     // there is no limit) is written as a PNG and the run ends there. False when that file was not written.
-    static bool Run(int frames, const std::string& screenshot, Autoplay* autoplay);
+    // A console script, when given, is stepped before every frame like the autoplay.
+    static bool Run(int frames, const std::string& screenshot, Autoplay* autoplay, ConsoleScript* script = nullptr);
     static void Close();
     // A message on screen instead of the game, until the window is closed (or for frames frames when
     // frames >= 0). Opens the window when it is not open.

@@ -73,6 +73,7 @@ bool MenuAutoplay::TapPoint(Transform* control, Vector2& point) {
 void MenuAutoplay::Reset() {
     if (_down) Input::SimulatePointerUp(kFinger, _at);
     _down = false;
+    _base.Reset();
     if (_stage != Stage::Done) Next(Stage::Settle);
 }
 
@@ -90,6 +91,10 @@ void MenuAutoplay::Step() {
     if (_down) {
         Input::SimulatePointerUp(kFinger, _at);
         _down = false;
+        return;
+    }
+    if (_stage == Stage::VisitBase) {
+        if (!_base.Step()) Next(Stage::OpenMap);
         return;
     }
     ++_frames;
@@ -257,6 +262,7 @@ void MenuAutoplay::Step() {
                 if (Tap(play, "starting the mission")) Next(Stage::Done);
             }
             break;
+        case Stage::VisitBase:
         case Stage::Done:
             break;
     }

@@ -5,6 +5,7 @@
 // every frame while the menu is the scene.
 #include <string>
 
+#include "app/BaseAutoplay.h"
 #include "platform/core/Math.h"
 
 class Transform;
@@ -22,7 +23,7 @@ public:
 
 private:
     enum class Stage { Settle, OpenStore, Buy, ClosePreview, OpenUpgrade, PickParam, PayUpgrade, CloseUpgrade, Equip,
-                       OpenEquipment, ClaimAchievement, OpenMap, OpenMission, Play, Done };
+                       OpenEquipment, ClaimAchievement, VisitBase, OpenMap, OpenMission, Play, Done };
     bool Tap(Transform* control, const std::string& say);
     // The achievements tab: lists the rows and claims the first open one (MenuAutoplayAchievements.cpp).
     void ClaimAchievementStep();
@@ -38,4 +39,5 @@ private:
     std::string _param;    // the upgraded parameter's row
     int _location = 0;     // the next location toggle to try
     std::string _claimed;  // the claimed achievement's row text
+    BaseAutoplay _base;    // the visit to the home base, between the equipment and the map
 };

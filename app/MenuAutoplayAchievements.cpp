@@ -48,7 +48,7 @@ void MenuAutoplay::ClaimAchievementStep() {
                     ", Gold " + TextOf(Find("TopBar", "Gold")));
                 break;
             }
-        Next(Stage::OpenMap);
+        Next(Stage::VisitBase);
         return;
     }
     for (Transform* row : list->children())
@@ -67,5 +67,5 @@ void MenuAutoplay::ClaimAchievementStep() {
         return;
     }
     Say("no achievement to claim");
-    Next(Stage::OpenMap);
+    Next(Stage::VisitBase);
 }

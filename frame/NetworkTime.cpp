@@ -203,7 +203,12 @@ void NetworkTime::Run() {
 
 void NetworkTime::Stop() {
     auto& s = S();
-    if (!s.running) return;
+    if (!s.running) {
+        // Requests made while no worker ran are dropped too: a later Run must not answer callers long gone.
+        std::lock_guard lock(s.mutex);
+        s.requests.clear();
+        return;
+    }
     s.stop = true;
     s.cancel.Trigger();
     s.wake.notify_all();

@@ -6,6 +6,7 @@
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LoadScreenOverlay.h"
 #include "content/scenes/MainMenuAchievements.h"
+#include "content/scenes/MainMenuBase.h"
 #include "content/scenes/MainMenuOffers.h"
 #include "content/scenes/MainMenuPreview.h"
 #include "content/templates/MenuCells.h"
@@ -500,7 +501,6 @@ void BuildMainMenu() {
     UIScreenView* mapView = Screen("MapScreen", playScreens->transform());
     UIScreenView* baseView = Screen("BaseScreen", playScreens->transform());
     playController->ActiveView = mapView;
-    Label("Base", baseView->transform(), {0.5f, 0.5f}, {0, 0}, "基地", 56, {600, 80});
     play->MapScreen = mapView;
     play->BaseScreen = baseView;
     LevelsMapScreen* map = BuildMap(mapView);
@@ -548,6 +548,15 @@ void BuildMainMenu() {
     entity->ID = "MainMenu.BaseScreen";
     entity->SaveTransform = false;
     entity->SaveActive = false;
+
+    // The home base behind the base screen.
+    MenuBaseParts base;
+    base.BaseView = baseView;
+    base.Canvas = c;
+    base.Background = c->Find("Background")->gameObject();
+    base.Popups = popups->transform();
+    base.BlueprintCounter = c->Find("TopBar/Blueprint")->gameObject()->GetComponent<RectTransform>();
+    BuildMenuBase(base);
 }
 const SceneRecipeRegistration s_mainMenu("MainMenu", &BuildMainMenu);
 }  // namespace

@@ -3,11 +3,22 @@
 // on the same folder.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <ctime>
 #include <regex>
+#include <thread>
 #include <sstream>
 
 #include "app/Game.h"
+#include "frame/NetworkTime.h"
 #include "frame/SceneSaveManager.h"
+#include "meta/base/MetaBaseModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -41,6 +52,51 @@ int Paid(const std::string& out, const std::regex& line) {
 }
 }  // namespace
 
+namespace {
+// A daytime server on loopback whose clock moves a minute on at every answer, so the research room earns
+// two blueprints per answer.
+class MovingDaytimeServer {
+public:
+    MovingDaytimeServer() {
+        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(_fd, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&a), &len);
+        _port = ntohs(a.sin_port);
+        _thread = std::thread([this] {
+            for (int64_t t = 1704067200; !_stop; t += 60) {
+                const int c = ::accept(_fd, nullptr, nullptr);
+                if (c < 0) break;
+                const std::time_t now = static_cast<std::time_t>(t);
+                std::tm utc{};
+                gmtime_r(&now, &utc);
+                char line[96];
+                std::strftime(line, sizeof line, "\n60310 %y-%m-%d %H:%M:%S 00 0 0 123.4 UTC(NIST) *\n", &utc);
+                ::send(c, line, std::strlen(line), MSG_NOSIGNAL);
+                ::close(c);
+            }
+        });
+    }
+    ~MovingDaytimeServer() {
+        _stop = true;
+        ::shutdown(_fd, SHUT_RDWR);
+        ::close(_fd);
+        _thread.join();
+    }
+    int Port() const { return _port; }
+
+private:
+    int _fd = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
+};
+}  // namespace
+
 TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsTheSameState) {
     Log::SetConsoleEnabled(false);
     TempFolder data;
@@ -49,8 +105,16 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     options.autoplay = true;
     options.frames = 60000;
     options.dataDir = data.Path().string();
+    // Network time from loopback: the research room has something to pay when the autoplay collects it.
+    MovingDaytimeServer timeServer;
+    NetworkTimeSettings time;
+    time.Server = "127.0.0.1";
+    time.Port = timeServer.Port();
+    time.ObsolescenceSeconds = 0;
+    NetworkTime::Configure(time);
     testing::internal::CaptureStdout();
     const int code = RunGame(options);
+    NetworkTime::Configure({});
     const std::string out = testing::internal::GetCapturedStdout();
     Os::SetDataFolder({});
     ASSERT_EQ(code, 0);
@@ -107,6 +171,15 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     EXPECT_EQ(locationMoney, 1000) << out;
     EXPECT_EQ(locationGold, 10) << out;
     EXPECT_EQ(PreferenceStore::GetInt("Location_IsComplete_Location_1", 0), 1);
+    // The base: the research room built for its price, then collected.
+    const int roomPrice = Paid(out, std::regex(R"(building the research room: 研究室 (\d+) Money)"));
+    EXPECT_EQ(roomPrice, 300) << out;
+    for (const char* step : {"base: open", "research room built", "collecting the research room"})
+        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
+    EXPECT_LT(out.find("research room built"), out.find("map: Location_1")) << out;
+    const int blueprints = Paid(out, std::regex(R"(collecting the research room: (\d+)/20 blueprints)"));
+    EXPECT_GE(blueprints, 2) << out;
+    EXPECT_EQ(PreferenceStore::GetInt("currency_Blueprint", 0), blueprints);
     // The achievements: the purchase and the completed location opened theirs; the autoplay claimed the
     // first one open (the purchase), and the store holds the claim with what it paid.
     EXPECT_EQ(PreferenceStore::GetInt("AchievementsStat_BuyItems", 0), 1);
@@ -117,7 +190,7 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     EXPECT_FALSE(PreferenceStore::HasKey("AchievementsReward_COMPLETE_Location_1"));
     const int achievementMoney = Paid(out, std::regex(R"(achievement reward: Money (\d+))"));
     EXPECT_EQ(achievementMoney, 300) << out;
-    const int moneyLeft = 500 + money + locationMoney + achievementMoney - gunPrice - upgradePrice;  // 500 and 10: the starting purse
+    const int moneyLeft = 500 + money + locationMoney + achievementMoney - gunPrice - upgradePrice - roomPrice;  // 500 and 10: the starting purse
     EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 0), moneyLeft);
     EXPECT_EQ(PreferenceStore::GetInt("currency_Gold", 0), 10 + gold + locationGold);
     EXPECT_GE(money, 100 + 150 + 200);
@@ -144,6 +217,14 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     Engine::RunFrames(30);
     EXPECT_EQ(TextAt("MainSlot", "Filled/Name"), "MP5");
     EXPECT_EQ(TextAt("MainSlot", "Filled/Power"), "战力 1110");
+    // The research room is still built.
+    int modules = 0;
+    for (SceneObject* o : AllSceneObjects()) {
+        if (o->name != "ResearchModule") continue;
+        ++modules;
+        EXPECT_TRUE(o->GetComponent<MetaBaseModule>()->IsUnlocked());
+    }
+    EXPECT_EQ(modules, 1);
     // The scene save record of the menu was applied on this visit.
     ASSERT_TRUE(SceneSaveManager::Instance);
     EXPECT_FALSE(SceneSaveManager::Instance->LevelIsFirstLoaded());

@@ -1,0 +1,121 @@
+// The base in the menu scene: locked below its mission counter, opened once; shown behind the base screen
+// with its camera; its inhabitants walk and meet; a tap on one makes the camera follow it.
+#include <gtest/gtest.h>
+
+#include "levels/MissionSO.h"
+#include "meta/base/DialogPoint.h"
+#include "meta/base/DialogsController.h"
+#include "meta/base/IsoCameraMover.h"
+#include "meta/base/MetaBaseController.h"
+#include "meta/base/NavMeshUnit.h"
+#include "meta/menu/PlayScreen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/navigation/Navigation.h"
+#include "platform/render/Rendering.h"
+#include "platform/ui/Input.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class BaseMenuTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Screen::SetSize(1280, 720);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Resources::UnloadAll();
+    }
+    static SceneObject* Named(const std::string& name) {
+        for (SceneObject* o : AllSceneObjects())
+            if (o->name == name) return o;
+        return nullptr;
+    }
+    void LoadMenu() {
+        SceneManager::LoadScene("MainMenu");
+        Engine::RunFrames(30);
+    }
+    void ShowBase() {
+        PlayScreen* play = FindObjectOfType<PlayScreen>();
+        ASSERT_NE(play, nullptr);
+        play->ShowTab();
+        play->ShowBase();
+        Engine::RunFrames(30);
+    }
+};
+
+TEST_F(BaseMenuTest, TheBaseIsLockedBelowTheFirstMissionsWinsAndOpensOnce) {
+    LoadMenu();
+    ShowBase();
+    EXPECT_TRUE(Named("BaseLocked")->activeInHierarchy());
+    EXPECT_FALSE(MetaBase::MetaBaseController::BaseUnlocked());
+
+    Resources::Load<MissionSO>("Missions/Mission_1")->LevelCounter(4);
+    LoadMenu();
+    EXPECT_TRUE(MetaBase::MetaBaseController::BaseUnlocked());
+    ShowBase();
+    EXPECT_FALSE(Named("BaseLocked")->activeInHierarchy());
+}
+
+TEST_F(BaseMenuTest, TheBaseShowsBehindItsScreenWithItsCameraAndItsPeopleLive) {
+    Resources::Load<MissionSO>("Missions/Mission_1")->LevelCounter(4);
+    LoadMenu();
+    EXPECT_EQ(Camera::main(), nullptr);  // the map hides the base and its camera
+    EXPECT_TRUE(Named("Background")->activeInHierarchy());
+    ASSERT_TRUE(NavMesh::HasMesh());
+    ShowBase();
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_FALSE(Named("Background")->activeInHierarchy());
+
+    // Everyone finds a point and walks; the deck beyond the ditch is reached over the planks.
+    std::vector<BasePopulation::NavMeshUnit*> units = FindObjectsOfType<BasePopulation::NavMeshUnit>();
+    ASSERT_EQ(units.size(), 3u);
+    ASSERT_TRUE(Engine::RunUntil([&] {
+        for (auto* u : units)
+            if (!u->TargetPoint) return false;
+        return true;
+    }, 10 * 60));
+    bool crossed = false;
+    int talks = 0;
+    for (BasePopulation::DialogPoint* d : FindObjectsOfType<BasePopulation::DialogPoint>())
+        d->DialogEndEvent.AddListener([&] { ++talks; });
+    for (int i = 0; i < 240 * 60 && !(crossed && talks > 0); ++i) {
+        Engine::Step();
+        for (auto* u : units) crossed = crossed || u->transform()->position().x > 19;
+    }
+    EXPECT_TRUE(crossed);
+    EXPECT_GT(talks, 0);
+
+    // A tap on an inhabitant: the camera follows it.
+    IsoCameraMover* mover = FindObjectOfType<IsoCameraMover>();
+    ASSERT_NE(mover, nullptr);
+    mover->SetZoom(30);
+    Engine::RunFrames(2);
+    BasePopulation::NavMeshUnit* unit = nullptr;
+    Vector2 at;
+    for (auto* u : units) {
+        const Vector3 s = Camera::main()->WorldToScreenPoint(u->transform()->position() + Vector3{0, 0.9f, 0});
+        if (s.z > 0 && s.x > 400 && s.x < 880 && s.y > 200 && s.y < 520) {
+            unit = u;
+            at = {s.x, s.y};
+            break;
+        }
+    }
+    if (!unit) {
+        mover->MoveToPoint(units[0]->transform()->position());
+        Engine::RunFrames(2);
+        unit = units[0];
+        const Vector3 s = Camera::main()->WorldToScreenPoint(unit->transform()->position() + Vector3{0, 0.9f, 0});
+        at = {s.x, s.y};
+    }
+    Input::SimulatePointerDown(1, at);
+    Engine::Step();
+    Input::SimulatePointerUp(1, at);
+    Engine::Step();
+    EXPECT_EQ(mover->FollowTarget(), unit->transform());
+}
+
+}  // namespace
