@@ -12,6 +12,7 @@
 #include "frame/player/UserData.h"
 #include "frame/ui/DialogPopup.h"
 #include "levels/LevelManager.h"
+#include "levels/tutorials/TutorialsHandler.h"
 #include "meta/shop/ShopDatabase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -72,6 +73,14 @@ void ConsoleCommands::RegisterAll() {
             return;
         }
         SceneManager::LoadScene(scene, LoadSceneMode::Single);
+    });
+
+    // Hiding the step alone would leave the handler busy for good: it is freed too (the step is not
+    // remembered as done, so it runs again next time).
+    Add("tutorials.skipactive", "Skip Active Tutorial", {}, [](const Args&) {
+        if (!TutorialsHandler::IsActive()) return;
+        if (SceneObject* step = TutorialsHandler::ActiveTutorialObject()) step->SetActive(false);
+        TutorialsHandler::Complete();
     });
 
     Add("user.add_exp", "Add User Expirience", {{"exp", Int}}, [](const Args& a) {

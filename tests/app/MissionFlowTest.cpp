@@ -68,12 +68,18 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     int money = 0, gold = 0;
     std::regex kill(R"(reward paid: \d+ 击杀 (\d+))"), headshot(R"(reward paid: \d+ 爆头 (\d+))");
     std::regex level(R"(reward paid: Money (\d+))"), levelGold(R"(reward paid: 金 (\d+))");
+    std::regex levelUp(R"(level up to \d+, reward 金 (\d+))");
+    int levelUps = 0;
     std::istringstream lines(out);
     for (std::string l; std::getline(lines, l);) {
         std::smatch m;
         if (std::regex_search(l, m, kill) || std::regex_search(l, m, level)) money += std::stoi(m[1]);
         if (std::regex_search(l, m, headshot) || std::regex_search(l, m, levelGold)) gold += std::stoi(m[1]);
+        if (std::regex_search(l, m, levelUp)) gold += std::stoi(m[1]), ++levelUps;
     }
+    // Every level-up pays its reward, shown on the popup; the first mission brings at least one.
+    EXPECT_GE(levelUps, 1) << out;
+    EXPECT_EQ(Count(out, "Reward line without an item"), 0) << out;
 
     // In the menu: what the store charged, in the order a player taps.
     const int gunPrice = Paid(out, std::regex(R"(buying MP5 for (\d+) Money)"));

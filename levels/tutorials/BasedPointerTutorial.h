@@ -1,0 +1,22 @@
+#pragma once
+// A clickable pointer laid over the control the player must press: it follows the control's place and size
+// each frame. Pointer-driven menu steps derive from it: select a pointer, target a control, give the
+// pointer one click listener that performs the control's own action and moves on.
+#include "platform/core/Object.h"
+#include "platform/ui/Ui.h"
+
+class BasedPointerTutorial : public SceneComponent {
+public:
+    void SelectPointer(Button* pointer);
+    void SetPointerTarget(RectTransform* target);
+    void PlacePointer(RectTransform* target);
+
+    Button* SelectedPointer() const { return _selectedPointer.Get(); }
+    RectTransform* PointerTarget() const { return _pointerTarget.Get(); }
+
+    void Update() override;
+
+protected:
+    Ref<Button> _selectedPointer;
+    Ref<RectTransform> _pointerTarget;
+};

@@ -1,0 +1,47 @@
+#include "levels/tutorials/TutorialObject.h"
+
+#include "levels/tutorials/TutorialsHandler.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/store/Preferences.h"
+
+bool TutorialObject::IsCompleted() const { return UseKey && PreferenceStore::GetInt(GetTutorialKey(), 0) != 0; }
+
+bool TutorialObject::TryActivate() {
+    if (TutorialsHandler::IsActive()) return false;
+    if (IsCompleted()) {
+        if (Content) Content->SetActive(false);
+        return false;
+    }
+    if (InstantiateContent) {
+        if (ContentTemplate && ContentTemplate->IsValid())
+            _instance = Instantiate(*ContentTemplate, transform());
+        else
+            Log::Error(fmt::format("Tutorial step '{0}' has no content template to copy", ID), gameObject());
+    } else if (Content) {
+        Content->SetActive(true);
+    }
+    ActivateEvent.Invoke();
+    TutorialsHandler::Activate(gameObject());
+    return true;
+}
+
+void TutorialObject::Complete() {
+    SetAsComplete();
+    CompleteEvent.Invoke();
+    TutorialsHandler::Complete();
+}
+
+void TutorialObject::SetAsComplete() {
+    if (!UseKey) return;
+    PreferenceStore::SetInt(GetTutorialKey(), 1);
+    PreferenceStore::Flush();
+}
+
+void TutorialObject::DeleteKey() { PreferenceStore::DeleteKey(GetTutorialKey()); }
+
+void TutorialObject::OnEnable() {
+    if (ActiveOnEnable) TryActivate();
+}
+
+void TutorialObject::OnDestroy() { TutorialsHandler::OnStepDestroyed(gameObject()); }
