@@ -1,6 +1,6 @@
 // A developer range for the stand-alone gun and the image effects: a gunner fires bursts at a wall while
 // the crosshair on the screen spreads and settles, a figure dissolves above a rising fade line, and the
-// camera's night vision comes on after a moment.
+// camera's night vision comes on after a few seconds.
 #include <cmath>
 
 #include "characters/Humanoid.h"
@@ -23,7 +23,7 @@
 namespace PV = PrimitiveVisuals;
 
 namespace {
-// Drives the range: bursts on the gun, the fade line's climb, night vision after two seconds.
+// Drives the range: bursts on the gun, the fade line's climb, night vision after four seconds.
 class GunRangeDriver : public SceneComponent {
 public:
     Ref<Gun> Target;
@@ -36,7 +36,7 @@ public:
             g->ShootingInput = std::fmod(t, 1.4f) < 0.6f;
             if (g->BulletsCount < 5) g->Reload(g->BulletsMax);
         }
-        if (NightVisionImageEffect* v = Vision.Get()) v->SetActive(t > 2);
+        if (NightVisionImageEffect* v = Vision.Get()) v->SetActive(t > 4);
         if (DiffuseFadeController* f = Figure.Get()) {
             f->Height = 0.2f + std::fmod(t * 0.5f, 2.0f);
             f->UpdateMaterial();
@@ -128,7 +128,7 @@ void BuildGunRange() {
     root->SetSizeDelta({200, 200});
     auto* crosshair = root->gameObject()->AddComponent<DynamicCrosshair>();
     crosshair->Target = hub;
-    crosshair->Increasing = 0.12f;
+    crosshair->Increasing = 0.25f;
     crosshair->Attenutaion = 0.8f;
     crosshair->ChangeSpeed = 12;
     struct Arm {

@@ -113,8 +113,8 @@ void main() {
         float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
         c.rgb = mix(c.rgb, vec3(g), clamp(uPower, 0.0, 1.0));
     } else if (uMode == 2) {
-        // Amplified light: the luminance lifts the grey up to three times.
-        float g = clamp(dot(c.rgb, vec3(0.299, 0.587, 0.114)) * (1.0 + 2.0 * max(uParams.y, 0.0)), 0.0, 1.0);
+        // Amplified light: the luminance lifts the grey by its share.
+        float g = clamp(dot(c.rgb, vec3(0.299, 0.587, 0.114)) * (1.0 + max(uParams.y, 0.0)), 0.0, 1.0);
         float d = length(vUv - 0.5) * 2.0;
         float lens = uParams.x > 0.0 ? 1.0 - smoothstep(uParams.x * 0.8, uParams.x, d) : 1.0;
         c.rgb = mix(c.rgb, g * uTint.rgb * lens, clamp(uPower, 0.0, 1.0));
