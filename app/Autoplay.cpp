@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 #include "app/AutoplayMission3.h"
+#include "app/AutoplayScripted.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +77,8 @@ Autoplay::Autoplay() {
         for (auto& level : mission->Levels)
             if (level) _firstMissionScenes.push_back(level->SceneName);
     _otherMissionScenes = AutoplayMission3::LevelScenes();
-    for (std::string& s : AutoplayMission2::LevelScenes()) _otherMissionScenes.push_back(s);
+    for (const std::string& scene : AutoplayMission2::LevelScenes()) _otherMissionScenes.push_back(scene);
+    for (const std::string& scene : AutoplayScripted::LevelScenes()) _otherMissionScenes.push_back(scene);
     _sceneToken = SceneManager::sceneLoaded().AddListener([this](Scene* s) { OnSceneLoaded(s); });
     // What the level announces (a kill counter, the end banners) is what the player hears of it.
     Listen(LevelAssets::KillEvent, &Autoplay::OnKill);
@@ -354,6 +356,12 @@ void Autoplay::Step() {
         return;
     }
     if (VisibleControl(N::WinView, "Level") || VisibleControl(N::FailView, "Title")) {
+        ReleaseFire();
+        return;
+    }
+    if (AutoplayScripted::Step([this](const char* root, const char* control, const char* what) {
+            return TapControl(root, control, what);
+        })) {
         ReleaseFire();
         return;
     }

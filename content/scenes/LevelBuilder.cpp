@@ -13,6 +13,7 @@
 #include "characters/helpers/DelayedEvent.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidEquipController.h"
+#include "characters/HumanoidMotion.h"
 #include "characters/Inventory.h"
 #include "characters/WayPoint.h"
 #include "combat/effects/BulletImpactsManager.h"
@@ -282,24 +283,30 @@ void BuildLevel(const LevelLayout& layout) {
     Ref<LevelManager> managerRef = manager;
     objectives->OnComplete.AddListener(manager, [managerRef] { managerRef->LevelEnd(true); });
     const float grenadeDelay = layout.GrenadeDelay;
+    std::vector<std::function<void()>> sendOn(waves.size(), [] {});
     for (size_t w = 0; w + 1 < waves.size(); ++w) {
-        auto* waveObjectives =
-            SceneObject::Create("Wave_" + std::to_string(w), levelObject->transform())->AddComponent<ConditionsController>();
-        for (SceneObject* s : waves[w].soldiers) waveObjectives->Conditions.push_back(s);
         Ref<Humanoid> who = player;
         Ref<WayPoint> next = waves[w + 1].point;
         Wave nextWave = waves[w + 1];
         std::vector<Ref<SceneObject>> nextSoldiers(nextWave.soldiers.begin(), nextWave.soldiers.end());
-        waveObjectives->OnComplete.AddListener(manager, [who, next, nextSoldiers, grenadeDelay] {
-            if (!who || !next) return;
+        auto sent = std::make_shared<bool>(false);
+        sendOn[w] = [who, next, nextSoldiers, grenadeDelay, sent] {
+            if (*sent || !who || !next) return;
             IHealth* h = who->Health();
             if (h && !h->IsAlive()) return;
-            who->GoTo(next.Get());
+            *sent = true;
+            // A scripted scene may have walked the player there already.
+            if (!who->Motion || who->Motion->Target.Get() != next.Get()) who->GoTo(next.Get());
             Wave wave;
             for (const auto& s : nextSoldiers)
                 if (s) wave.soldiers.push_back(s.Get());
             StartWave(wave, grenadeDelay);
-        });
+        };
+        if (w < layout.Route.size() && layout.Route[w].Scripted) continue;
+        auto* waveObjectives =
+            SceneObject::Create("Wave_" + std::to_string(w), levelObject->transform())->AddComponent<ConditionsController>();
+        for (SceneObject* s : waves[w].soldiers) waveObjectives->Conditions.push_back(s);
+        waveObjectives->OnComplete.AddListener(manager, sendOn[w]);
     }
     {
         Wave first = waves.front();
@@ -367,6 +374,7 @@ void BuildLevel(const LevelLayout& layout) {
         parts.Initializer = initializer;
         for (const Wave& w : waves) parts.Stops.push_back(w.point);
         parts.Enemies = enemiesRoot->transform();
+        parts.SendOn = sendOn;
         layout.Wire(parts);
     }
 }

@@ -20,6 +20,9 @@ struct LevelStop {
     Vector3 Position;
     Shelter::ShelterType Type = Shelter::ShelterType::Stay;
     Shelter::DirectionType Side = Shelter::DirectionType::Left;
+    // The player is sent on from here by the recipe's own wiring (a scripted scene's end, through
+    // LevelParts::SendOn), not when the stop's wave is cleared.
+    bool Scripted = false;
 };
 
 struct LevelEnemy {
@@ -54,6 +57,9 @@ struct LevelParts {
     LevelInitializer* Initializer = nullptr;
     std::vector<WayPoint*> Stops;
     Transform* Enemies = nullptr;
+    // SendOn[i] sends the player from stop i to the next and starts that stop's wave (nothing after the
+    // last stop, or once the player is dead).
+    std::vector<std::function<void()>> SendOn;
 };
 
 struct LevelLayout {

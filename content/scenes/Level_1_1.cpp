@@ -1,10 +1,41 @@
 // The mission's first level: one cover on the route, three soldiers behind low walls.
 #include "content/scenes/LevelBuilder.h"
+#include "content/scenes/ScriptedScenes.h"
+#include "frame/ui/CanvasFader.h"
+#include "levels/CinematicSequence.h"
+#include "levels/LevelInitializer.h"
+#include "levels/LevelManager.h"
 #include "platform/core/Scene.h"
+#include "platform/store/Preferences.h"
 
 namespace {
 using T = Shelter::ShelterType;
 using D = Shelter::DirectionType;
+
+// The game's first sight, once per install: the camera looks over the field before the level starts.
+void PlaceIntro(const LevelParts& parts) {
+    auto* intro = SceneObject::Create("CinematicIntro")->AddComponent<CinematicSequence>();
+    struct Shot {
+        Vector3 at, lookAt, shake;
+        float seconds;
+    };
+    for (const Shot& s : {Shot{{-9, 6, 30}, {0, 0, 14}, {1.5f, 2, 0}, 2.5f}, Shot{{8, 2.2f, 19}, {0, 0.8f, 15}, {1, 1.5f, 0}, 2.0f},
+                          Shot{{1.2f, 2.2f, -4.5f}, {0, 1, 8}, {0.5f, 1, 0}, 1.5f}}) {
+        Transform* point = ScriptedScenes::CameraPoint("IntroPoint", intro->transform(), s.at, s.lookAt);
+        auto* target = point->gameObject()->AddComponent<CinematicCameraTarget>();
+        target->Duration = s.seconds;
+        target->Damping = 2;
+        target->Shake = s.shake;
+        intro->CinematicTargets.push_back(target);
+    }
+    // The level starts when the intro is over (at once once it was seen).
+    LevelInitializer* initializer = parts.Initializer;
+    initializer->AutoStart = false;
+    Ref<LevelInitializer> start = initializer;
+    intro->OnComplete.AddListener(intro, [start] { if (start) start->StartLevel(); });
+    if (!PreferenceStore::HasKey(intro->_ppKey))
+        if (CanvasFader* fader = parts.Manager->Fader.Get()) fader->FadeOutWithDeactivate(0);
+}
 
 void BuildLevel_1_1() {
     LevelLayout l;
@@ -24,6 +55,7 @@ void BuildLevel_1_1() {
         {0, {0, 0, 23}, {0, 0, 16.7f}, T::Sit, D::Up, false, 100, 2},
         {0, {5, 0, 22}, {4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
     };
+    l.Wire = &PlaceIntro;
     BuildLevel(l);
 }
 const SceneRecipeRegistration s_level_1_1("Level_1_1", &BuildLevel_1_1);

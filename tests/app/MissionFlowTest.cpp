@@ -1,5 +1,6 @@
 // The whole first mission played by the autoplay from an empty data folder, as a player would, then the
-// menu: a gun bought, upgraded and equipped, the next mission started; and a restart on the same folder.
+// menu: a gun bought, upgraded and equipped, an achievement claimed, the next mission started; and a restart
+// on the same folder.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -106,7 +107,17 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     EXPECT_EQ(locationMoney, 1000) << out;
     EXPECT_EQ(locationGold, 10) << out;
     EXPECT_EQ(PreferenceStore::GetInt("Location_IsComplete_Location_1", 0), 1);
-    const int moneyLeft = 500 + money + locationMoney - gunPrice - upgradePrice;  // 500 and 10: the starting purse
+    // The achievements: the purchase and the completed location opened theirs; the autoplay claimed the
+    // first one open (the purchase), and the store holds the claim with what it paid.
+    EXPECT_EQ(PreferenceStore::GetInt("AchievementsStat_BuyItems", 0), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("Achievements_COMPLETE_Location_1", 0), 1);
+    EXPECT_EQ(Count(out, "claiming the achievement 在商店购买 1 件物品"), 1) << out;
+    EXPECT_NE(out.find("achievement 在商店购买 1 件物品 is claimed"), std::string::npos) << out;
+    EXPECT_EQ(PreferenceStore::GetInt("AchievementsReward_BuyItems_1", 0), 1);
+    EXPECT_FALSE(PreferenceStore::HasKey("AchievementsReward_COMPLETE_Location_1"));
+    const int achievementMoney = Paid(out, std::regex(R"(achievement reward: Money (\d+))"));
+    EXPECT_EQ(achievementMoney, 300) << out;
+    const int moneyLeft = 500 + money + locationMoney + achievementMoney - gunPrice - upgradePrice;  // 500 and 10: the starting purse
     EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 0), moneyLeft);
     EXPECT_EQ(PreferenceStore::GetInt("currency_Gold", 0), 10 + gold + locationGold);
     EXPECT_GE(money, 100 + 150 + 200);

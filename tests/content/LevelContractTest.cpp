@@ -17,6 +17,9 @@
 #include "frame/LoadScreen.h"
 #include "frame/player/UserData.h"
 #include "frame/ui/CanvasFader.h"
+#include "frame/ui/DialogPopup.h"
+#include "levels/CinematicSequence.h"
+#include "levels/cutpoints/CutPoint.h"
 #include "frame/ui/UIScreenView.h"
 #include "levels/ConditionsController.h"
 #include "levels/DynamicRewardModule_Headshots.h"
@@ -68,11 +71,14 @@ protected:
     }
 
     // Plays the level to its end by killing every soldier that has come out, wave after wave, and by
-    // blowing up every other enemy objective that has (turrets, drones, vehicles, the boss).
+    // blowing up every other enemy objective that has (turrets, drones, vehicles, the boss). Every offer a
+    // scripted scene makes is declined.
     bool KillEveryone(LevelManager* manager, int maxFrames) {
         return Engine::RunUntil(
             [&] {
                 if (Time::frameCount() % 20 == 0) {
+                    for (DialogPopup* offer : FindObjectsOfType<DialogPopup>())
+                        if (offer->PopupView && offer->PopupView->gameObject()->activeInHierarchy()) offer->Reply(-1);
                     for (SimpleBot* bot : FindObjectsOfType<SimpleBot>())
                         if (bot->IsAlive()) bot->ForceKill();
                     for (ICondition* c : EnemyObjectives())
@@ -108,7 +114,7 @@ bool IsActive(const Ref<Vorn::UISystem::UIScreenView>& view) { return view && vi
 
 TEST_F(LevelContractTest, EveryMissionLevelIsARegisteredScene) {
     size_t levels = 0;
-    for (const char* asset : {"Missions/Mission_1", "Missions/Mission_3"}) {
+    for (const char* asset : {"Missions/Mission_1", "Missions/Mission_2", "Missions/Mission_3"}) {
         auto* mission = Resources::Load<MissionSO>(asset);
         ASSERT_NE(mission, nullptr) << asset;
         ASSERT_FALSE(mission->Levels.empty());
@@ -163,7 +169,8 @@ TEST_F(LevelContractTest, EveryLevelCarriesItsFrameAndWinsWhenItsSoldiersAreDead
 
         auto* initializer = FindObjectOfType<LevelInitializer>();
         ASSERT_NE(initializer, nullptr);
-        EXPECT_TRUE(initializer->AutoStart);
+        // The level starts by itself, or when its intro is over.
+        EXPECT_TRUE(initializer->AutoStart || FindObjectOfType<CinematicSequence>() != nullptr);
         ASSERT_TRUE(initializer->StartWayPoint);
         EXPECT_TRUE(initializer->StartWayPoint->ChildShelter);
 
@@ -191,11 +198,26 @@ TEST_F(LevelContractTest, EveryLevelCarriesItsFrameAndWinsWhenItsSoldiersAreDead
                 << bot->gameObject()->name;
         }
 
+        // Every cut point waits at a cover of the route; the player's own go on to the level's next step.
+        std::vector<Ref<CutPoint>> cutPoints;
+        for (CutPoint* c : FindObjectsOfType<CutPoint>(true)) {
+            cutPoints.push_back(c);
+            EXPECT_TRUE(c->GetShelter) << c->gameObject()->name << ": no cover to start from";
+        }
+
         // The level starts, shows the controls, and is won once every enemy is dead.
         ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, kControlsFrames));
         ASSERT_TRUE(KillEveryone(manager, 60 * 120)) << "the level never ended";
         ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->WinScreen); }, 300));
         EXPECT_FALSE(IsActive(canvas->FailScreen));
+        // Each scripted scene on the way gave the controls, the rig and the camera back.
+        for (const Ref<CutPoint>& c : cutPoints) {
+            if (!c) continue;
+            EXPECT_FALSE(c->HoldsControls() || c->HoldsRig() || c->HoldsCamera()) << c->gameObject()->name << " still holds the player";
+            if (c->ActorType == CutPoint::ActorTypes::Player) {
+                EXPECT_TRUE(c->_user) << c->gameObject()->name << " never played";
+            }
+        }
     }
 }
 
@@ -253,7 +275,7 @@ TEST_F(LevelContractTest, ALostLevelIsReplayedFromTheFailScreen) {
     Load("Level_1_1");
     auto* canvas = FindObjectOfType<GameCanvas>();
     ASSERT_NE(canvas, nullptr);
-    ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, 300));
+    ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->PlayerControlls); }, kControlsFrames));
     Player()->GetComponent<PlayerHealth>()->Kill();
     ASSERT_TRUE(Engine::RunUntil([&] { return IsActive(canvas->FailScreen); }, 60 * 10));
     Ref<SceneObject> oldPlayer = Player()->gameObject();

@@ -1,0 +1,46 @@
+#include "app/AutoplayScripted.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "content/scenes/ScriptedScenes.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Ui.h"
+
+namespace N = ScriptedNames;
+
+namespace {
+Transform* Shown(const char* rootName, const char* controlName) {
+    for (SceneObject* root : AllSceneObjects()) {
+        if (root->name != rootName || !root->activeInHierarchy()) continue;
+        Transform* control = root->transform()->FindDeep(controlName);
+        if (control && control->gameObject()->activeInHierarchy()) return control;
+    }
+    return nullptr;
+}
+}  // namespace
+
+namespace AutoplayScripted {
+std::vector<std::string> LevelScenes() { return {"Level_2_3", "Level_3_4"}; }
+
+bool Step(const Tap& tap) {
+    if (Shown(N::OfferView, N::Take)) {
+        tap(N::OfferView, N::Take, "an offer: tapping Take");
+        return true;
+    }
+    if (Transform* marker = Shown(N::TimingView, N::Marker)) {
+        // The marker grows from a quarter to full size; near full is the moment.
+        const float fill = (marker->localScale().x - 0.25f) / 0.75f;
+        // A white marker is still waiting for its try (it turns green or red once tried).
+        auto* image = marker->gameObject()->GetComponent<Image>();
+        const bool waiting = image && image->color.g > 0.9f && image->color.r > 0.9f;
+        if (waiting && fill >= 0.84f && fill <= 0.93f) {
+            char line[64];
+            std::snprintf(line, sizeof line, "timing shot: marker at %d%%, shooting", static_cast<int>(std::lround(fill * 100)));
+            tap(N::TimingView, N::Try, line);
+        }
+        return true;
+    }
+    return false;
+}
+}  // namespace AutoplayScripted

@@ -1,0 +1,41 @@
+#pragma once
+// Pieces the scripted levels place: the in-level offer dialogs, cases, doors, the charge, the dog and a
+// canvas of their own for scripted UI. Names a finger (or the autoplay) looks for are here too.
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+class Animator;
+class RectTransform;
+class ObjectTemplate;
+class Weapon;
+
+namespace ScriptedNames {
+inline constexpr const char* CaseOffer = "Level/CaseOffer";  // dialog templates
+inline constexpr const char* DogOffer = "Level/DogOffer";
+inline constexpr const char* Charge = "Level/Charge";
+inline constexpr const char* OfferView = "OfferDialog";  // the dialog's root object
+inline constexpr const char* Take = "TakeButton";        // answers 1 (taken)
+inline constexpr const char* Refuse = "RefuseButton";    // answers -1
+inline constexpr const char* TimingView = "TimingShot";  // the timing game's canvas
+inline constexpr const char* Marker = "Marker";
+inline constexpr const char* Try = "TryButton";
+}  // namespace ScriptedNames
+
+namespace ScriptedScenes {
+const ObjectTemplate* CaseOfferDialog();
+const ObjectTemplate* DogOfferDialog();
+const ObjectTemplate* ChargeTemplate();
+// A case on the ground with its lid's animator (states "Closed", "Open").
+Animator* PlaceCase(const char* name, Transform* parent, Vector3 at);
+// A weapon of the items database placed loose (in a case, on the floor); nullptr with an error line.
+Weapon* PlaceWeapon(const std::string& itemKey, Transform* parent, Vector3 at);
+// A camera point looking from `at` toward `lookAt`.
+Transform* CameraPoint(const char* name, Transform* parent, Vector3 at, Vector3 lookAt);
+// Played from this scene (a start straight into it, or another mission selected): the level's mission is
+// selected and pointed at it, so its win counts where it belongs.
+void SelectMissionOf(const char* missionAsset, const char* levelAsset);
+// A full-screen canvas above the level's HUD for a scripted scene's own controls, off at first.
+RectTransform* ScriptedCanvas(const char* name);
+}  // namespace ScriptedScenes
