@@ -77,6 +77,7 @@ Autoplay::Autoplay() {
         for (auto& level : mission->Levels)
             if (level) _firstMissionScenes.push_back(level->SceneName);
     _otherMissionScenes = AutoplayMission3::LevelScenes();
+    for (const std::string& scene : AutoplayMission2::LevelScenes()) _otherMissionScenes.push_back(scene);
     for (const std::string& scene : AutoplayScripted::LevelScenes()) _otherMissionScenes.push_back(scene);
     _sceneToken = SceneManager::sceneLoaded().AddListener([this](Scene* s) { OnSceneLoaded(s); });
     // What the level announces (a kill counter, the end banners) is what the player hears of it.
@@ -109,6 +110,7 @@ void Autoplay::OnSceneLoaded(Scene* scene) {
     _levelStarted = false;
     _winNarrated = false;
     _fireDown = _aimDown = false;
+    _mission2.Reset();
     _lastHealth = -1;
     _levelKills = 0;
     _framesSinceKill = 0;
@@ -253,6 +255,10 @@ void Autoplay::PlayLevel() {
     if (controlsShown && !_levelStarted) {
         _levelStarted = true;
         Say("level started: " + _scene);
+    }
+    if (_mission2.Step()) {
+        ReleaseFire();
+        return;
     }
     if (!controlsShown) {
         ReleaseFire();

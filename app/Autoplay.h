@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayMission2.h"
 #include "app/MenuAutoplay.h"
 #include "platform/core/Events.h"
 #include "platform/core/Math.h"
@@ -64,6 +65,7 @@ private:
     bool _levelStarted = false;
     bool _fireAllowed = true;
     MenuAutoplay _menu;
+    AutoplayMission2 _mission2;  // the scope, the throw-back and the heavy weapons
     bool _missionFromMenu = false;
     std::vector<std::string> _firstMissionScenes;
     std::vector<std::string> _otherMissionScenes;  // other missions' levels, played the same way

@@ -188,6 +188,10 @@ Routine HumanoidEquipController::SwapWeaponIE(Weapon* next) {
     ChangedEvent.Invoke(SelectedSlot);
 }
 
+void HumanoidEquipController::PlayEquipSound(AudioClip* clip) {
+    if (AudioSource* source = EquipAudio.Get(); source && clip) source->PlayOneShot(clip);
+}
+
 Routine HumanoidEquipController::HideWeaponIE() {
     HumanoidWeaponsController* wc = Owner ? Owner->WeaponController.Get() : nullptr;
     WeaponLayersHandler* layer = wc ? wc->ShootingLayer() : nullptr;
@@ -199,6 +203,7 @@ Routine HumanoidEquipController::HideWeaponIE() {
         int layerIndex = layer ? layer->GetLayerIndexForWeapon(held.Get()) : 0;
         if (slot >= 0) {
             if (animator) animator->CrossFadeInFixedTime("Holster", SwapFade, layerIndex);
+            PlayEquipSound(HideSound.Get());
             co_await Wait::Seconds(layer ? layer->GetLayerForWeapon(held.Get()).HideTime : 0);
             wc->SelectWeapon(nullptr);
             if (held) PutBack(held.Get());
@@ -235,6 +240,7 @@ Routine HumanoidEquipController::ShowWeaponIE(Weapon* weapon) {
             wc->SetEquipType(w.Get());
             if (animator) animator->CrossFadeInFixedTime("Equip", SwapFade, layerIndex);
             co_await Wait::Seconds(data.GripTime);
+            PlayEquipSound(ShowSound.Get());
             if (w) {
                 wc->SelectWeapon(w.Get());
                 Grip(w.Get());

@@ -1,6 +1,7 @@
 #pragma once
 // Moves weapons between the inventory slots and the hand: an animated switch timed by the weapon layer
 // data, a forced switch at once, drops into the world, and the drop at death.
+#include "platform/audio/Audio.h"
 #include "platform/core/Events.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -28,6 +29,10 @@ public:
     float DropOnDeadForceMin = 3;
     float DropOnDeadForce = 5;
     float DropOnDeadTorque = 20;
+    // Played once on EquipAudio when a weapon is drawn from / put back into its slot; no source, no sound.
+    Ref<AudioClip> ShowSound;
+    Ref<AudioClip> HideSound;
+    Ref<AudioSource> EquipAudio;
 
     void Start() override;
 
@@ -54,6 +59,7 @@ private:
     Routine HideWeaponIE();
     Routine ShowWeaponIE(Weapon* w);
     void OnHealthChanged();
+    void PlayEquipSound(AudioClip* clip);
 
     Ref<Weapon> _nextWeaponSwapBuffer;
     RoutineHandle _swapCor;

@@ -1,5 +1,7 @@
 #include "characters/HumanoidIK.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -110,4 +112,46 @@ void HumanoidIK::OnAnimatorIK(int layer) {
     if (AimLeftHand && AimLeftHand->weight > 0 && AimLeftHand->aimTransform &&
         AimLeftHand->aimTransform != AimLeftHand->target)
         AimLeftHand->Solve();
+    if (FootIKEnabled) {
+        // While walking the clips' curves say how much each foot stands; at rest both stand fully.
+        const bool walking = a->GetBool("IsMove") || a->GetBool("IsStopping");
+        _leftFootWeight = walking ? a->GetFloat("LeftFootIK") : 1;
+        _rightFoot = walking ? a->GetFloat("RightFootIK") : 1;
+        PlantFoot(AvatarIKGoal::LeftFoot, _leftFootWeight, LeftFootUpOffset, _leftFootRotation);
+        PlantFoot(AvatarIKGoal::RightFoot, _rightFoot, RightFootUpOffset, _rightFootRotation);
+    }
+}
+
+void HumanoidIK::PlantFoot(AvatarIKGoal goal, float weight, float soleOffset, Quaternion& smoothed) {
+    Animator* a = _animator.Get();
+    a->SetIKPositionWeight(goal, weight);
+    a->SetIKRotationWeight(goal, weight);
+    // From the animated foot, not from last frame's goal, so a lift never adds up.
+    Transform* bone = a->GoalBone(goal);
+    const Vector3 p = bone ? bone->position() : a->GetIKPosition(goal);
+    const Quaternion r = bone ? bone->rotation() : a->GetIKRotation(goal);
+    Vector3 position;
+    Quaternion rotation;
+    PlantedFootPose(p, r, soleOffset, position, rotation);
+    a->SetIKPosition(goal, position);
+    smoothed = Quaternion::Lerp(smoothed, rotation, Time::deltaTime() * FootIKLerpSpeed);
+    a->SetIKRotation(goal, smoothed);
+}
+
+void HumanoidIK::PlantedFootPose(Vector3 p, Quaternion r, float u, Vector3& position, Quaternion& rotation) const {
+    position = p;
+    rotation = r;
+    Transform* cast = FootCastPoint.Get();
+    if (!cast) return;
+    const float castHeight = cast->position().y;
+    const float d = p.y - castHeight;
+    RaycastHit hit;
+    if (!Physics::Raycast({p.x, castHeight, p.z}, Vector3::down(), hit, d + FootCastLenght, FootGroundMask)) return;
+    const float h = std::min(hit.point.y - p.y, FootMaxUpOffset);
+    if (h > 0) {
+        position.y = p.y + h + u;
+        rotation = Quaternion::LookRotation(cast->forward(), hit.normal);
+    } else if (h > FootMinDownOffset) {
+        position.y = p.y + h + u;
+    }
 }

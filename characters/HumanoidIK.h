@@ -8,6 +8,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Ik.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Physics.h"
 
 class HumanoidIK : public SceneComponent {
 public:
@@ -31,6 +32,12 @@ public:
     Ref<FingerPoser> FingerPoserLeft, FingerPoserRight;
     bool FootIKEnabled = false;
     Ref<Transform> FootCastPoint;
+    int FootGroundMask = LayerMask::DefaultRaycastLayers;
+    float FootCastLenght = 2;
+    float FootMaxUpOffset = 0.5f;
+    float FootMinDownOffset = -0.15f;
+    float LeftFootUpOffset = 0.03f, RightFootUpOffset = 0.03f;
+    float FootIKLerpSpeed = 20;
 
     void Awake() override;
     void Update() override;
@@ -56,7 +63,13 @@ public:
     float LeftHandWeight() const { return _leftHandWeight; }
     float RightHandWeight() const { return _rightHandWeight; }
 
+    // Where a foot animated at (p, r) stands on the ground under it, with sole offset u.
+    void PlantedFootPose(Vector3 p, Quaternion r, float u, Vector3& position, Quaternion& rotation) const;
+
 private:
+    void PlantFoot(AvatarIKGoal goal, float weight, float soleOffset, Quaternion& smoothed);
     Ref<Animator> _animator;
     float _leftHandWeight = 0, _rightHandWeight = 0;
+    float _leftFootWeight = 0, _rightFoot = 0;
+    Quaternion _leftFootRotation{0, 0, 0, 0}, _rightFootRotation{0, 0, 0, 0};
 };

@@ -1,7 +1,10 @@
 #include "characters/HumanoidMotionNav.h"
 
+#include "actors/cameras/ShelterCameraOffsets.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidAnimation.h"
+#include "characters/Shelter.h"
+#include "characters/WayPoint.h"
 #include "combat/damage/IHealth.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -118,10 +121,13 @@ void HumanoidMotionNav::Update() {
             IsStoping = true;
             _needStopping = false;
         }
-        // The camera offsets of the target shelter belong to the player's camera, which is not part of the
-        // rig; the hand-over is marked so that it happens once per walk.
-        if (ApplyCameraOffsetsByDistance && !_cameraOffsetsIsApply && d < ApplyCameraOffsetsDistance)
+        // The player's camera takes the target shelter's offsets a little before arrival, once per walk.
+        if (ApplyCameraOffsetsByDistance && !_cameraOffsetsIsApply && d < ApplyCameraOffsetsDistance) {
+            if (WayPoint* point = Target.Get())
+                if (Shelter* shelter = point->ChildShelter.Get())
+                    if (auto* offsets = shelter->GetComponentInChildren<ShelterCameraOffsets>(true)) offsets->ApplyToPlayer();
             _cameraOffsetsIsApply = true;
+        }
         if (d < 0.001f) {
             if (StopAgentAtDestination) Agent->SetIsStopped(true);
             IsStoping = false;

@@ -14,6 +14,7 @@
 #include "combat/weapons/IWeaponIK.h"
 #include "combat/weapons/IWeaponLookOutControl.h"
 #include "combat/weapons/IWeaponReloadable.h"
+#include "combat/weapons/WeaponHDReload.h"
 #include "combat/weapons/IWeaponSwapLock.h"
 #include "combat/weapons/IWeaponThrow.h"
 #include "combat/weapons/Weapon.h"
@@ -187,6 +188,7 @@ void HumanoidWeaponsController::Reload() {
 
 void HumanoidWeaponsController::CancelReload() {
     IsReloading = false;
+    DetachMagazine();
     if (Animator* a = GetAnimator()) {
         a->ResetTrigger("Reload");
         a->SetBool("ExitReloadLock", false);
@@ -318,11 +320,18 @@ void HumanoidWeaponsController::OnAnimatorEvent(const std::string& key) {
     }
 }
 
+void HumanoidWeaponsController::DetachMagazine() {
+    if (Weapon* w = SelectedWeapon.Get())
+        if (auto* hd = w->GetComponent<WeaponHDReload>(); hd && hd->Attached()) hd->Deattach();
+}
+
 void HumanoidWeaponsController::ReloadStart() {
     auto* r = HELD(_reloadable);
     if (!r) return;
     r->StartReloadEvent.Invoke();
     StartReloadEvent.Invoke();
+    // The magazine leaves with the reloading hand.
+    if (auto* hd = SelectedWeapon->GetComponent<WeaponHDReload>(); hd && ReloadHandPoint) hd->AttachToHand(ReloadHandPoint.Get());
     if (Owner && Owner->IK) {
         Owner->IK->IsLeftHandEnabled = false;
         if (!SelectedWeapon->WeaponOnStand) Owner->IK->IsRightHandEnabled = false;
@@ -342,6 +351,7 @@ void HumanoidWeaponsController::ReloadEnd() {
             Owner->IK->IsRightHandEnabled = true;
         }
     }
+    DetachMagazine();
     Animator* a = GetAnimator();
     if (r->SingleReload()) {
         r->Reload();

@@ -75,6 +75,7 @@ private:
     void WeaponActions();
     void ReloadStart();
     void ReloadEnd();
+    void DetachMagazine();
 
     Ref<WeaponLayersHandler> _shootingLayer;
     IWeaponIK* _ik = nullptr;

@@ -1,6 +1,7 @@
 // The second mission's first level: a sniper's post on a ridge over a valley. The soldiers hold covers far
 // off; the scope finds them.
 #include "content/scenes/LevelBuilder.h"
+#include "content/scenes/Mission2.h"
 #include "platform/core/Scene.h"
 
 namespace {
@@ -8,6 +9,7 @@ using T = Shelter::ShelterType;
 using D = Shelter::DirectionType;
 
 void BuildLevel_2_1() {
+    Mission2::SelectMissionOf("Levels/Level_2_1");
     LevelLayout l;
     l.SceneName = "Level_2_1";
     l.LevelAsset = "Levels/Level_2_1";

@@ -7,6 +7,7 @@
 #include "actors/cameras/CameraTarget.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidEquipController.h"
+#include "platform/audio/Audio.h"
 #include "characters/Inventory.h"
 #include "content/templates/CharacterFeedback.h"
 #include "content/templates/SoldierHealth.h"
@@ -39,6 +40,15 @@ SceneObject* BuildPlayer(Transform* parent) {
     auto* playerSide = root->AddComponent<PlayerHumanoid>();
     playerSide->Controlled = hub;
     playerSide->StarterItemSlot = 0;  // the main gun in hand when the level starts
+
+    // Drawing and holstering are heard.
+    if (HumanoidEquipController* equip = hub->EquipController.Get()) {
+        auto* source = SceneObject::Create("EquipAudio", root->transform())->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        equip->EquipAudio = source;
+        equip->ShowSound = Resources::Load<AudioClip>("Combat/WeaponDraw");
+        equip->HideSound = Resources::Load<AudioClip>("Combat/WeaponHolster");
+    }
 
     // Two guns and two grenades from the stored record (the catalogue builds them by key).
     if (Inventory* inventory = hub->EquipController ? hub->EquipController->Inventory.Get() : nullptr) {

@@ -1,8 +1,12 @@
 // The player's guns as the catalogue builds them by item key: each kind with its data asset, hand points,
 // shoot point and connect point. Grenades and the aid kit come from the combat templates.
+#include <cmath>
+
 #include "characters/ItemConnectPoint.h"
 #include "combat/CombatLayers.h"
+#include "combat/weapons/BarrelRotator.h"
 #include "combat/weapons/ExplodingCollisionRocket.h"
+#include "combat/weapons/GunShutter.h"
 #include "combat/weapons/RocketPropulsion.h"
 #include "combat/weapons/ShotgunPump.h"
 #include "combat/weapons/Weapon_DualAdaptor.h"
@@ -10,6 +14,9 @@
 #include "combat/weapons/Weapon_Rifle.h"
 #include "combat/weapons/Weapon_Shotgun.h"
 #include "combat/weapons/Weapon_Sniper.h"
+#include "combat/weapons/WeaponFX.h"
+#include "combat/weapons/WeaponShadowController.h"
+#include "platform/audio/Audio.h"
 #include "platform/render/Rendering.h"
 #include "content/templates/PrimitiveVisuals.h"
 #include "platform/core/Scene.h"
@@ -33,6 +40,39 @@ void Points(IWeaponIK* ik, Transform* root, float length) {
     ik->SetRightHandPoint(Point("RightHandPoint", root, {0, 0, 0}));
     ik->SetLeftHandPoint(Point("LeftHandPoint", root, {0, 0, length * 0.5f}));
     Point("ConnectPoint", root, {0, 0, 0.1f})->gameObject()->AddComponent<ItemConnectPoint>();
+}
+
+// How a gun looks and sounds around its logic: a muzzle flash and a shot clip on each shot, the magazine's
+// clips on a reload, and shadows only while it is in the hand or lying loose.
+void Visuals(Weapon* weapon, Transform* muzzle, bool heavy) {
+    SceneObject* root = weapon->gameObject();
+    auto* flashObject = SceneObject::Create("MuzzleFlash", muzzle ? muzzle : root->transform());
+    auto* flash = flashObject->AddComponent<ParticleSystem>();
+    flash->playOnAwake = false;
+    flash->loop = false;
+    flash->duration = 0.04f;
+    flash->rateOverTime = 500;
+    flash->startLifetime = 0.05f;
+    flash->startSpeed = 3;
+    flash->startSize = heavy ? 0.14f : 0.08f;
+    flash->startColor = Color(1, 0.8f, 0.35f, 1);
+    flash->shapeAngle = 20;
+    flash->maxParticles = 40;
+    auto* source = root->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    auto* fx = root->AddComponent<WeaponFX>();
+    fx->OwnerWeapon = weapon;
+    fx->ShootSource = source;
+    fx->Particles.emplace_back(flash);
+    if (heavy)
+        fx->ShootSounds = {Resources::Load<AudioClip>("Combat/GunshotHeavy")};
+    else
+        fx->ShootSounds = {Resources::Load<AudioClip>("Combat/GunshotLight1"), Resources::Load<AudioClip>("Combat/GunshotLight2")};
+    fx->ReloadStartSound = Resources::Load<AudioClip>("Combat/MagOut");
+    fx->ReloadEndSound = Resources::Load<AudioClip>("Combat/MagIn");
+    auto* shadows = root->AddComponent<WeaponShadowController>();
+    shadows->Owner = weapon;
+    for (Renderer* r : root->GetComponentsInChildren<Renderer>(true)) shadows->Renderers.emplace_back(r);
 }
 
 SceneObject* GunRoot(Transform* parent, const char* name, Vector3 size) {
@@ -59,7 +99,9 @@ Weapon_Rifle* Rifle(SceneObject* root, const char* key, const char* data, float 
 SceneObject* PlayerGun(Transform* parent, const char* name, const char* key, const char* data, float shotDelay,
                        int bullets) {
     SceneObject* root = GunRoot(parent, name, {0.06f, 0.12f, 0.6f});
-    Points(Rifle(root, key, data, shotDelay, bullets), root->transform(), 0.6f);
+    Weapon_Rifle* rifle = Rifle(root, key, data, shotDelay, bullets);
+    Points(rifle, root->transform(), 0.6f);
+    Visuals(rifle, rifle->ShootPoint(), false);
     return root;
 }
 
@@ -88,6 +130,7 @@ SceneObject* Shotgun(Transform* parent) {
     pump->SlideOffset = {0, 0, -0.12f};
     Ref<ShotgunPump> pumpRef = pump;
     gun->ShootEvent.AddListener(gun, [pumpRef] { if (pumpRef) pumpRef->Action(); });
+    Visuals(gun, gun->ShootPoint(), true);
     return root;
 }
 
@@ -102,6 +145,7 @@ SceneObject* Sniper(Transform* parent) {
     gun->SetBulletMax(5);
     gun->SetBullets(5);
     Points(gun, root->transform(), 0.9f);
+    Visuals(gun, gun->ShootPoint(), true);
     return root;
 }
 
@@ -120,6 +164,17 @@ SceneObject* DualPistols(Transform* parent) {
         gun->FireMode = Weapon_Rifle::FireModeTypes::Auto;
         gun->SetShootPoint(Point("ShootPoint", pistol->transform(), {0, 0.04f, 0.22f}));
         (side == 0 ? adaptor->WeaponLeft : adaptor->WeaponRight) = gun;
+        // The slide on top snaps back with each shot and closes over the shot interval.
+        auto* slide = SceneObject::Create("Slide", pistol->transform());
+        slide->transform()->SetLocalPosition({0, 0.06f, 0.12f});
+        PrimitiveVisuals::Add(slide->transform(), PrimitiveType::Cube, {0.045f, 0.03f, 0.2f}, PrimitiveVisuals::Gun);
+        auto* shutter = slide->AddComponent<GunShutter>();
+        shutter->ShotDelay = 0.12f;
+        shutter->ClosedPosition = {0, 0.06f, 0.12f};
+        shutter->OpenPosition = {0, 0.06f, 0.08f};
+        Ref<GunShutter> shutterRef = shutter;
+        gun->ShootEvent.AddListener(gun, [shutterRef] { if (shutterRef) shutterRef->OnShoot(); });
+        Visuals(gun, gun->ShootPoint(), false);
     }
     adaptor->SetShootPoint(Point("ShootPoint", root->transform(), {0, 0.05f, 0.3f}));
     adaptor->SetLeftHandPoint(Point("LeftHandPoint", root->transform(), {0, 0, 0}));
@@ -155,6 +210,7 @@ SceneObject* RocketLauncher(Transform* parent) {
     PrimitiveVisuals::Add(view->transform(), PrimitiveType::Capsule, {0.1f, 0.15f, 0.1f}, PrimitiveVisuals::Gun);
     rpg->GrenadeView = view;
     rpg->GrenadeTemplate = Tracer("Combat/Rocket");
+    Visuals(rpg, view->transform(), true);
     return root;
 }
 
@@ -179,6 +235,21 @@ const TemplateRegistration s_guns[] = {
          gun->WithoutReload = true;
          gun->SetIsHeavy(true);
          Points(gun, root->transform(), 1.1f);
+         // Six barrels round the muzzle that turn one barrel per shot and coast down after a burst.
+         auto* barrels = SceneObject::Create("Barrels", root->transform());
+         barrels->transform()->SetLocalPosition({0, 0.02f, 1.0f});
+         for (int i = 0; i < 6; ++i) {
+             const float a = static_cast<float>(i) * 60 * Mathf::Deg2Rad;
+             auto* b = PrimitiveVisuals::Add(barrels->transform(), PrimitiveType::Cylinder, {0.025f, 0.12f, 0.025f},
+                                             PrimitiveVisuals::Gun, {std::cos(a) * 0.035f, std::sin(a) * 0.035f, 0});
+             b->transform()->SetLocalEulerAngles({90, 0, 0});
+         }
+         auto* rotator = barrels->AddComponent<BarrelRotator>();
+         rotator->OwnerWeapon = gun;
+         rotator->StopTime = 1.5f;
+         Ref<BarrelRotator> rotatorRef = rotator;
+         gun->ShootEvent.AddListener(gun, [rotatorRef] { if (rotatorRef) rotatorRef->NextTrunk(); });
+         Visuals(gun, gun->ShootPoint(), true);
          return root;
      }},
     {"Combat/Rocket", "5d0e3b7a-2c41-4f8e-9a1d-6b7c8e9f0a16", &Rocket},

@@ -274,6 +274,8 @@ public:
     float GetIKPositionWeight(AvatarIKGoal goal) const;
     float GetIKRotationWeight(AvatarIKGoal goal) const;
     void SetGoalBone(AvatarIKGoal goal, Transform* bone);
+    // The bone a goal stands for (its animated pose, before any IK), or null.
+    Transform* GoalBone(AvatarIKGoal goal) const { return _goals[static_cast<int>(goal)].bone.Get(); }
     void SetLookAtPosition(Vector3 position) { _lookAtPosition = position; }
     void SetLookAtWeight(float weight) { _lookAtWeight = Mathf::Clamp01(weight); }
     Vector3 lookAtPosition() const { return _lookAtPosition; }

@@ -30,9 +30,11 @@ uniform mat3 uNormal;
 uniform vec4 uTexSt;
 out vec3 vNormal;
 out vec2 vUv;
+out float vWorldY;
 void main() {
     vNormal = normalize(uNormal * aNormal);
     vUv = aUv * uTexSt.xy + uTexSt.zw;
+    vWorldY = (uModel * vec4(aPos, 1.0)).y;
     gl_Position = uMvp * vec4(aPos, 1.0);
 })";
 
@@ -44,11 +46,21 @@ uniform vec3 uLightDir;   // the direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform sampler2D uTex;
+uniform int uFade;        // 1: the fade shader: hidden above the line, blending through the fade colour
+uniform vec2 uFadeLine;   // world height of the line, blend length
+uniform vec4 uFadeColor;
+in float vWorldY;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * texture(uTex, vUv);
     float lambert = max(dot(normalize(vNormal), -uLightDir), 0.0);
     fragColor = vec4(base.rgb * (uAmbient + uLightColor * lambert), base.a);
+    if (uFade == 1) {
+        float t = clamp((vWorldY - uFadeLine.x) / max(uFadeLine.y, 0.0001) + 1.0, 0.0, 2.0);
+        if (t >= 2.0) discard;
+        fragColor.rgb = mix(fragColor.rgb, uFadeColor.rgb, clamp(t, 0.0, 1.0) * uFadeColor.a);
+        fragColor.a *= 1.0 - max(t - 1.0, 0.0);
+    }
 })";
 
 // Lines, particles and the UI: pre-transformed coloured vertices, optionally textured.
@@ -92,7 +104,7 @@ uniform sampler2D uSrc;
 uniform int uMode;       // 0 copy, 1 grayscale, 2 vision, 3 scope hole
 uniform float uPower;
 uniform vec4 uTint;
-uniform vec4 uParams;    // vision: lens radius, luminance; hole: x, y, radius (pixels)
+uniform vec4 uParams;    // vision: lens radius, luminance boost; hole: x, y, radius (pixels)
 uniform vec2 uSize;
 out vec4 fragColor;
 void main() {
@@ -101,10 +113,11 @@ void main() {
         float g = dot(c.rgb, vec3(0.299, 0.587, 0.114));
         c.rgb = mix(c.rgb, vec3(g), clamp(uPower, 0.0, 1.0));
     } else if (uMode == 2) {
-        float g = dot(c.rgb, vec3(0.299, 0.587, 0.114)) * max(uParams.y, 0.0);
+        // Amplified light: the luminance lifts the grey by its share.
+        float g = clamp(dot(c.rgb, vec3(0.299, 0.587, 0.114)) * (1.0 + max(uParams.y, 0.0)), 0.0, 1.0);
         float d = length(vUv - 0.5) * 2.0;
         float lens = uParams.x > 0.0 ? 1.0 - smoothstep(uParams.x * 0.8, uParams.x, d) : 1.0;
-        c.rgb = g * uTint.rgb * lens;
+        c.rgb = mix(c.rgb, g * uTint.rgb * lens, clamp(uPower, 0.0, 1.0));
     } else if (uMode == 3) {
         vec2 px = vUv * uSize;
         float inside = step(length(px - uParams.xy), uParams.z);
@@ -685,8 +698,15 @@ private:
                 mode = 2;
                 Color c = m->GetColor("_VisionColor");
                 glUniform4f(glGetUniformLocation(_postProgram, "uTint"), c.r, c.g, c.b, c.a);
-                glUniform4f(glGetUniformLocation(_postProgram, "uParams"), m->GetFloat("_LensRadius"),
-                            m->HasProperty("_Luminance") ? m->GetFloat("_Luminance") : 1.0f, 0, 0);
+                // Luminance as one float or as a vector of four equal ones; no power set: full strength.
+                float luminance = 0;
+                if (m->HasProperty("_Luminance")) {
+                    const Vector4 v = m->GetVector("_Luminance");
+                    luminance = v.x != 0 ? v.x : m->GetFloat("_Luminance");
+                }
+                glUniform4f(glGetUniformLocation(_postProgram, "uParams"), m->GetFloat("_LensRadius"), luminance, 0, 0);
+                glUniform1f(glGetUniformLocation(_postProgram, "uPower"),
+                            m->HasProperty("_Power") ? m->GetFloat("_Power") : 1.0f);
             } else if (fx->passName == "ScopeHole") {
                 mode = 3;
                 glUniform4f(glGetUniformLocation(_postProgram, "uParams"), m->GetFloat("_HoleX"),
@@ -785,6 +805,15 @@ private:
         glUniform4f(glGetUniformLocation(_meshProgram, "uColor"), c.r, c.g, c.b, c.a);
         Vector4 st = r->ResolveVector(Shader::MainTexStId(), {1, 1, 0, 0});
         glUniform4f(glGetUniformLocation(_meshProgram, "uTexSt"), st.x, st.y, st.z, st.w);
+        const auto shared = r->sharedMaterial();
+        const bool fade = shared && shared->shader == "DiffuseFade";
+        glUniform1i(glGetUniformLocation(_meshProgram, "uFade"), fade ? 1 : 0);
+        if (fade) {
+            glUniform2f(glGetUniformLocation(_meshProgram, "uFadeLine"), r->ResolveFloat(Shader::PropertyToID("_FadeLineCoordinate")),
+                        r->ResolveFloat(Shader::PropertyToID("_FadeLength")));
+            Color fc = r->ResolveColor(Shader::PropertyToID("_FadeColor"), Color(0, 0, 0, 0));
+            glUniform4f(glGetUniformLocation(_meshProgram, "uFadeColor"), fc.r, fc.g, fc.b, fc.a);
+        }
         glBindTexture(GL_TEXTURE_2D, TextureId(r->ResolveTexture(Shader::MainTexId())));
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);

@@ -1,4 +1,7 @@
 // Kill series with their slow motion, the slow-motion service, and the revival of a fallen player.
+#include <fstream>
+#include <sstream>
+
 #include "ActorsFixture.h"
 #include "PlayerRig.h"
 #include "actors/cameras/MainCamera.h"
@@ -11,6 +14,7 @@
 #include "frame/items/ItemsDatabase.h"
 #include "frame/player/PlayerEquipmentData.h"
 #include "platform/animation/Animation.h"
+#include "platform/core/Os.h"
 #include "platform/core/Time.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -96,6 +100,11 @@ protected:
         auto* cam = SceneObject::Create("cam");
         auto* main = cam->AddComponent<MainCamera>();
         main->GetCamera = cam->AddComponent<Camera>();
+        // The game's own catalogue, even after a test in this process put a small one in its place.
+        std::ifstream catalogue(Os::ContentDir() + "/resources/ItemsDatabase.json");
+        std::stringstream text;
+        text << catalogue.rdbuf();
+        Resources::AddInMemory("ItemsDatabase", text.str());
         ASSERT_TRUE(ItemsDatabase::GetFromKey("UsageItem_Revival", item));
         revival = SceneObject::Create("revival")->AddComponent<PlayerRevival>();
         revival->ItemForRevival = AssetRef<ItemDataSO>(item);

@@ -24,6 +24,8 @@
 #include "combat/damage/IHealth.h"
 #include "combat/weapons/IWeaponIK.h"
 #include "combat/weapons/IWeaponThrow.h"
+#include "combat/weapons/WeaponHDReload.h"
+#include "platform/audio/Audio.h"
 
 namespace {
 struct Soldier {
@@ -366,4 +368,66 @@ TEST_F(RigTest, AShellByShellReloadRunsOneCycleForEachMissingShell) {
     Engine::RunFrames(120);
     EXPECT_EQ(ended, 6);
     EXPECT_EQ(layer->State, WeaponLayersHandler::LayerState::Idle);
+}
+
+TEST_F(RigTest, ASwitchSoundsTheHolsterAtOnceAndTheDrawOnTheGrip) {
+    AudioDevice::UseRecorder();
+    AudioDevice::ClearRecords();
+    HumanoidEquipController* equip = s.hub->EquipController.Get();
+    equip->EquipAudio = s.hub->gameObject()->AddComponent<AudioSource>();
+    equip->EquipAudio->playOnAwake = false;
+    equip->HideSound = AudioClips::Beep("holster", 300, 0.1f);
+    equip->ShowSound = AudioClips::Beep("draw", 500, 0.1f);
+    auto heard = [] {
+        std::vector<std::pair<std::string, float>> out;
+        for (const AudioRecord& r : AudioDevice::Records()) out.emplace_back(r.clip, r.time);
+        return out;
+    };
+    const float start = Time::unscaledTime();
+    ASSERT_TRUE(equip->SelectWeapon(1));
+    ASSERT_TRUE(Engine::RunUntil([&] { return !equip->SwapAction; }, 200));
+    const auto sounds = heard();
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].first, "holster");
+    EXPECT_NEAR(sounds[0].second - start, 0, 0.05f);
+    EXPECT_EQ(sounds[1].first, "draw");
+    EXPECT_NEAR(sounds[1].second - start, 0.4f + 0.3f, 0.05f);  // rifle layer: hide, then grip
+
+    // No source: the switch runs silent.
+    equip->EquipAudio = nullptr;
+    ASSERT_TRUE(equip->SelectWeapon(0));
+    ASSERT_TRUE(Engine::RunUntil([&] { return !equip->SwapAction; }, 200));
+    EXPECT_EQ(heard().size(), 2u);
+}
+
+TEST_F(RigTest, TheMagazineLeavesWithTheReloadHandAndIsBackInAfterAReloadOrASwitch) {
+    TakeCover(MakePoint("A", {0, 0, 0}, Shelter::ShelterType::Stay));
+    Transform* magazine = SceneObject::Create("Magazine", s.rifle->transform())->transform();
+    magazine->SetLocalPosition({0, -0.1f, 0.2f});
+    WeaponHDReload* hd = nullptr;
+    {
+        CreationBatch batch;
+        hd = s.rifle->gameObject()->AddComponent<WeaponHDReload>();
+        hd->Magazine = magazine;
+    }
+    HumanoidWeaponsController* weapons = s.hub->WeaponController.Get();
+    Transform* hand = weapons->ReloadHandPoint.Get();
+    ASSERT_NE(hand, nullptr);
+    s.rifle->SetBullets(0);
+    weapons->Reload();
+    ASSERT_TRUE(Engine::RunUntil([&] { return hd->Attached(); }, 120));
+    Engine::RunFrames(1);
+    EXPECT_LT((magazine->position() - hand->position()).magnitude(), 1e-3f);
+    ASSERT_TRUE(Engine::RunUntil([&] { return !weapons->IsReloading; }, 600));
+    EXPECT_FALSE(hd->Attached());
+    EXPECT_EQ(magazine->localPosition(), Vector3(0, -0.1f, 0.2f));
+
+    // A reload cut short by a switch puts the magazine back as well.
+    s.rifle->SetBullets(0);
+    weapons->Reload();
+    ASSERT_TRUE(Engine::RunUntil([&] { return hd->Attached(); }, 120));
+    s.hub->EquipController->ForceSelectWeapon(1);
+    Engine::RunFrames(1);
+    EXPECT_FALSE(hd->Attached());
+    EXPECT_EQ(magazine->localPosition(), Vector3(0, -0.1f, 0.2f));
 }
