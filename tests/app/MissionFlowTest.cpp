@@ -3,19 +3,11 @@
 // on the same folder.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cstring>
-#include <ctime>
 #include <regex>
-#include <thread>
 #include <sstream>
 
 #include "app/Game.h"
+#include "support/DaytimeServer.h"
 #include "frame/NetworkTime.h"
 #include "frame/SceneSaveManager.h"
 #include "meta/base/MetaBaseModule.h"
@@ -52,50 +44,6 @@ int Paid(const std::string& out, const std::regex& line) {
 }
 }  // namespace
 
-namespace {
-// A daytime server on loopback whose clock moves a minute on at every answer, so the research room earns
-// two blueprints per answer.
-class MovingDaytimeServer {
-public:
-    MovingDaytimeServer() {
-        _fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(_fd, 8);
-        socklen_t len = sizeof a;
-        ::getsockname(_fd, reinterpret_cast<sockaddr*>(&a), &len);
-        _port = ntohs(a.sin_port);
-        _thread = std::thread([this] {
-            for (int64_t t = 1704067200; !_stop; t += 60) {
-                const int c = ::accept(_fd, nullptr, nullptr);
-                if (c < 0) break;
-                const std::time_t now = static_cast<std::time_t>(t);
-                std::tm utc{};
-                gmtime_r(&now, &utc);
-                char line[96];
-                std::strftime(line, sizeof line, "\n60310 %y-%m-%d %H:%M:%S 00 0 0 123.4 UTC(NIST) *\n", &utc);
-                ::send(c, line, std::strlen(line), MSG_NOSIGNAL);
-                ::close(c);
-            }
-        });
-    }
-    ~MovingDaytimeServer() {
-        _stop = true;
-        ::shutdown(_fd, SHUT_RDWR);
-        ::close(_fd);
-        _thread.join();
-    }
-    int Port() const { return _port; }
-
-private:
-    int _fd = -1;
-    int _port = 0;
-    std::atomic<bool> _stop{false};
-    std::thread _thread;
-};
-}  // namespace
 
 TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsTheSameState) {
     Log::SetConsoleEnabled(false);

@@ -2,6 +2,7 @@
 // game relies on in it. A new scene must say here what it holds (levels are checked in depth by the level
 // contract).
 #include <gtest/gtest.h>
+#include "support/DaytimeServer.h"
 #include "support/EngineFixture.h"
 
 #include <functional>
@@ -11,7 +12,11 @@
 #include <vector>
 
 #include "characters/Humanoid.h"
+#include "combat/effects/DiffuseFadeController.h"
+#include "combat/effects/NightVisionImageEffect.h"
 #include "combat/props/ExplodingObject.h"
+#include "combat/weapons/DynamicCrosshair.h"
+#include "combat/weapons/Gun.h"
 #include "frame/EntitySerializer.h"
 #include "frame/GameInitializer.h"
 #include "frame/LoadScreen.h"
@@ -122,6 +127,15 @@ void WeaponRangeHolds(const std::string&) {
     EXPECT_TRUE(rifle);
 }
 
+// The developers' range: the stand-alone gun with its crosshair, night vision and a fading figure.
+void GunRangeHolds(const std::string&) {
+    FrameSingletonsHeld();
+    EXPECT_NE(FindObjectOfType<Gun>(true), nullptr);
+    EXPECT_NE(FindObjectOfType<DynamicCrosshair>(true), nullptr);
+    EXPECT_NE(FindObjectOfType<NightVisionImageEffect>(true), nullptr);
+    EXPECT_NE(FindObjectOfType<DiffuseFadeController>(true), nullptr);
+}
+
 void LevelHolds(const std::string& scene) {
     FrameSingletonsHeld();
     LevelManager* manager = LevelManager::Instance.Get();
@@ -137,6 +151,7 @@ const std::map<std::string, std::function<void(const std::string&)>>& Contracts(
         {"Init", InitHolds},
         {"MainMenu", MainMenuHolds},
         {"WeaponRange", WeaponRangeHolds},
+        {"GunRange", GunRangeHolds},
     };
     return contracts;
 }
@@ -145,6 +160,9 @@ const std::map<std::string, std::function<void(const std::string&)>>& Contracts(
 TEST_F(SceneContractTest, EveryRegisteredSceneLoadsCleanlyAndHoldsWhatItMust) {
     const std::vector<std::string> scenes = SceneRegistry::Names();
     ASSERT_FALSE(scenes.empty());
+    // The menu asks for network time; a machine without a network would log its failure as an error.
+    MovingDaytimeServer timeServer;
+    MovingDaytimeServer::Use time(timeServer);
     for (const std::string& scene : scenes) {
         SCOPED_TRACE(scene);
         const bool level = scene.rfind("Level_", 0) == 0;
