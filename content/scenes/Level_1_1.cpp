@@ -1,4 +1,6 @@
-// The mission's first level: one cover on the route, three soldiers behind low walls.
+// The mission's first level: a training stretch (targets, the aid kit, a grenade), then one cover on the
+// route and three soldiers behind low walls. The game's first run opens with a look over the field.
+#include "content/scenes/FirstMissionTraining.h"
 #include "content/scenes/LevelBuilder.h"
 #include "content/scenes/ScriptedScenes.h"
 #include "frame/ui/CanvasFader.h"
@@ -49,13 +51,16 @@ void BuildLevel_1_1() {
         {{0, 0.5f, 16}, {1.6f, 1.0f, 0.5f}},
         {{4, 0.5f, 15}, {1.6f, 1.0f, 0.5f}},
     };
-    l.Route = {{{0, 0, 2.3f}, T::Sit, D::Up}};
+    l.Route = {{{0, 0, 0.2f}, T::Empty, D::Up, true}, {{0, 0, 2.3f}, T::Sit, D::Up}};
     l.Enemies = {
-        {0, {-5, 0, 22}, {-4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
-        {0, {0, 0, 23}, {0, 0, 16.7f}, T::Sit, D::Up, false, 100, 2},
-        {0, {5, 0, 22}, {4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
+        {1, {-5, 0, 22}, {-4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
+        {1, {0, 0, 23}, {0, 0, 16.7f}, T::Sit, D::Up, false, 100, 2},
+        {1, {5, 0, 22}, {4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
     };
-    l.Wire = &PlaceIntro;
+    l.Wire = [](const LevelParts& parts) {
+        PlaceIntro(parts);
+        FirstMissionTraining::Place(parts, 0, parts.SendOn[0]);
+    };
     BuildLevel(l);
 }
 const SceneRecipeRegistration s_level_1_1("Level_1_1", &BuildLevel_1_1);
