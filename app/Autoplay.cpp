@@ -325,7 +325,13 @@ void Autoplay::Step() {
     if (VisibleControl(N::LevelUpView, N::Ok)) {
         ReleaseFire();
         std::string level = TextOf(VisibleControl(N::LevelUpView, "Level"));
-        if (TapControl(N::LevelUpView, N::Ok, nullptr)) Say("level up to " + level + ": tapping OK");
+        std::string reward;
+        if (Transform* list = VisibleControl(N::LevelUpView, "Rewards"))
+            for (Transform* cell : list->children())
+                if (cell->gameObject()->activeInHierarchy())
+                    reward += " " + TextOf(cell->Find("Name")) + " " + TextOf(cell->Find("Count"));
+        if (TapControl(N::LevelUpView, N::Ok, nullptr))
+            Say("level up to " + level + (reward.empty() ? std::string() : ", reward" + reward) + ": tapping OK");
         return;
     }
     if (VisibleControl(N::WinView, N::Claim)) {

@@ -13,6 +13,7 @@
 #include "platform/core/Os.h"
 #include "platform/store/Preferences.h"
 #include "platform/core/Scene.h"
+#include "platform/window/Window.h"
 
 namespace {
 LogLevel ConsoleLevel(const std::string& name) {
@@ -72,6 +73,8 @@ int RunGame(const GameOptions& options) {
         std::printf("No display could be opened: running headless.\n");
         headless = true;
     }
+    // Screenshots that must show the same frame however loaded the machine is.
+    if (!headless && options.fixedStep) Window::UseFixedStepClock();
 
     auto token = SceneManager::sceneLoaded().AddListener([](Scene* s) {
         std::printf("Scene loaded: %s\n", s->name.c_str());

@@ -27,6 +27,8 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -69,5 +71,5 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
 const char* GameOptions::Usage() {
     return "usage: ridgeline [--headless] [--autoplay] [--frames N] [--seed N] [--scene NAME]\n"
            "                 [--data-dir DIR] [--screenshot FILE] [--console-script FILE|-]\n"
-           "                 [--log-level info|warning|error]\n";
+           "                 [--log-level info|warning|error] [--fixed-step]\n";
 }

@@ -15,6 +15,7 @@ struct GameOptions {
     std::string screenshot;
     std::string consoleScript;  // developer console commands, "-" for standard input
     std::string logLevel = "warning";  // the console's: info, warning or error
+    bool fixedStep = false;  // the window counts every frame as one fixed step, not the wall time
     bool help = false;
     std::string error;
 

@@ -198,11 +198,14 @@ void MenuAutoplay::Step() {
             if (Transform* slot = Find("EquipmentTab", "MainSlot")) {
                 Say("equipment: main slot " + TextOf(slot->Find("Filled/Name")) + " (" + TextOf(slot->Find("Filled/Power")) +
                     "), health " + TextAt("EquipmentTab", "HealthView") + ", armour " + TextAt("EquipmentTab", "ArmorView"));
-                Next(Stage::OpenMap);
+                Next(Stage::ClaimAchievement);
             } else {
                 Tap(Find("TabBar", "EquipmentTabButton"), "tapping the equipment tab");
                 _frames = 0;
             }
+            break;
+        case Stage::ClaimAchievement:
+            ClaimAchievementStep();
             break;
         case Stage::OpenMap:
             if (Find("PlayTab", "MapScreen")) {

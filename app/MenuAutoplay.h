@@ -1,8 +1,8 @@
 #pragma once
 // The autoplay's part in the menu: it taps like a finger to open the store, buy a gun it can afford,
-// upgrade one of its parameters, equip it, look at the equipment, open the map, read a mission's info and
-// start the mission, and says what a player would see on the way. Step it once before every frame while
-// the menu is the scene.
+// upgrade one of its parameters, equip it, look at the equipment, claim an achievement, open the map, read
+// a mission's info and start the mission, and says what a player would see on the way. Step it once before
+// every frame while the menu is the scene.
 #include <string>
 
 #include "platform/core/Math.h"
@@ -22,8 +22,10 @@ public:
 
 private:
     enum class Stage { Settle, OpenStore, Buy, ClosePreview, OpenUpgrade, PickParam, PayUpgrade, CloseUpgrade, Equip,
-                       OpenEquipment, OpenMap, OpenMission, Play, Done };
+                       OpenEquipment, ClaimAchievement, OpenMap, OpenMission, Play, Done };
     bool Tap(Transform* control, const std::string& say);
+    // The achievements tab: lists the rows and claims the first open one (MenuAutoplayAchievements.cpp).
+    void ClaimAchievementStep();
     void Next(Stage s) {
         _stage = s;
         _frames = 0;
@@ -35,4 +37,5 @@ private:
     std::string _gun;      // name shown on the bought gun's cell
     std::string _param;    // the upgraded parameter's row
     int _location = 0;     // the next location toggle to try
+    std::string _claimed;  // the claimed achievement's row text
 };

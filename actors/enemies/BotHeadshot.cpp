@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "actors/StatHooks.h"
 #include "combat/damage/IHealth.h"
+#include "meta/achievements/AchievementsSystem.h"
 #include "platform/core/Math.h"
 
 namespace {
@@ -31,7 +31,7 @@ void BotHeadshot::OnDamage(DamageData damage) {
         if (receiver) receiver->OnDamage(damage);
         isKilled = true;
         KillEvent.Invoke(damage);
-        StatHooks::AddStat("Headshots", 1);
+        Achievements::AchievementsSystem::AddStat("Headshots", 1);
     } else if (receiver) {
         receiver->OnDamage(damage);
     }

@@ -7,7 +7,6 @@
 #include "actors/targets/BotShootTargetSetter.h"
 #include "actors/targets/ForBotShootTarget.h"
 #include "actors/targets/ForPlayerShootTarget.h"
-#include "actors/StatHooks.h"
 #include "actors/cameras/FollowTarget.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidAnimation.h"
@@ -27,6 +26,7 @@
 #include "combat/weapons/Weapon_Rifle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "services/SimpleAnalyticsEvent.h"
 
 #include "combat/damage/RagdollDeath.h"
 #include "combat/weapons/Weapon_PTPGrenade.h"
@@ -310,7 +310,7 @@ Routine SimpleBot::GrenadeCombatIE() {
     co_await Wait::Until(thrownOrGone);
     // The rig may clear the throw flag in the frame it hides the grenade, so a grenade still owned after the
     // release counts as thrown.
-    if (grenade) StatHooks::SendEvent("EnemyThrowedGrenade");
+    if (grenade) SimpleAnalyticsEvent::SendEvent("EnemyThrowedGrenade");
     _grenadeState = false;
     _grenadeIsCocked = false;
 }

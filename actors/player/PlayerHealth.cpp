@@ -1,6 +1,5 @@
 #include "actors/player/PlayerHealth.h"
 
-#include "actors/StatHooks.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidAnimation.h"
 #include "characters/HumanoidBodyPart.h"
@@ -9,6 +8,7 @@
 #include "characters/Shelter.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
+#include "services/SimpleAnalyticsEvent.h"
 
 namespace {
 constexpr float DeathThreshold = 0.5f;
@@ -102,7 +102,7 @@ void PlayerHealth::Dead(const DamageData& damageData) {
     if (Humanoid* hub = Controlled.Get())
         if (HumanoidMotion* motion = hub->Motion.Get()) motion->Disable();
     // A death by an enemy's point-to-point grenade is counted apart.
-    if (damageData.AdditionalInfo == "ptpgrenade") StatHooks::SendEvent("PlayerKilledGrenade");
+    if (damageData.AdditionalInfo == "ptpgrenade") SimpleAnalyticsEvent::SendEvent("PlayerKilledGrenade");
 }
 
 void PlayerHealth::Recover(float health) {

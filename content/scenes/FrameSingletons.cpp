@@ -9,6 +9,8 @@
 #include "frame/currency/PurchaseManager.h"
 #include "frame/player/UserData.h"
 #include "frame/player/UserStatsData.h"
+#include "meta/achievements/AchievementsListener.h"
+#include "meta/achievements/AchievementsSystem.h"
 #include "platform/core/Scene.h"
 
 #include "platform/audio/Audio.h"
@@ -58,6 +60,12 @@ SceneObject* PlaceFrameSingletons(Transform* parent) {
     uiSource->playOnAwake = false;
     audio->System = systemSource;
     audio->UI = uiSource;
+
+    // Achievements: a level counts "Headshots" before the menu has ever loaded, and an achievement that
+    // opens anywhere lights the menu's badge.
+    auto* achievements = root->AddComponent<Achievements::AchievementsSystem>();
+    achievements->AchievementsList = AssetRef<Achievements::AchievementsListSO>("Achievements/AchievementsList");
+    root->AddComponent<Achievements::AchievementsListener>();
 
     // Development builds only: the developer console behind its hidden button.
     ConsoleView::Build(root->transform());

@@ -1,7 +1,7 @@
 #pragma once
 // The frame singletons every scene carries because they do not survive scene loads: the player-data root
 // with its stats, currencies, equipment record and catalogue loader, the owned-keys registry, the start-up
-// settings (GameConfig) and the shared audio sources (GlobalAudio).
+// settings (GameConfig), the shared audio sources (GlobalAudio) and the achievement system.
 #include "platform/core/Object.h"
 
 // Places them as one object "UserData" (in the scene being built, or the active scene). Their creation

@@ -64,12 +64,14 @@ void BuildLevel_3_3() {
     };
     l.Extras = {{0, &Boss}};
     l.Wire = [](const LevelParts& parts) {
-        Mission3::PlaceBlock("Rocks", parts.Enemies, {-9, 0.4f, 9}, {3, 0.8f, 2.5f}, Color(0.45f, 0.42f, 0.38f));
+        // The rocks lie inside the view from the player's cover: the cobra on them is the nearest target,
+        // which the auto-aim takes first, and one off the screen would pin the crosshair to its edge.
+        Mission3::PlaceBlock("Rocks", parts.Enemies, {-3, 0.4f, 10}, {3, 0.8f, 2.5f}, Color(0.45f, 0.42f, 0.38f));
         SceneObject* snake = Place("Cobra", parts.Enemies);
         if (!snake) return;
-        snake->transform()->SetPosition({-13, 0, 12});
+        snake->transform()->SetPosition({-9, 0, 12});
         auto* rock = SceneObject::Create("CobraRock", parts.Enemies);
-        rock->transform()->SetPosition({-9, 0.8f, 9});
+        rock->transform()->SetPosition({-3, 0.8f, 10});
         rock->transform()->SetEulerAngles({0, 140, 0});
         auto* cobra = snake->GetComponent<CobraController>();
         Ref<CobraController> cobraRef = cobra;

@@ -5,6 +5,7 @@
 
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LoadScreenOverlay.h"
+#include "content/scenes/MainMenuAchievements.h"
 #include "content/templates/MenuCells.h"
 #include "content/templates/MenuWidgets.h"
 #include "frame/Entity.h"
@@ -474,7 +475,6 @@ void BuildMainMenu() {
     UIScreenView* equipView = TabScreen("EquipmentTab", screens->transform());
     UIScreenView* achievsView = TabScreen("AchievementsTab", screens->transform());
     UIScreenView* lockedView = TabScreen("LockedTab", screens->transform());
-    Label("Empty", achievsView->transform(), {0.5f, 0.5f}, {0, 0}, "成就", 48, {600, 70});
     Label("Empty", lockedView->transform(), {0.5f, 0.5f}, {0, 0}, "锁定", 48, {600, 70});
 
     RifleUpgradeScreen* upgrade = BuildUpgrade(c);
@@ -523,6 +523,7 @@ void BuildMainMenu() {
                              equipView->GetComponent<TabMenuControlledView>(), achievsView->GetComponent<TabMenuControlledView>(),
                              lockedView->GetComponent<TabMenuControlledView>()};
     tabs->DefaultTabIndex = 0;
+    BuildAchievementsTab(achievsView, bar->transform()->Find("AchievementsTabButton"), root->transform());
     play->PlayButtonText = playCaption;
     play->PlayButtonActiveText = playCaption;
     // The play tab opens on the map.

@@ -22,6 +22,7 @@
 #include "levels/GameCanvas.h"
 #include "levels/LevelUpScreen.h"
 #include "levels/WinScreen.h"
+#include "meta/rewards/RewardItemSO.h"
 #include "meta/rewards/RewardItemView.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Ui.h"
@@ -361,6 +362,9 @@ LevelUpScreen* BuildLevelUp(UIScreenView* view) {
     levelUp->RewardsLabel = Label("RewardsLabel", t, {0.5f, 0.5f}, {0, 0}, "奖励", 32)->gameObject();
     levelUp->RewardsRoot = Box("Rewards", t, {0.5f, 0.38f}, {0, 0}, {600, 220}, false);
     levelUp->RewardItemTemplate = RewardCell();
+    // Every level gained pays a little gold once, however many levels one win brings.
+    levelUp->Reward.Item = AssetRef<RewardItemSO>("Rewards/Gold");
+    levelUp->Reward.Count = 5;
     Button* ok = TextButton(N::Ok, t, {0.5f, 0.15f}, {0, 0}, "OK");
     Ref<UIScreenView> v = view;
     // A back step: the popup closes and the win screen under it stays.

@@ -4,6 +4,7 @@
 
 #include "combat/weapons/RifleWeaponDataSO.h"
 #include "frame/GameInitializer.h"
+#include "frame/console/AchievementCommands.h"
 #include "frame/console/DebugConsole.h"
 #include "frame/console/DevelopmentBuild.h"
 #include "frame/currency/CurrencyManager.h"
@@ -117,4 +118,6 @@ void ConsoleCommands::RegisterAll() {
         DialogPopup* popup = nullptr;
         if (DialogPopup::TryBuild("SpecialOffers/" + a.Text(0), popup) && popup) popup->Show();
     });
+
+    RegisterAchievementCommands();
 }

@@ -2,6 +2,7 @@
 
 #include "combat/weapons/WeaponDataSO.h"
 #include "frame/ui/UIScreenController.h"
+#include "meta/achievements/AchievementsSystem.h"
 #include "meta/menu/RifleUpgradeScreen.h"
 #include "meta/menu/Weapon3DPreviewPopup.h"
 #include "meta/shop/RifleShopItemSO.h"
@@ -14,7 +15,7 @@ void EquipStoreScreen::Hide() {
 
 void EquipStoreScreen::OnBuy(ShopItemSO* shopItem) {
     ShowBuyedItemPreview(shopItem);
-    // The "BuyItems" stat belongs to the achievement system, which this build does not have yet.
+    Achievements::AchievementsSystem::AddStat("BuyItems", 1);
 }
 
 void EquipStoreScreen::ShowBuyedItemPreview(ShopItemSO* shopItem) {

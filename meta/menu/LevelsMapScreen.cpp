@@ -1,6 +1,7 @@
 #include "meta/menu/LevelsMapScreen.h"
 
 #include "frame/GameConfig.h"
+#include "meta/achievements/AchievementsSystem.h"
 #include "meta/menu/LevelMapPoint.h"
 #include "meta/menu/LocationScreen.h"
 #include "meta/rewards/RewardDataApplyer.h"
@@ -110,7 +111,7 @@ void LevelsMapScreen::OnLocationToggleClick(int index) {
 }
 
 void LevelsMapScreen::OnLocationComplete(LocationSO* completed, LocationSO* next) {
-    // The location's achievement opens with the achievement system, which this build does not have yet.
+    if (completed) Achievements::AchievementsSystem::OpenAchievement("COMPLETE_" + completed->Name, true);
     LocationCompleteEvent.Invoke(completed, next);
 }
 

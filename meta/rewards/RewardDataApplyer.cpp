@@ -5,6 +5,23 @@
 #include "frame/player/UserData.h"
 #include "platform/core/Log.h"
 
+namespace {
+bool PaidCurrency(const std::string& name, CurrencyTypes& type) {
+    if (name == "金") type = CurrencyTypes::Gold;
+    else if (name == "Money") type = CurrencyTypes::Money;
+    else return false;
+    return true;
+}
+bool PaidItem(const std::string& name) { return name.find("UsageItem_") != std::string::npos; }
+}  // namespace
+
+bool RewardDataApplyer::CanApply(const LevelRewards::RewardData& rewardData) {
+    const RewardItemSO* item = rewardData.Item.Get();
+    if (!item || rewardData.Count <= 0) return false;
+    CurrencyTypes type;
+    return item->IsCurrency ? PaidCurrency(item->Name, type) : PaidItem(item->Name);
+}
+
 bool RewardDataApplyer::ApplyReward(const LevelRewards::RewardData& rewardData) {
     const RewardItemSO* item = rewardData.Item.Get();
     if (!item) {
@@ -12,15 +29,13 @@ bool RewardDataApplyer::ApplyReward(const LevelRewards::RewardData& rewardData) 
         return false;
     }
     if (!item->IsCurrency) {
-        if (item->Name.find("UsageItem_") == std::string::npos) return false;
+        if (!PaidItem(item->Name)) return false;
         PlayerEquipmentData::AddItemCount(item->Name, rewardData.Count);
         return true;
     }
 
     CurrencyTypes type;
-    if (item->Name == "金") type = CurrencyTypes::Gold;
-    else if (item->Name == "Money") type = CurrencyTypes::Money;
-    else return false;
+    if (!PaidCurrency(item->Name, type)) return false;
 
     UserData* user = UserData::Instance.Get();
     CurrencyManager* currency = user ? user->Currency.Get() : nullptr;

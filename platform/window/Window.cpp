@@ -120,6 +120,8 @@ void Window::UseWallClock() {
     Engine::SetClock([] { return State().backend ? State().backend->Seconds() : 0.0; });
 }
 
+void Window::UseFixedStepClock() { Engine::SetClock(nullptr); }
+
 bool Window::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     auto& b = State().backend;
     if (!b) return false;

@@ -68,6 +68,10 @@ public:
 
     // Installs the wall clock in the engine (windowed play runs on real time).
     static void UseWallClock();
+    // Every frame counts as the engine's fixed frame delta whatever the wall time took, so a windowed run
+    // plays the same frame for frame on a loaded machine (window tests, --fixed-step). The pacer still
+    // paces what is shown.
+    static void UseFixedStepClock();
 
     // Writes the last drawn frame as a PNG. False with a log line when there is no frame or no file.
     static bool SaveScreenshot(const std::string& path);

@@ -8,7 +8,7 @@
 #include "actors/hud/DamageIndicator.h"
 #include "actors/enemies/HeadshotHandler.h"
 #include "actors/HealthListener.h"
-#include "actors/StatHooks.h"
+#include "meta/achievements/AchievementsSystem.h"
 #include "characters/HumanoidBodyPart.h"
 
 class EnemyHealthTest : public ActorsTest {
@@ -36,8 +36,6 @@ TEST_F(EnemyHealthTest, ASureHeadshotKillsOnceCountsTheStatAndReportsProgressOnl
     shot->BotIdamageable = health->gameObject();
     shot->Probability = 100;
     shot->Awake();
-    int stats = 0;
-    auto token = StatHooks::AddStatEvent().AddListener([&](const std::string& key, int n) { if (key == "Headshots") stats += n; });
     int kills = 0, headshots = 0;
     shot->KillEvent.AddListener([&](DamageData d) {
         ++kills;
@@ -54,9 +52,8 @@ TEST_F(EnemyHealthTest, ASureHeadshotKillsOnceCountsTheStatAndReportsProgressOnl
     EXPECT_EQ(shot->GetProgress(), 1.0f);
     shot->OnDamage(Hit(DamageTypes::RifleLight, 10));
     EXPECT_EQ(kills, 1);
-    EXPECT_EQ(stats, 1);
+    EXPECT_EQ(Achievements::AchievementsSystem::GetStat("Headshots"), 1);
     EXPECT_EQ(headshots, 1);
-    StatHooks::AddStatEvent().RemoveListener(token);
 }
 
 TEST_F(EnemyHealthTest, HeadHitsMultiplyGunDamageAndCountAsHeadshotsOnlyForGuns) {

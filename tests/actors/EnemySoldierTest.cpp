@@ -6,7 +6,7 @@
 #include "actors/targets/ForBotShootTarget.h"
 #include "actors/targets/ForPlayerShootTarget.h"
 #include "actors/enemies/SimpleBot.h"
-#include "actors/StatHooks.h"
+#include "platform/sdk/ProductAnalyticsSdk.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidBodyPart.h"
 #include "characters/HumanoidCombatController.h"
@@ -232,8 +232,12 @@ TEST_F(EnemySoldierTest, WithoutAnActiveEnemyOfItsTagTheSoldierNeverLeansOut) {
 TEST_F(EnemySoldierTest, ThrowsTheGrenadeOncePerActivationThenFightsWithTheGun) {
     MakePlayer();
     MakeEnemy(true);
-    std::vector<std::string> events;
-    auto token = StatHooks::AnalyticsEvent().AddListener([&](const std::string& e) { events.push_back(e); });
+    SceneObject::Create("ProductAnalytics")->AddComponent<ProductAnalyticsSdk>();
+    auto events = [] {
+        std::vector<std::string> names;
+        for (const auto& e : ProductAnalyticsSdk::Buffered()) names.push_back(e.name);
+        return names;
+    };
     ASSERT_TRUE(InCover());
     EXPECT_EQ(bot->GrenadeWeapon(), grenade);
     EXPECT_EQ(hub->EquipController->Inventory->ItemAt(0), grenade);
@@ -246,7 +250,7 @@ TEST_F(EnemySoldierTest, ThrowsTheGrenadeOncePerActivationThenFightsWithTheGun) 
         << "throws " << grenade->throws << " throwed " << grenade->Throwed() << " selected "
         << (hub->EquipController->SelectedWeapon() == grenade) << " swap " << hub->EquipController->SwapAction;
     EXPECT_EQ(grenade->throws, 1);
-    EXPECT_EQ(events, std::vector<std::string>{"EnemyThrowedGrenade"});
+    EXPECT_EQ(events(), std::vector<std::string>{"EnemyThrowedGrenade"});
     // No second throw for one activation; the brain fights on with its gun.
     const int startsAfterThrow = gun->starts;
     Engine::RunFrames(600);
@@ -254,7 +258,6 @@ TEST_F(EnemySoldierTest, ThrowsTheGrenadeOncePerActivationThenFightsWithTheGun) 
     EXPECT_EQ(grenade->throws, 1);
     EXPECT_EQ(hub->EquipController->SelectedWeapon(), gun);
     EXPECT_GT(gun->starts, startsAfterThrow) << "the gun fires again after the throw";
-    StatHooks::AnalyticsEvent().RemoveListener(token);
 }
 
 // The soldier's own grenade, thrown by the animation's "Throw" event: afterwards it fires its gun again.

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include "support/EngineFixture.h"
 
-#include "actors/StatHooks.h"
+#include "platform/sdk/ProductAnalyticsSdk.h"
 #include "actors/cameras/MainCameraNormal.h"
 #include "actors/player/HandBonesView.h"
 #include "actors/player/PlayerHealth.h"
@@ -110,16 +110,19 @@ TEST_F(PresentationPiecesTest, PlayerHitSoundsTakeTurnsAndSkipHitsTooClose) {
 
 // A death by an enemy's point-to-point grenade sends its own analytics event; other deaths do not.
 TEST_F(PresentationPiecesTest, AGrenadeDeathIsReportedApart) {
-    std::vector<std::string> events;
-    auto token = StatHooks::AnalyticsEvent().AddListener([&](const std::string& e) { events.push_back(e); });
+    SceneObject::Create("ProductAnalytics")->AddComponent<ProductAnalyticsSdk>();
+    auto events = [] {
+        std::vector<std::string> names;
+        for (const auto& e : ProductAnalyticsSdk::Buffered()) names.push_back(e.name);
+        return names;
+    };
     auto* health = SceneObject::Create("Player")->AddComponent<PlayerHealth>();
     health->SetHealth(0);
     health->DeadDetection(DamageData{DamageTypes::Explosion, 40, {}, {}, nullptr, "ptpgrenade"});
     auto* other = SceneObject::Create("Player")->AddComponent<PlayerHealth>();
     other->SetHealth(0);
     other->DeadDetection(DamageData{DamageTypes::Explosion, 40, {}, {}, nullptr, ""});
-    StatHooks::AnalyticsEvent().RemoveListener(token);
-    EXPECT_EQ(events, (std::vector<std::string>{"PlayerKilledGrenade"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"PlayerKilledGrenade"}));
 }
 
 // A rig whose legs do not move still steps: its foot casts rise and fall in turn while it walks, one step

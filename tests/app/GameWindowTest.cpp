@@ -270,8 +270,9 @@ void ScreenshotFromTheCommandLine() {
     auto dir = std::filesystem::temp_directory_path() / ("ridgeline-shot-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     GameOptions options = GameOptions::Parse({"--screenshot", (dir / "frame.png").string(), "--frames", "20",
-                                              "--data-dir", dir.string()});
+                                              "--data-dir", dir.string(), "--fixed-step"});
     ASSERT_TRUE(options.error.empty());
+    EXPECT_TRUE(options.fixedStep);
     EXPECT_EQ(RunGame(options), 0);
     auto shot = Texture2D::Load((dir / "frame.png").string());
     ASSERT_TRUE(shot);

@@ -8,9 +8,7 @@
 #include "platform/store/Preferences.h"
 #include "support/TempFolder.h"
 
-// Off until the boss level is won again: with the weapons, presentation and menu work merged, the autoplay
-// stops on the frame limit in Level_3_3 after the first kill (the first two levels are won).
-TEST(Mission3Flow, DISABLED_TheAutoplayWinsTheThirdMissionsLevelsInOrder) {
+TEST(Mission3Flow, TheAutoplayWinsTheThirdMissionsLevelsInOrder) {
     Log::SetConsoleEnabled(false);
     TempFolder data;
     GameOptions options;

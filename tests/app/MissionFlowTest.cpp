@@ -1,5 +1,6 @@
 // The whole first mission played by the autoplay from an empty data folder, as a player would, then the
-// menu: a gun bought, upgraded and equipped, the next mission started; and a restart on the same folder.
+// menu: a gun bought, upgraded and equipped, an achievement claimed, the next mission started; and a restart
+// on the same folder.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -68,12 +69,18 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     int money = 0, gold = 0;
     std::regex kill(R"(reward paid: \d+ 击杀 (\d+))"), headshot(R"(reward paid: \d+ 爆头 (\d+))");
     std::regex level(R"(reward paid: Money (\d+))"), levelGold(R"(reward paid: 金 (\d+))");
+    std::regex levelUp(R"(level up to \d+, reward 金 (\d+))");
+    int levelUps = 0;
     std::istringstream lines(out);
     for (std::string l; std::getline(lines, l);) {
         std::smatch m;
         if (std::regex_search(l, m, kill) || std::regex_search(l, m, level)) money += std::stoi(m[1]);
         if (std::regex_search(l, m, headshot) || std::regex_search(l, m, levelGold)) gold += std::stoi(m[1]);
+        if (std::regex_search(l, m, levelUp)) gold += std::stoi(m[1]), ++levelUps;
     }
+    // Every level-up pays its reward, shown on the popup; the first mission brings at least one.
+    EXPECT_GE(levelUps, 1) << out;
+    EXPECT_EQ(Count(out, "Reward line without an item"), 0) << out;
 
     // In the menu: what the store charged, in the order a player taps.
     const int gunPrice = Paid(out, std::regex(R"(buying MP5 for (\d+) Money)"));
@@ -100,7 +107,17 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     EXPECT_EQ(locationMoney, 1000) << out;
     EXPECT_EQ(locationGold, 10) << out;
     EXPECT_EQ(PreferenceStore::GetInt("Location_IsComplete_Location_1", 0), 1);
-    const int moneyLeft = 500 + money + locationMoney - gunPrice - upgradePrice;  // 500 and 10: the starting purse
+    // The achievements: the purchase and the completed location opened theirs; the autoplay claimed the
+    // first one open (the purchase), and the store holds the claim with what it paid.
+    EXPECT_EQ(PreferenceStore::GetInt("AchievementsStat_BuyItems", 0), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("Achievements_COMPLETE_Location_1", 0), 1);
+    EXPECT_EQ(Count(out, "claiming the achievement 在商店购买 1 件物品"), 1) << out;
+    EXPECT_NE(out.find("achievement 在商店购买 1 件物品 is claimed"), std::string::npos) << out;
+    EXPECT_EQ(PreferenceStore::GetInt("AchievementsReward_BuyItems_1", 0), 1);
+    EXPECT_FALSE(PreferenceStore::HasKey("AchievementsReward_COMPLETE_Location_1"));
+    const int achievementMoney = Paid(out, std::regex(R"(achievement reward: Money (\d+))"));
+    EXPECT_EQ(achievementMoney, 300) << out;
+    const int moneyLeft = 500 + money + locationMoney + achievementMoney - gunPrice - upgradePrice;  // 500 and 10: the starting purse
     EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 0), moneyLeft);
     EXPECT_EQ(PreferenceStore::GetInt("currency_Gold", 0), 10 + gold + locationGold);
     EXPECT_GE(money, 100 + 150 + 200);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include "support/EngineFixture.h"
 
+#include "actors/enemies/CobraController.h"
 #include "actors/enemies/SimpleBot.h"
+#include "actors/player/PlayerControllsUI.h"
+#include "actors/targets/ForPlayerShootTarget.h"
 #include "actors/enemies/SimplePatrolBot.h"
 #include "actors/vehicles/Helicopter.h"
 #include "actors/vehicles/PlayerCarController.h"
@@ -12,6 +15,8 @@
 #include "levels/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Rendering.h"
 
 class Mission3LevelsTest : public EngineTest {
 protected:
@@ -71,4 +76,30 @@ TEST_F(Mission3LevelsTest, AfterTheRideTheHelicopterComesDownToTheTanksBlast) {
     EXPECT_FALSE(heli->IsAlive());
     EXPECT_TRUE(Engine::RunUntil([&] { return heli->IsComplete(); }, 60 * 8));
     EXPECT_TRUE(Engine::RunUntil([&] { return LevelManager::Instance->IsEndCalled(); }, 60 * 2));
+}
+
+// The cobra is the nearest target on the boss level, so the auto-aim takes it first: on its rock it must
+// show on the player's screen, or the crosshair sticks to the screen's edge and the fire goes into the ground.
+TEST_F(Mission3LevelsTest, TheCobraOnItsRockShowsOnTheScreenAndFallsToThePlayersFire) {
+    Load("Level_3_3");
+    auto* cobra = FindObjectOfType<CobraController>();
+    ASSERT_NE(cobra, nullptr);
+    ASSERT_TRUE(Engine::RunUntil([&] { return cobra->IsMoving(); }, 60 * 5)) << "the cobra never set off";
+    ASSERT_TRUE(Engine::RunUntil([&] { return !cobra->IsMoving(); }, 60 * 20)) << "the cobra never reached its rock";
+    auto* target = cobra->GetComponentInChildren<ForPlayerShootTarget>();
+    ASSERT_NE(target, nullptr);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 s = camera->WorldToScreenPoint(target->AimTransform()->position());
+    EXPECT_GT(s.z, 0);
+    EXPECT_GT(s.x, 0);
+    EXPECT_LT(s.x, Screen::width());
+    EXPECT_GT(s.y, 0);
+    EXPECT_LT(s.y, Screen::height());
+
+    auto* controls = FindObjectOfType<PlayerControllsUI>(true);
+    ASSERT_NE(controls, nullptr);
+    controls->DownShootButton();
+    EXPECT_TRUE(Engine::RunUntil([&] { return !cobra->IsAlive(); }, 60 * 10)) << "the player's fire never reached the cobra";
+    controls->UpShootButton();
 }

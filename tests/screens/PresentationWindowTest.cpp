@@ -123,6 +123,10 @@ void PlayTheFirstLevel() {
     Engine::Init({});
     PreferenceStore::OpenInMemory();
     ASSERT_TRUE(GameWindow::Open(1280, 720));
+    // Frame for frame the same fight however loaded the machine is, and no waiting between frames.
+    Window::UseFixedStepClock();
+    Window::SetVSync(false);
+    Window::SetTargetFrameRate(0);
     AudioDevice::ClearRecords();
     SceneManager::LoadScene("Level_1_1");
     Level level;
@@ -184,7 +188,7 @@ void PlayTheFirstLevel() {
     SceneObject* frag = Instantiate(*TemplateRegistry::Find("Combat/Frag"), blastAt, Quaternion::identity());
     ASSERT_NE(frag, nullptr);
     frag->GetComponent<Grenade>()->Explosion();
-    // A couple of frames for the fire to spread (the window runs on the wall clock).
+    // A couple of frames for the fire to spread.
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(level.Frame());
         Window::Present();
@@ -240,9 +244,7 @@ void PlayTheFirstLevel() {
 
 }  // namespace
 
-// Off until the window loop runs on a fixed step here: on the wall clock, a loaded machine moves the chosen
-// moments (a tracer in flight, a whiz) and the check fails now and then.
-TEST(PresentationWindow, DISABLED_TheFirstLevelShowsAndSoundsItsFightUnderXvfb) {
+TEST(PresentationWindow, TheFirstLevelShowsAndSoundsItsFightUnderXvfb) {
     RIDGELINE_UNDER_XVFB("PresentationWindow", "TheFirstLevelShowsAndSoundsItsFightUnderXvfb", "1280x720x24",
                          PlayTheFirstLevel);
 }

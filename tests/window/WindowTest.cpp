@@ -2,9 +2,11 @@
 // xvfb-run so it never needs the developer's display; in CI (CI=true) a missing xvfb-run is a failure.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -13,6 +15,7 @@
 #include "platform/store/Preferences.h"
 #include "platform/render/Rendering.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/window/Window.h"
 #include "support/XvfbRun.h"
 
@@ -68,7 +71,15 @@ void DrawSceneAndCheck() {
     AudioSource* speaker = camObj->AddComponent<AudioSource>();
     speaker->clip = AudioClips::Beep("UiClick", 660, 0.05f);
 
-    Engine::RunFrames(3);
+    // On the fixed-step clock a slow frame still counts as one step, so a loaded machine plays the same.
+    Window::UseWallClock();
+    Window::UseFixedStepClock();
+    const double before = Time::unscaledTime();
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Engine::Step();
+    }
+    EXPECT_NEAR(Time::unscaledTime() - before, 3 * Engine::Config().fixedFrameDelta, 1e-5);
     Pixels px;
     ASSERT_TRUE(Window::ReadPixels(px.rgba, px.w, px.h));
     ASSERT_EQ(px.w, 320);

@@ -1,0 +1,3 @@
+#pragma once
+// The developer console's achievement commands: open one, grow a statistic, reset them all.
+void RegisterAchievementCommands();
