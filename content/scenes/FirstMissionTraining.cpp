@@ -19,6 +19,7 @@
 #include "frame/ui/CanvasFader2.h"
 #include "levels/ConditionsController.h"
 #include "levels/GameCanvas.h"
+#include "levels/LevelInitializer.h"
 #include "levels/tutorials/AIDUsageTutorial.h"
 #include "levels/tutorials/ShootTarget.h"
 #include "levels/tutorials/ThrowGrenadeTutorial.h"
@@ -26,6 +27,7 @@
 #include "levels/tutorials/TutorialsHandler.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/store/Preferences.h"
 #include "platform/ui/Ui.h"
 
 namespace PV = PrimitiveVisuals;
@@ -116,6 +118,12 @@ SceneObject* Board(const char* name, Transform* parent, Vector3 at) {
 }  // namespace
 
 namespace FirstMissionTraining {
+bool Seen() {
+    for (const char* step : {TargetsStep, AidStep, GrenadeStep})
+        if (PreferenceStore::GetInt(TutorialObject::TutorialKeyPrefix + step, 0) == 0) return false;
+    return true;
+}
+
 void Place(const LevelParts& parts, int stop, std::function<void()> done) {
     auto* canvas = FindObjectOfType<GameCanvas>(true);
     if (!canvas || stop < 0 || stop >= static_cast<int>(parts.Stops.size())) {

@@ -13,6 +13,8 @@ inline constexpr const char* GrenadeStep = "Training_Grenade";
 inline constexpr const char* AidPointer = "AidPointer";      // the aid lesson's hint over the control
 inline constexpr const char* GrenadeGuide = "GrenadeGuide";  // the button over the grenade slot
 
+// Every step was seen: the level is laid out without the stretch.
+bool Seen();
 // Places the stretch at the route's stop `stop`; `done` sends the player on.
 void Place(const LevelParts& parts, int stop, std::function<void()> done);
 }  // namespace FirstMissionTraining

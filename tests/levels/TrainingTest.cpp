@@ -7,6 +7,7 @@
 #include "characters/HumanoidEquipController.h"
 #include "characters/HumanoidMotion.h"
 #include "characters/Inventory.h"
+#include "characters/Shelter.h"
 #include "characters/WayPoint.h"
 #include "combat/weapons/IWeaponConsumable.h"
 #include "combat/weapons/Weapon.h"
@@ -80,10 +81,12 @@ TEST_F(TrainingTest, TheStepsPlayInOrderAndSendThePlayerOn) {
     EXPECT_FALSE(TutorialsHandler::IsActive());
 }
 
-TEST_F(TrainingTest, SeenStepsArePassedAtOnce) {
+TEST_F(TrainingTest, AReturningPlayerGoesStraightToTheFight) {
     for (const char* step : {FirstMissionTraining::TargetsStep, FirstMissionTraining::AidStep, FirstMissionTraining::GrenadeStep})
         PreferenceStore::SetInt(std::string("Tutorial_") + step, 1);
     Load("Level_1_1");
-    ASSERT_TRUE(Engine::RunUntil([&] { return SentOn(); }, 600));
-    EXPECT_FALSE(StepNamed(FirstMissionTraining::TargetsStep)->Content->activeInHierarchy());
+    EXPECT_EQ(StepNamed(FirstMissionTraining::TargetsStep), nullptr);
+    EXPECT_TRUE(FindObjectsOfType<ShootTarget>(true).empty());
+    ASSERT_TRUE(Engine::RunUntil([&] { return player->CombatController->IsReady && player->CombatController->TargetShelter; }, 600));
+    EXPECT_EQ(player->CombatController->TargetShelter->Type, Shelter::ShelterType::Sit) << "not at the fight's wall";
 }
