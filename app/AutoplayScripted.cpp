@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/scenes/FirstMissionTraining.h"
 #include "content/scenes/ScriptedScenes.h"
+#include "content/templates/LevelCanvas.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Ui.h"
 
@@ -24,6 +26,15 @@ namespace AutoplayScripted {
 std::vector<std::string> LevelScenes() { return {"Level_2_3", "Level_3_4"}; }
 
 bool Step(const Tap& tap) {
+    // The training's lessons point at a control: the finger presses it.
+    if (Shown(LevelCanvasNames::Controls, FirstMissionTraining::AidPointer)) {
+        tap(LevelCanvasNames::Controls, LevelCanvasNames::AidKit, "aid-kit lesson: tapping the aid kit");
+        return true;
+    }
+    if (Shown("GrenadeOverlay", FirstMissionTraining::GrenadeGuide)) {
+        tap("GrenadeOverlay", FirstMissionTraining::GrenadeGuide, "grenade lesson: tapping the grenade slot");
+        return true;
+    }
     if (Shown(N::OfferView, N::Take)) {
         tap(N::OfferView, N::Take, "an offer: tapping Take");
         return true;

@@ -1,5 +1,7 @@
-// The mission's first level: one cover on the route, three soldiers behind low walls.
+// The mission's first level: a training stretch (targets, the aid kit, a grenade), then one cover on the
+// route and three soldiers behind low walls. The game's first run opens with a look over the field.
 #include "content/scenes/FirstLevelTutorial.h"
+#include "content/scenes/FirstMissionTraining.h"
 #include "content/scenes/LevelBuilder.h"
 #include "content/scenes/ScriptedScenes.h"
 #include "frame/ui/CanvasFader.h"
@@ -29,13 +31,13 @@ void PlaceIntro(const LevelParts& parts) {
         target->Shake = s.shake;
         intro->CinematicTargets.push_back(target);
     }
-    // The level starts when the intro is over (at once once it was seen).
+    // The first time the level starts when the intro is over; once it was seen, the level starts by itself.
+    if (PreferenceStore::HasKey(intro->_ppKey)) return;
     LevelInitializer* initializer = parts.Initializer;
     initializer->AutoStart = false;
     Ref<LevelInitializer> start = initializer;
     intro->OnComplete.AddListener(intro, [start] { if (start) start->StartLevel(); });
-    if (!PreferenceStore::HasKey(intro->_ppKey))
-        if (CanvasFader* fader = parts.Manager->Fader.Get()) fader->FadeOutWithDeactivate(0);
+    if (CanvasFader* fader = parts.Manager->Fader.Get()) fader->FadeOutWithDeactivate(0);
 }
 
 void BuildLevel_1_1() {
@@ -50,13 +52,20 @@ void BuildLevel_1_1() {
         {{0, 0.5f, 16}, {1.6f, 1.0f, 0.5f}},
         {{4, 0.5f, 15}, {1.6f, 1.0f, 0.5f}},
     };
-    l.Route = {{{0, 0, 2.3f}, T::Sit, D::Up}};
+    // The training stretch comes first until a player has been through it.
+    const bool training = !FirstMissionTraining::Seen();
+    const int fight = training ? 1 : 0;
+    if (training) l.Route.push_back({{0, 0, 0.2f}, T::Empty, D::Up, true});
+    l.Route.push_back({{0, 0, 2.3f}, T::Sit, D::Up});
     l.Enemies = {
-        {0, {-5, 0, 22}, {-4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
-        {0, {0, 0, 23}, {0, 0, 16.7f}, T::Sit, D::Up, false, 100, 2},
-        {0, {5, 0, 22}, {4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
+        {fight, {-5, 0, 22}, {-4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
+        {fight, {0, 0, 23}, {0, 0, 16.7f}, T::Sit, D::Up, false, 100, 2},
+        {fight, {5, 0, 22}, {4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
     };
-    l.Wire = &PlaceIntro;
+    l.Wire = [training](const LevelParts& parts) {
+        PlaceIntro(parts);
+        if (training) FirstMissionTraining::Place(parts, 0, parts.SendOn[0]);
+    };
     BuildLevel(l);
     PlaceFirstLevelTutorial();
 }

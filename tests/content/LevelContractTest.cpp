@@ -13,6 +13,7 @@
 #include "characters/Humanoid.h"
 #include "characters/WayPoint.h"
 #include "combat/damage/IDamageable.h"
+#include "content/scenes/FirstMissionTraining.h"
 #include "content/scenes/Mission3.h"
 #include "frame/LoadScreen.h"
 #include "frame/player/UserData.h"
@@ -48,6 +49,10 @@ class LevelContractTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The first level's lessons wait for a player's presses (the autoplay's end-to-end run makes them):
+        // here they count as seen.
+        for (const char* step : {FirstMissionTraining::TargetsStep, FirstMissionTraining::AidStep, FirstMissionTraining::GrenadeStep})
+            PreferenceStore::SetInt(std::string("Tutorial_") + step, 1);
     }
     void TearDown() override { EngineTest::TearDown(); }
 

@@ -122,6 +122,9 @@ void PlayTheFirstLevel() {
     Log::SetConsoleEnabled(false);
     Engine::Init({});
     PreferenceStore::OpenInMemory();
+    // A returning player: the first level's intro and training were seen, the fight starts at once.
+    for (const char* seen : {"CinematicIntro1", "Tutorial_Training_Targets", "Tutorial_Training_AidKit", "Tutorial_Training_Grenade"})
+        PreferenceStore::SetInt(seen, 1);
     ASSERT_TRUE(GameWindow::Open(1280, 720));
     // Frame for frame the same fight however loaded the machine is, and no waiting between frames.
     Window::UseFixedStepClock();
