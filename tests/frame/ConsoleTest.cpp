@@ -11,6 +11,9 @@
 #include "frame/GameInitializer.h"
 #include "frame/console/ConsoleActivator.h"
 #include "frame/console/ConsoleCommands.h"
+#include "levels/MissionSO.h"
+#include "meta/menu/PlayScreen.h"
+#include "services/RewardedVideoController.h"
 #include "frame/console/ConsoleView.h"
 #include "frame/console/DebugConsole.h"
 #include "frame/console/DevelopmentBuild.h"
@@ -162,6 +165,32 @@ TEST_F(ConsoleTest, SceneAndOfferCommandsLoadByBuildIndexAndShowTheDialog) {
     EXPECT_TRUE(offer->Initialized());
     EXPECT_TRUE(DebugConsole::Execute("offers.show Missing"));
     EXPECT_TRUE(log.Contains("Dialog 'SpecialOffers/Missing' not found"));
+}
+
+TEST_F(ConsoleTest, MapCommandsOpenAndCloseEveryMissionAndTheRewardSkipIsSet) {
+    EXPECT_TRUE(DebugConsole::Execute("app.rewardskip"));
+    EXPECT_TRUE(RewardedVideoController::SkipReward);
+    RewardedVideoController::SkipReward = false;
+
+    LogCapture log;
+    EXPECT_TRUE(DebugConsole::Execute("locations.open_all"));  // no map here
+    EXPECT_TRUE(log.Contains("no levels map in this scene"));
+
+    SceneManager::LoadScene("MainMenu");
+    Engine::RunFrames(30);
+    auto* mission = Resources::Load<MissionSO>("Missions/Mission_1");
+    ASSERT_NE(mission, nullptr);
+    mission->LevelIndex(1);
+    auto* play = FindObjectOfType<PlayScreen>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->IsShowed() && play->MapIsShowed());
+    EXPECT_TRUE(DebugConsole::Execute("locations.open_all"));
+    EXPECT_TRUE(mission->IsComplite());
+    EXPECT_EQ(mission->LevelIndex(), 0);
+    Engine::RunFrames(30);
+    EXPECT_TRUE(play->MapIsShowed());  // drawn again, still on the map
+    EXPECT_TRUE(DebugConsole::Execute("locations.close_all"));
+    EXPECT_EQ(mission->GetCompletedLevelCount(), 0);
 }
 
 TEST_F(ConsoleTest, MalformedLinesAreRefusedAndRunNothing) {
