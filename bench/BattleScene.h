@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Rendering.h"
 #include "platform/store/Preferences.h"
 #include "platform/core/Scene.h"
 
@@ -73,6 +74,11 @@ inline void BuildBattle(int enemies) {
     SceneObject::Create("AimPoint", p->transform())->AddComponent<ForBotShootTarget>()->transform()->SetLocalPosition(
         {0, 1.3f, 0});
     player->GoTeleport(Cover("PlayerCover", {0, 0, -10}, 0));
+    // The view over the player's shoulder, as every level has one (labels and effects turn to it).
+    SceneObject* view = SceneObject::Create("Main Camera");
+    view->tag = "MainCamera";
+    view->transform()->SetPosition({0.6f, 1.8f, -12});
+    view->AddComponent<Camera>();
 
     for (int i = 0; i < enemies; ++i) {
         float x = (i % columns - (columns - 1) * 0.5f) * 3.0f;

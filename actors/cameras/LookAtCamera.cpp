@@ -1,7 +1,13 @@
 #include "actors/cameras/LookAtCamera.h"
 
+#include "platform/render/Rendering.h"
+
 void LookAtCamera::Start() {
-    if (SceneObject* camera = FindWithTag("MainCamera")) _camera = camera->transform();
+    // The camera list first, not a walk of the scene: labels spawn by the dozen in a battle.
+    if (Camera* main = Camera::main())
+        _camera = main->transform();
+    else if (SceneObject* camera = FindWithTag("MainCamera"))
+        _camera = camera->transform();
 }
 
 void LookAtCamera::Update() {
