@@ -9,6 +9,7 @@
 #include "combat/weapons/Weapon.h"
 #include "combat/weapons/Weapon_PTPGrenade.h"
 #include "platform/ui/Ui.h"
+#include "services/SimpleAnalyticsEvent.h"
 
 Humanoid* NearbyWeaponsScanner::Player() const { return PlayerControlls ? PlayerControlls->Player() : nullptr; }
 
@@ -43,6 +44,7 @@ void NearbyWeaponsScanner::OnClickGrenadeButton() {
     ReturnPTPGrenade* g = _nearbyReturnGrenade.Get();
     Humanoid* h = Player();
     if (!g || !h || !h->EquipController || !g->Weapon) return;
+    SimpleAnalyticsEvent::SendEvent("PlayerThrowbackGreande");  // spelled so: the back end's name
     h->EquipController->ForceSelectWeapon(g->Weapon.Get());
 }
 
