@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "app/Autoplay.h"
 #include "app/GameWindow.h"
+#include "frame/ContentCheck.h"
 #include "frame/console/ConsoleScript.h"
 #include "frame/console/DevelopmentBuild.h"
 #include "platform/core/Engine.h"
@@ -63,6 +66,20 @@ int RunGame(const GameOptions& options) {
         PreferenceStore::Close();
         Log::CloseFile();
         return kExitNoStore;
+    }
+
+    // Content that cannot finish a flow is refused here, each file named, rather than found as a stall.
+    const ContentCheck::Result content = ContentCheck::Run();
+    if (!content.Ok()) {
+        std::string message = fmt::format("Ridgeline cannot start: the content has {0} problem(s); the first: {1}.",
+                                          content.errors.size(), content.errors.front());
+        if (!Log::FilePath().empty()) message += " The log " + Log::FilePath().string() + " lists them all.";
+        std::fprintf(stderr, "%s\n", message.c_str());
+        for (size_t i = 1; i < content.errors.size(); ++i) std::fprintf(stderr, "  %s\n", content.errors[i].c_str());
+        if (!headless) GameWindow::ShowMessage(message, options.frames);
+        PreferenceStore::Close();
+        Log::CloseFile();
+        return kExitBadContent;
     }
 
     EngineConfig config;

@@ -13,5 +13,8 @@ inline constexpr const char* kLogFileName = "ridgeline.log";
 // Exit status of a run that refused to play because the data folder cannot keep the progress.
 inline constexpr int kExitNoStore = 3;
 
+// Exit status of a run that refused to play because the content is broken (the log names each file).
+inline constexpr int kExitBadContent = 4;
+
 // Frames a headless autoplay runs without --frames (20 minutes of play at 60 per second).
 inline constexpr int kAutoplayFrameLimit = 60 * 60 * 20;

@@ -1,124 +1,38 @@
-// Heap allocations per frame in the steady state of a level and of the 50-soldier battle. Every malloc
-// family call of the process is counted (operator new, coroutine frames, Bullet and Recast all end there).
+// Heap allocations per frame in the steady state of a level and of the 50-soldier battle, and per routine
+// start. Every malloc family call of the process is counted (operator new, coroutine frames, Bullet and
+// Recast all end there).
 // With RIDGELINE_ALLOC_SITES=1 the busiest call stacks of the measured frames are printed (addresses for
 // addr2line -f -C -e <this binary>).
 #include <benchmark/benchmark.h>
 
-#include <execinfo.h>
-#include <malloc.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "bench/BattleScene.h"
-
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void* __libc_memalign(size_t, size_t);
-extern "C" void __libc_free(void*);
+#include "platform/core/Routine.h"
+#define RIDGELINE_COUNT_EVERY_MALLOC
+#include "tests/support/AllocationCounter.h"
 
 namespace {
-unsigned long long g_allocations = 0;
-bool g_traceSites = false;
-thread_local bool t_inHook = false;
-
-constexpr int kDepth = 10;
-struct Site {
-    void* frames[kDepth];
-    int depth;
-    unsigned long long count;
-};
-constexpr int kMaxSites = 512;
-Site g_sites[kMaxSites];
-int g_siteCount = 0;
-
-void Note() {
-    ++g_allocations;
-    if (!g_traceSites || t_inHook) return;
-    t_inHook = true;
-    void* frames[kDepth + 2];
-    int n = backtrace(frames, kDepth + 2) - 2;
-    if (n > 0) {
-        void** f = frames + 2;
-        int i = 0;
-        for (; i < g_siteCount; ++i)
-            if (g_sites[i].depth == n && std::memcmp(g_sites[i].frames, f, sizeof(void*) * static_cast<size_t>(n)) == 0)
-                break;
-        if (i < g_siteCount) ++g_sites[i].count;
-        else if (g_siteCount < kMaxSites) {
-            std::memcpy(g_sites[i].frames, f, sizeof(void*) * static_cast<size_t>(n));
-            g_sites[i].depth = n;
-            g_sites[i].count = 1;
-            ++g_siteCount;
-        }
-    }
-    t_inHook = false;
-}
-
 void PrintSites(const char* what, int frames) {
-    if (!std::getenv("RIDGELINE_ALLOC_SITES")) return;
-    std::sort(g_sites, g_sites + g_siteCount, [](const Site& a, const Site& b) { return a.count > b.count; });
-    std::fprintf(stderr, "== allocation sites: %s (%d frames)\n", what, frames);
-    for (int i = 0; i < std::min(g_siteCount, 40); ++i) {
-        std::fprintf(stderr, "-- %llu\n", g_sites[i].count);
-        backtrace_symbols_fd(g_sites[i].frames, g_sites[i].depth, 2);
-    }
-    g_siteCount = 0;
-}
-}  // namespace
-
-extern "C" {
-void* malloc(size_t n) {
-    Note();
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size) {
-    Note();
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n) {
-    Note();
-    return __libc_realloc(p, n);
-}
-void* memalign(size_t alignment, size_t n) {
-    Note();
-    return __libc_memalign(alignment, n);
-}
-void* aligned_alloc(size_t alignment, size_t n) {
-    Note();
-    return __libc_memalign(alignment, n);
-}
-int posix_memalign(void** out, size_t alignment, size_t n) {
-    Note();
-    void* p = __libc_memalign(alignment, n);
-    if (!p) return 12;  // ENOMEM
-    *out = p;
-    return 0;
-}
-void free(void* p) { __libc_free(p); }
+    if (std::getenv("RIDGELINE_ALLOC_SITES")) AllocationCounter::PrintSites(what, frames);
 }
 
-namespace {
 // Allocations of each of `frames` frames; reports the median, the worst and the mean.
 void Measure(benchmark::State& state, int frames) {
     std::vector<unsigned long long> perFrame;
     perFrame.reserve(static_cast<size_t>(frames));
-    void* warm[4];
-    backtrace(warm, 4);  // loads the unwinder before counting
-    g_traceSites = std::getenv("RIDGELINE_ALLOC_SITES") != nullptr;
+    AllocationCounter::TraceSites(std::getenv("RIDGELINE_ALLOC_SITES") != nullptr);
     for (auto _ : state) {
         perFrame.clear();
         for (int i = 0; i < frames; ++i) {
-            unsigned long long before = g_allocations;
+            AllocationCounter::Scope counting;
             Engine::Step();
-            perFrame.push_back(g_allocations - before);
+            perFrame.push_back(counting.Allocations());
         }
     }
-    g_traceSites = false;
+    AllocationCounter::TraceSites(false);
     unsigned long long total = 0;
     for (auto n : perFrame) total += n;
     std::vector<unsigned long long> sorted = perFrame;
@@ -151,3 +65,47 @@ static void BM_BattleFrameAllocations(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(BM_BattleFrameAllocations)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+class Starter : public SceneComponent {
+public:
+    int ends = 0;
+    Routine Once() {
+        co_await Wait::NextFrame();
+        ++ends;
+    }
+    Routine Parent() {
+        co_await Once();
+        ++ends;
+    }
+};
+}  // namespace
+
+// Routines started, run to their end and collected, frame after frame (plain ones and ones awaiting a child):
+// once their frames are pooled, a start allocates nothing. The time is a routine's whole life: started (its
+// first segment runs), resumed on the next frame, collected.
+static void BM_RoutineStart(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    auto* starter = SceneObject::Create("Starter")->AddComponent<Starter>();
+    constexpr int kStarts = 1000;
+    auto frame = [&] {
+        for (int i = 0; i < kStarts; ++i) starter->StartRoutine(i % 4 ? starter->Once() : starter->Parent());
+        Engine::Step();
+        Engine::Step();
+    };
+    frame();  // fills the pool
+    unsigned long long allocations = 0, starts = 0;
+    for (auto _ : state) {
+        AllocationCounter::Scope counting;
+        frame();
+        allocations += counting.Allocations();
+        starts += kStarts;
+    }
+    state.counters["allocs_per_start"] = static_cast<double>(allocations) / static_cast<double>(starts);
+    state.counters["ns_per_start"] =
+        benchmark::Counter(static_cast<double>(starts), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["pooled_frames"] = static_cast<double>(RoutineScheduler::PooledFrames());
+    Engine::Shutdown();
+}
+BENCHMARK(BM_RoutineStart)->Unit(benchmark::kMicrosecond);

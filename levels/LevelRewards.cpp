@@ -1,5 +1,7 @@
 #include "levels/LevelRewards.h"
 
+#include "meta/rewards/RewardItemSO.h"
+
 namespace LevelRewards {
 
 void RewardData::Read(const Json& json) {

@@ -128,9 +128,10 @@ void MissionSO::Read(const Json& json) {
     std::vector<Ref<LevelInfoSO>> levels;
     for (const Json& e : *it) {
         LevelInfoSO* level = nullptr;
-        if (e.is_string())
+        if (e.is_string()) {
+            JsonRead::NoteReference<LevelInfoSO>("Levels", e.get<std::string>());
             level = Resources::Load<LevelInfoSO>(e.get<std::string>());  // logs its own line when missing
-        else
+        } else
             Log::Error(fmt::format("Mission '{0}': a level entry is not an asset path", name));
         levels.emplace_back(level);
     }

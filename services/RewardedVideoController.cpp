@@ -1,5 +1,6 @@
 #include "services/RewardedVideoController.h"
 
+#include "platform/audio/Audio.h"
 #include "services/Orvantis.h"
 
 using OrvantisSDK::AdType;
@@ -75,6 +76,8 @@ void RewardedVideoController::OnRewarded() {
     if (!_waiting) return;
     Unsubscribe();
     EndVideoComplete.Invoke();
+    // The video held the sound output: open it again as it was.
+    AudioDevice::Reset();
 }
 
 void RewardedVideoController::OnEnded(AdType type) {

@@ -1,5 +1,6 @@
 #include "services/SummaryADReward.h"
 
+#include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 #include "services/Orvantis.h"
 
@@ -7,6 +8,8 @@ int SummaryADReward::Views() const { return PreferenceStore::GetInt(Prefix + PPK
 void SummaryADReward::SetViews(int value) { PreferenceStore::SetInt(Prefix + PPKey, value); }
 
 void SummaryADReward::OnReward() {
+    // The counted view and what it pays land together: a crash between them must not lose the reward.
+    PreferenceTransaction transaction;
     SetViews(Views() + 1);
     RewardEvent.Invoke(Views(), Count);
     if (Views() >= Count) {
@@ -14,6 +17,7 @@ void SummaryADReward::OnReward() {
         ApplyReward();
         if (AutoResetViews) ResetViews();
     }
+    if (!transaction.Commit()) Log::Error("The view of reward " + PPKey + " and its payout could not be stored");
 }
 
 void SummaryADReward::ResetViews() {

@@ -54,7 +54,7 @@ Routine AutoTurret::ShootIE(float length) {
 
 void AutoTurret::Update() {
     if (!ForBotShootTarget::Instance() || !IsAlive()) return;
-    if (GunMount* stand = Stand.Get())
+    if (WeaponStand* stand = Stand.Get())
         if (stand->enabled()) stand->SetAngle(0, _turrenAngle);
 }
 
@@ -72,7 +72,7 @@ void AutoTurret::OnDamage(DamageData damage) {
 void AutoTurret::Destruction() {
     StopAllRoutines();
     if (Weapon* gun = Gun()) gun->ActionEnd(false);
-    if (GunMount* stand = Stand.Get()) stand->SetEnabled(false);
+    if (WeaponStand* stand = Stand.Get()) stand->SetEnabled(false);
     Transform* at = ExplosionPoint ? ExplosionPoint.Get() : transform();
     if (ExplosionEffect.IsValid()) Instantiate(ExplosionEffect, at->position(), at->rotation());
     if (CameraShaker* shaker = CameraShaker::Instance.Get()) shaker->Shake(CameraShakePresets::Explosion3D(10, 2));

@@ -2,7 +2,7 @@
 // An unmanned gun that does not aim: it sweeps its gun across the mount's yaw range while it fires for a
 // few seconds, pauses, and fires again. Health, damage receiver and objective (complete once destroyed);
 // it is destroyed in an explosion with fire and a greyed body.
-#include "actors/vehicles/GunMount.h"
+#include "combat/weapons/WeaponStand.h"
 #include "combat/damage/IDamageable.h"
 #include "combat/damage/IHealth.h"
 #include "levels/ICondition.h"
@@ -14,7 +14,7 @@
 
 class AutoTurret : public SceneComponent, public IDamageable, public IHealth, public ICondition {
 public:
-    Ref<GunMount> Stand;
+    Ref<WeaponStand> Stand;
     float AnglePerSecond = 100;
     float ShootTime = 5;
     float ShootTimeRandom = 1;

@@ -107,7 +107,7 @@ Routine QuadrocopterBot::MoveToIE(Ref<Transform> target, Ref<BezierSpline> splin
 void QuadrocopterBot::Update() {
     Quadrocopter* q = Controlled.Get();
     if (q && q->LookAimTarget && Health > 0 && q->AimTarget)
-        if (GunMount* stand = Stand.Get()) stand->SetTarget(q->AimTarget->position());
+        if (WeaponStand* stand = Stand.Get()) stand->SetTarget(q->AimTarget->position());
     QuadrocopterCombatPoint* point = CombatPoint.Get();
     if (_isCombatState && point && Time::time() > _nextCombatPointChangeTime) {
         const QuadrocopterCombatPoint::CombatPointData* data = point->GetData();

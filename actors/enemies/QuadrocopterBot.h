@@ -4,7 +4,7 @@
 // once the drone is down).
 #include "actors/enemies/Quadrocopter.h"
 #include "actors/enemies/QuadrocopterCombatPoint.h"
-#include "actors/vehicles/GunMount.h"
+#include "combat/weapons/WeaponStand.h"
 #include "combat/damage/IDamageable.h"
 #include "levels/ICondition.h"
 #include "platform/core/Routine.h"
@@ -17,7 +17,7 @@ public:
     Ref<QuadrocopterCombatPoint> CombatPoint;
     float CombatPointsDestinationThreshold = 0.5f;
     Ref<Quadrocopter> Controlled;
-    Ref<GunMount> Stand;
+    Ref<WeaponStand> Stand;
     float Health = 100;
     Ref<ForPlayerShootTarget> ShootTarget;
 

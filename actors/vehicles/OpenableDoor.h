@@ -1,5 +1,6 @@
 #pragma once
-// A door that swings open and closed about one axis over a set time.
+// A door that swings open and closed about one axis over a set time. In a development build the D key
+// toggles it.
 #include "platform/core/Assets.h"
 #include "platform/core/Object.h"
 

@@ -199,7 +199,7 @@ void BuildLevel(const LevelLayout& layout) {
         toPlayer.y = 0;
         WayPoint* cover = Stop(("EnemyCover_" + std::to_string(i)).c_str(), e.Cover, toPlayer.normalized(), e.Type,
                                e.Side, enemiesRoot->transform());
-        SceneObject* soldier = Place("EnemySoldier", enemiesRoot->transform());
+        SceneObject* soldier = Place(e.Helmet ? "EnemySoldierHelmet" : "EnemySoldier", enemiesRoot->transform());
         if (!soldier) continue;
         soldier->name = "EnemySoldier_" + std::to_string(i);
         soldier->transform()->SetPosition(e.Spawn);

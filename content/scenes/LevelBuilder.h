@@ -34,6 +34,7 @@ struct LevelEnemy {
     bool Grenade = false;
     float Health = 100;
     int Damage = 3;  // per bullet of its rifle
+    bool Helmet = false;  // the helmeted soldier: a helmet soaks the first head hits
 };
 
 class Humanoid;

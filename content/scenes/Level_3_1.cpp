@@ -1,6 +1,8 @@
 // The third mission's first level, in the second location: soldiers in cover with a patrol walking behind
-// them and a fire barrel between them; then an auto turret and a drone among the last soldiers.
+// them and a fire barrel between them; then an auto turret and a drone among the last soldiers, one of them
+// in a helmet.
 #include "actors/enemies/AutoTurret.h"
+#include "actors/enemies/BotConfigurator.h"
 #include "actors/enemies/QuadrocopterBot.h"
 #include "actors/enemies/QuadrocopterCombatPoint.h"
 #include "actors/enemies/SimplePatrolBot.h"
@@ -93,7 +95,7 @@ void BuildLevel_3_1() {
     l.Enemies = {
         {0, {-5, 0, 21}, {-4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
         {0, {5, 0, 21}, {4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
-        {1, {-3, 0, 30}, {-3, 0, 24.7f}, T::Sit, D::Up, false, 100, 3},
+        {1, {-3, 0, 30}, {-3, 0, 24.7f}, T::Sit, D::Up, false, 100, 3, true},
     };
     l.Extras = {
         {0, [](Transform* p) { return Patrol(p, "Patrol_0", {{-6, 0, 19}, {6, 0, 19}}); }},
@@ -101,7 +103,11 @@ void BuildLevel_3_1() {
         {1, [](Transform* p) { return Drone(p); }},
     };
     // Beside the left soldier's wall, where the patrol passes: its fire reaches both.
-    l.Wire = [](const LevelParts& parts) { Mission3::PlaceFireBarrel(parts.Enemies, {-2.6f, 0, 16.4f}); };
+    l.Wire = [](const LevelParts& parts) {
+        Mission3::PlaceFireBarrel(parts.Enemies, {-2.6f, 0, 16.4f});
+        // The soldiers of this level wear mixed uniforms.
+        for (BotConfigurator* config : parts.Enemies->GetComponentsInChildren<BotConfigurator>(true)) config->SetRandomMaterial();
+    };
     BuildLevel(l);
 }
 const SceneRecipeRegistration s_level_3_1("Level_3_1", &BuildLevel_3_1);

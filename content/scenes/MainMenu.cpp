@@ -6,6 +6,7 @@
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LoadScreenOverlay.h"
 #include "content/scenes/MainMenuAchievements.h"
+#include "content/scenes/MainMenuPreview.h"
 #include "content/templates/MenuCells.h"
 #include "content/templates/MenuWidgets.h"
 #include "frame/Entity.h"
@@ -23,7 +24,9 @@
 #include "meta/menu/LocationScreen.h"
 #include "meta/menu/MainMenuController.h"
 #include "meta/menu/NotEnoughtMoneyPopup.h"
+#include "meta/menu/NotificationsController.h"
 #include "meta/menu/PlayScreen.h"
+#include "meta/menu/PlayerPreview.h"
 #include "meta/menu/PlayerEquipmentScreen.h"
 #include "meta/menu/RifleUpgradeScreen.h"
 #include "meta/menu/UserDataTopBarView.h"
@@ -320,7 +323,7 @@ void BuildEquipment(UIScreenView* view, MainMenuController* menu, RifleUpgradeSc
     auto* screen = view->gameObject()->AddComponent<PlayerEquipmentScreen>();
     Transform* l = left->transform();
     Label("Title", l, {0.5f, 1}, {0, -35}, "装备", 36, {400, 50});
-    Box("Figure", l, {0.5f, 0.5f}, {0, 20}, {160, 420}, &kGrey);
+    screen->Player = PlaceMenuPlayerPreview(Box("Figure", l, {0.5f, 0.5f}, {0, 20}, {240, 460}, nullptr));
     screen->MainSlot = SlotView<EquipMenu_WeaponSlot>("MainSlot", l, {-260, 160}, "主武器");
     screen->MainSlot->PowerView = Label("Power", screen->MainSlot->Filled->transform(), {0.5f, 1}, {0, -18}, "", 22, {250, 30});
     screen->ShotgunSlot = SlotView<EquipMenu_WeaponSlot>("ShotgunSlot", l, {-260, -10}, "霰弹枪");
@@ -452,6 +455,7 @@ LocationCompletePopup* BuildLocationComplete(Transform* container) {
 void BuildMainMenu() {
     SceneObject* root = SceneObject::Create("MainMenu");
     root->AddComponent<SceneSaveManager>();
+    root->AddComponent<NotificationsController>();
     PlaceFrameSingletons();
     LoadScreen* loader = PlaceLoadScreen();
 

@@ -5,7 +5,7 @@
 #include "actors/enemies/QuadrocopterBot.h"
 #include "actors/enemies/SimplePatrolBot.h"
 #include "actors/targets/ForPlayerShootTarget.h"
-#include "actors/vehicles/GunMount.h"
+#include "combat/weapons/WeaponStand.h"
 #include "characters/Humanoid.h"
 #include "combat/CombatLayers.h"
 #include "combat/damage/RagdollDeath.h"
@@ -92,7 +92,7 @@ SceneObject* BuildTurret(Transform* parent) {
     head->layer = CombatLayers::EnemyBody;
     head->AddComponent<BoxCollider>()->size = {0.5f, 0.35f, 0.6f};
     PV::Add(head->transform(), PrimitiveType::Cube, {0.5f, 0.35f, 0.6f}, PV::MachineDark);
-    auto* stand = standObject->AddComponent<GunMount>();
+    auto* stand = standObject->AddComponent<WeaponStand>();
     stand->WeaponPivot = pivot->transform();
     stand->AngleLimit = {20, 45};
     stand->Target = BuildMountedGun(pivot->transform(), "TurretGun", 2, 0.16f, 0.82f);
@@ -148,7 +148,7 @@ SceneObject* BuildDrone(Transform* parent) {
     auto* standObject = SceneObject::Create("Stand", root->transform());
     standObject->transform()->SetLocalPosition({0, -0.15f, 0.1f});
     auto* pivot = SceneObject::Create("Pivot", standObject->transform());
-    auto* stand = standObject->AddComponent<GunMount>();
+    auto* stand = standObject->AddComponent<WeaponStand>();
     stand->WeaponPivot = pivot->transform();
     stand->AngleLimit = {60, 60};
     stand->Target = BuildMountedGun(pivot->transform(), "DroneGun", 2, 0.2f, 0.8f);

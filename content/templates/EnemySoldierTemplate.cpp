@@ -1,7 +1,12 @@
 // The enemy soldier: the humanoid rig driven by a brain instead of the player's input, with its own
 // firing rifle as a direct child, a head that forwards hits, and a shoot target for the player's crosshair.
+#include <memory>
+
+#include "actors/enemies/BotConfigurator.h"
 #include "actors/enemies/BotHeadshot.h"
 #include "actors/enemies/BotInput.h"
+#include "actors/enemies/Helmet.h"
+#include "actors/enemies/HelmetSimpleBot.h"
 #include "actors/targets/ForPlayerShootTarget.h"
 #include "actors/enemies/SimpleBot.h"
 #include "actors/targets/BotShootTargetSetter.h"
@@ -93,6 +98,62 @@ void AddBodyFire(SceneObject* root, SimpleBot* bot) {
     });
 }
 
+// Uniforms a soldier may wear, all in the enemies' red so they still read as enemies at a glance.
+std::shared_ptr<Material> Uniform(const char* name, Color color) {
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    m->SetColor(color);
+    return m;
+}
+const std::vector<std::shared_ptr<Material>>& Uniforms() {
+    static const std::vector<std::shared_ptr<Material>> uniforms = {
+        Uniform("UniformRed", PrimitiveVisuals::Enemy),
+        Uniform("UniformRust", Color(0.7f, 0.3f, 0.15f)),
+        Uniform("UniformMaroon", Color(0.6f, 0.15f, 0.18f)),
+    };
+    return uniforms;
+}
+
+// The clothing: the body's primitives (all but the head) take one uniform; the level may pick another.
+void AddConfigurator(SceneObject* root) {
+    auto* config = root->AddComponent<BotConfigurator>();
+    for (auto* part : root->GetComponentsInChildren<HumanoidBodyPart>(true)) {
+        if (part->PartType == HumanoidBodyPart::Head) continue;
+        for (Transform* child : part->transform()->children())
+            if (auto* r = child->gameObject()->GetComponent<MeshRenderer>()) {
+                r->sharedMaterials.assign(1, Uniforms().front());
+                config->RenderedsForMaterialSwap.push_back(r);
+            }
+    }
+    config->SwappedMaterials = Uniforms();
+}
+
+// A helmet over the head: a trigger the shots meet before the head, kinematic while worn; it soaks hits
+// until it breaks and flies off, and stays on a soldier who dies with it whole.
+void AddHelmet(SceneObject* root, SimpleBot* bot) {
+    Transform* head = nullptr;
+    for (auto* part : root->GetComponentsInChildren<HumanoidBodyPart>(true))
+        if (part->PartType == HumanoidBodyPart::Head) head = part->transform();
+    if (!head) return;
+    auto* o = SceneObject::Create("Helmet", head);
+    o->transform()->SetLocalPosition({0, 0.05f, 0});
+    PrimitiveVisuals::Add(o->transform(), PrimitiveType::Sphere, {0.28f, 0.18f, 0.3f}, Color(0.3f, 0.33f, 0.25f), {0, 0.04f, 0});
+    auto* collider = o->AddComponent<SphereCollider>();
+    collider->radius = 0.15f;
+    collider->isTrigger = true;
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetMass(0.8f);
+    body->SetIsKinematic(true);
+    auto* helmet = o->AddComponent<Helmet>();
+    helmet->Health = 12;
+    helmet->_rigidbody = body;
+    helmet->_collider = collider;
+    helmet->ImpactForce = {2, 3, 2};
+    helmet->ImpactTorque = {1.5f, 1, 1.5f};
+    auto* tie = root->AddComponent<HelmetSimpleBot>();
+    tie->Bot = bot;
+    tie->Helmet = helmet;
+}
 }  // namespace
 
 EnemyRig BuildEnemyRig(Transform* parent, const char* name, Color team, const std::function<SceneComponent*(SceneObject*)>& brain) {
@@ -173,8 +234,18 @@ SceneObject* BuildEnemySoldier(Transform* parent) {
     bot->RagDoll = rig.ragdoll;
     AddBodyFire(rig.root, bot);
     CharacterFeedback::AddToSoldier(rig.root, bot);
+    AddConfigurator(rig.root);
     return rig.root;
 }
 
+SceneObject* BuildHelmetedSoldier(Transform* parent) {
+    SceneObject* root = BuildEnemySoldier(parent);
+    if (!root) return nullptr;
+    root->name = "EnemySoldierHelmet";
+    AddHelmet(root, root->GetComponent<SimpleBot>());
+    return root;
+}
+
 const TemplateRegistration s_enemy("EnemySoldier", "3a7c5e21-94b0-4d6f-8e12-5b6a0c9d4f17", &BuildEnemySoldier);
+const TemplateRegistration s_helmeted("EnemySoldierHelmet", "3a7c5e21-94b0-4d6f-8e12-5b6a0c9d4f18", &BuildHelmetedSoldier);
 }  // namespace

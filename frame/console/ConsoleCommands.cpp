@@ -13,10 +13,17 @@
 #include "frame/player/UserData.h"
 #include "frame/ui/DialogPopup.h"
 #include "levels/LevelManager.h"
+#include "levels/MissionSO.h"
 #include "levels/tutorials/TutorialsHandler.h"
+#include "meta/menu/LevelMapPoint.h"
+#include "meta/menu/LevelsMapScreen.h"
+#include "meta/menu/MainMenuController.h"
+#include "meta/menu/PlayScreen.h"
 #include "meta/shop/ShopDatabase.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/store/Preferences.h"
+#include "services/RewardedVideoController.h"
 
 namespace {
 using Args = DebugConsole::Arguments;
@@ -43,6 +50,27 @@ CurrencyManager* Currency() {
 void AddCurrency(CurrencyTypes type, int count) {
     if (CurrencyManager* m = Currency()) m->Add(type, count);
 }
+
+// Every mission on the levels map, completed or not; a map on show is drawn again.
+void SetAllMissionsComplete(bool complete) {
+    LevelsMapScreen* map = FindObjectOfType<LevelsMapScreen>(true);
+    if (!map) {
+        Log::Warning("Console: no levels map in this scene");
+        return;
+    }
+    {
+        PreferenceTransaction transaction;  // the missions' flags land together
+        for (LevelMapPoint* point : map->gameObject()->GetComponentsInChildren<LevelMapPoint>(true))
+            if (MissionSO* mission = point->Mission.Get()) complete ? mission->CompleteAll() : mission->UnCompleteAll();
+        if (!transaction.Commit()) Log::Error("Console: the missions' progress could not be stored");
+    }
+    MainMenuController* menu = FindObjectOfType<MainMenuController>(true);
+    PlayScreen* play = menu ? menu->PlayScreen.Get() : nullptr;
+    if (play && play->IsShowed() && play->MapIsShowed()) {
+        menu->ShowDefaultScreen();
+        play->ShowMap();
+    }
+}
 }  // namespace
 
 void ConsoleCommands::Awake() {
@@ -64,6 +92,7 @@ std::string ConsoleCommands::UserInfo() {
 void ConsoleCommands::RegisterAll() {
     DebugConsole::CaptureLog();
 
+    Add("app.rewardskip", "reward skip", {}, [](const Args&) { RewardedVideoController::SkipReward = true; });
     Add("app.skiptutorial", "skip tutorial", {}, [](const Args&) { GameInitializer::SkipStartLevels(true); });
     Add("app.reset_level_counter", "Reset level counter", {}, [](const Args&) { LevelManager::GlobalLevelIndexReset(); });
     Add("scene.load_i", "Load Scene By Index", {{"Index", Int}}, [](const Args& a) {
@@ -113,6 +142,9 @@ void ConsoleCommands::RegisterAll() {
         for (const auto& item : shop->Items)
             if (item) ShopDatabase::SetBuyed(item->Key, false);
     });
+
+    Add("locations.open_all", "Open All Locations", {}, [](const Args&) { SetAllMissionsComplete(true); });
+    Add("locations.close_all", "Close All Locations", {}, [](const Args&) { SetAllMissionsComplete(false); });
 
     Add("offers.show", "Show Offer", {{"name", Word}}, [](const Args& a) {
         DialogPopup* popup = nullptr;

@@ -14,6 +14,11 @@ void CurrencyBuyCaller::Buy() {
     }
     // The price and the ownership are stored together or not at all.
     PreferenceTransaction transaction;
+    // Ownership stays exactly 1: a second purchase would only take the money again.
+    if (PurchaseManager::IsPurchased(Key)) {
+        Log::Warning(Key + " is already owned: nothing was paid", gameObject());
+        return;
+    }
     // The shortage itself is reported by the manager's NotEnoughEvent.
     if (!currency->TryRemove(Price.Type, Price.Value)) {
         FailEvent.Invoke();

@@ -16,6 +16,7 @@ void ItemsDatabaseSO::Read(const Json& json) {
             continue;
         }
         // A missing or mistyped item logs its own line and is left out.
+        JsonRead::NoteReference<ItemDataSO>("Items", e.get<std::string>());
         if (auto* item = Resources::Load<ItemDataSO>(e.get<std::string>())) items.emplace_back(item);
     }
     Items = std::move(items);

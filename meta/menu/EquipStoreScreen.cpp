@@ -37,3 +37,13 @@ void EquipStoreScreen::OpenUpgrade(ShopItemSO* shopItem) {
 }
 
 void EquipStoreScreen::SetNewItemFlag() { PreferenceStore::SetInt(NewItemKey, 1); }
+
+void WarhouseScreen::Show() {
+    if (Vorn::UISystem::UIScreenView* v = ScreenView.Get()) v->Show();
+    if (TabMenuView* tabs = ItemsTabMenu.Get()) tabs->ShowTab(0);
+}
+
+void WarhouseScreen::OnRifleItemClick(RifleShopItemSO* rifle) {
+    if (!rifle) return;
+    if (RifleUpgradeScreen* u = RifleUpgrade.Get()) u->Show(rifle);
+}

@@ -6,6 +6,7 @@
 
 class Weapon3DPreviewPopup;
 class RifleUpgradeScreen;
+class RifleShopItemSO;
 
 class EquipStoreScreen : public SceneComponent {
 public:
@@ -56,4 +57,17 @@ public:
         TabMenuButton* b = t ? t->Item() : nullptr;
         if (TabMenuView* owner = b ? b->Owner() : nullptr) owner->ShowDefaultTab();
     }
+};
+
+// The warehouse: the owned items by page, each rifle opening the upgrade screen.
+class WarhouseScreen : public SceneComponent {
+public:
+    Ref<Vorn::UISystem::UIScreenView> ScreenView;
+    Ref<TabMenuView> ItemsTabMenu;
+    Ref<::RifleUpgradeScreen> RifleUpgrade;
+    SceneEvent<> CloseEvent;
+
+    void Show();
+    void Hide() { CloseEvent.Invoke(); }
+    void OnRifleItemClick(RifleShopItemSO* rifle);
 };

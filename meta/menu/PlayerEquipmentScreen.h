@@ -6,9 +6,11 @@
 
 class MainMenuController;
 class EquipStoreScreen;
+class PlayerPreview;
 
 class PlayerEquipmentScreen : public SceneComponent {
 public:
+    Ref<PlayerPreview> Player;  // the character shown in its equipment
     Ref<Text> HealthView, ArmorView;
     Ref<EquipMenu_WeaponSlot> MainSlot, ShotgunSlot;
     Ref<EquipMenu_OutfitSlot> OutfitSlotHead, OutfitSlotBody, OutfitSlotLegs, OutfitSlotFoot;

@@ -75,7 +75,7 @@ void EquipItemView::ShowBuyed() {
 
 void EquipItemView::BuyClick() {
     ShopItemSO* item = _shopItem.Get();
-    if (!item || ShopDatabase::IsBuyed(item->Key)) return;
+    if (!item || ShopPurchase::AlreadyOwned(item->Key)) return;
     PreferenceBatch batch;
     ShopPurchase::Own(batch, item->Key);
     if (!ShopPurchase::Pay(item->Price, batch)) return;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "combat/weapons/WeaponDataSO.h"
+#include "frame/ClampToInt32.h"
 #include "frame/items/ItemsDatabase.h"
 #include "frame/player/UserData.h"
 #include "meta/shop/ShopPurchase.h"
@@ -36,7 +37,7 @@ void ConsumableItemView::Buy() {
     PreferenceBatch batch;
     ShopPurchase::Own(batch, item->Key);
     const std::string countKey = item->Key + PlayerEquipmentData::CountSuffix;
-    batch.SetInt(countKey, PlayerEquipmentData::GetItemCount(item->Key) + 1);
+    batch.SetInt(countKey, ClampToInt32(int64_t{PlayerEquipmentData::GetItemCount(item->Key)} + 1));
     if (!ShopPurchase::Pay(item->Price, batch)) return;
     ShopPurchase::NotifyOwned(item->Key);
     UpdateCount();

@@ -105,6 +105,10 @@ void RifleItemView::ShowBuyed() {
 void RifleItemView::UnlockClick() {
     RifleShopItemSO* item = _shopItem.Get();
     if (!item) return;
+    if (ShopDatabase::IsUnlocked(item->Key)) {
+        Log::Warning(item->Key + " is already unlocked: nothing was paid", gameObject());
+        return;
+    }
     PreferenceBatch batch;
     batch.SetInt(item->Key + "_unlocked", 1);
     if (!ShopPurchase::Pay(item->UnlockCurrency, batch)) return;
@@ -115,7 +119,7 @@ void RifleItemView::UnlockClick() {
 
 void RifleItemView::BuyClick() {
     RifleShopItemSO* item = _shopItem.Get();
-    if (!item) return;
+    if (!item || ShopPurchase::AlreadyOwned(item->Key)) return;
     PreferenceBatch batch;
     ShopPurchase::Own(batch, item->Key);
     if (!ShopPurchase::Pay(item->Price, batch)) return;

@@ -16,6 +16,7 @@ void ShopListSO::Read(const Json& json) {
             continue;
         }
         // A missing or mistyped entry logs its own line and is left out.
+        JsonRead::NoteReference<ShopItemSO>("Items", e.get<std::string>());
         if (auto* item = Resources::Load<ShopItemSO>(e.get<std::string>())) items.emplace_back(item);
     }
     Items = std::move(items);

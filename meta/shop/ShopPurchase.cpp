@@ -4,6 +4,7 @@
 #include "frame/currency/CurrencyManager.h"
 #include "frame/currency/PurchaseManager.h"
 #include "frame/player/UserData.h"
+#include "meta/shop/ShopDatabase.h"
 #include "platform/core/Log.h"
 
 namespace ShopPurchase {
@@ -33,6 +34,12 @@ bool Pay(const PriceItem& price, PreferenceBatch& owned) {
 }
 
 void Own(PreferenceBatch& batch, const std::string& key) { batch.SetInt(PurchaseManager::KeyOf(key), 1); }
+
+bool AlreadyOwned(const std::string& key) {
+    if (!ShopDatabase::IsBuyed(key)) return false;
+    Log::Warning(key + " is already owned: nothing was paid");
+    return true;
+}
 
 void NotifyOwned(const std::string& key) { PurchaseManager::PurchaseEvent.Invoke(key, true); }
 

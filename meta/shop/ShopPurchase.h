@@ -14,6 +14,8 @@ CurrencyManager* Currency();
 bool Pay(const PriceItem& price, PreferenceBatch& owned);
 // Adds the ownership write of a shop key ("Purchase_" + key = 1) to a batch.
 void Own(PreferenceBatch& batch, const std::string& key);
+// True (with a warning naming the key) when the key is owned already: buying it again must pay nothing.
+bool AlreadyOwned(const std::string& key);
 // Tells the listeners of the owned-keys registry after a committed Own.
 void NotifyOwned(const std::string& key);
 }  // namespace ShopPurchase

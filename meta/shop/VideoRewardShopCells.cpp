@@ -45,7 +45,9 @@ void MegaBoxRewardView::UpdateCounter() {
 }
 
 void MegaBoxRewardView::OnReward() {
+    PreferenceTransaction transaction;  // the box pays all of its currencies or none
     for (const RewardItem& item : Rewards) AddCurrency(item.Currency, item.Count);
+    transaction.Commit();
 }
 
 void SummaryADRewardShopItemView::Awake() {

@@ -1,5 +1,7 @@
 #include "meta/shop/WeaponShopItemSO.h"
 
+#include "combat/weapons/WeaponDataSO.h"
+
 REGISTER_DATA_ASSET(WeaponShopItemSO);
 
 void WeaponShopItemSO::Read(const Json& json) {

@@ -172,6 +172,7 @@ public:
     std::vector<AudioRecord> records;
     std::unique_ptr<AudioSink> sink;
     uint64_t nextId = 1;
+    int resets = 0;
 
     static AudioSystem& Get() {
         static AudioSystem* s = [] {
@@ -253,6 +254,23 @@ void AudioDevice::UseRecorder() {
     a.sink.reset();
 }
 bool AudioDevice::IsSdl() { return AudioSystem::Get().sink != nullptr; }
+void AudioDevice::Reset() {
+    auto& a = AudioSystem::Get();
+    ++a.resets;
+    if (a.sink) a.sink->StopAll();
+    std::erase_if(a.voices, [](const Voice& v) { return !v.loop || !v.source; });
+    if (!a.sink) return;
+    a.sink = CreateSdlAudioSink();
+    if (!a.sink) {
+        Log::Warning("Audio: the output did not open again after its reset; the game goes on silent");
+        return;
+    }
+    for (Voice& v : a.voices) {
+        v.position = 0;
+        a.sink->Start(v.id, v.data, a.Gain(v), v.source->pitch, v.loop);
+    }
+}
+int AudioDevice::ResetCount() { return AudioSystem::Get().resets; }
 const std::vector<AudioRecord>& AudioDevice::Records() { return AudioSystem::Get().records; }
 void AudioDevice::ClearRecords() { AudioSystem::Get().records.clear(); }
 

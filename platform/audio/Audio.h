@@ -51,6 +51,11 @@ public:
     static bool IsSdl();
     static const std::vector<AudioRecord>& Records();
     static void ClearRecords();
+    // Re-opens the output with its current configuration (after a full-screen video held the device).
+    // As a device reset does, it ends the sounds playing once; looping clips go on.
+    static void Reset();
+    // Resets since start-up.
+    static int ResetCount();
 };
 
 class AudioListener : public SceneComponent {

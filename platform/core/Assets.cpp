@@ -18,7 +18,10 @@ struct Cache {
     std::map<std::string, std::unique_ptr<DataAsset>> loaded;
     std::map<std::string, bool> failed;
     std::map<std::string, std::string> inMemory;
+    std::vector<AssetReference> references;
 };
+// The assets being read, innermost last (a Read may load another asset).
+thread_local std::vector<std::string> t_reading;
 Cache& TheCache() {
     static Cache c;
     return c;
@@ -42,12 +45,15 @@ std::unique_ptr<DataAsset> Parse(const std::string& path, const std::string& tex
     }
     asset->path = path;
     asset->name = fs::path(path).filename().string();
+    t_reading.push_back(path);
     try {
         asset->Read(j);
     } catch (const std::exception& e) {
+        t_reading.pop_back();
         Log::Error(fmt::format("Resource '{0}' could not be read: {1}", path, e.what()));
         return nullptr;
     }
+    t_reading.pop_back();
     return asset;
 }
 
@@ -61,7 +67,11 @@ bool ReadFile(const fs::path& p, std::string& out) {
 }
 
 void WrongType(const char* key, const char* want) {
-    Log::Error(fmt::format("Field '{0}' should be {1}; keeping the default", key, want));
+    const std::string reading = Resources::Reading();
+    if (reading.empty())
+        Log::Error(fmt::format("Field '{0}' should be {1}; keeping the default", key, want));
+    else
+        Log::Error(fmt::format("Field '{0}' of resource '{1}' should be {2}; keeping the default", key, reading, want));
 }
 }  // namespace
 
@@ -97,6 +107,13 @@ DataAsset* Resources::LoadAsset(const std::string& path) {
 }
 
 std::vector<DataAsset*> Resources::LoadAllAssets(const std::string& folder) {
+    std::vector<DataAsset*> out;
+    for (const std::string& p : Paths(folder))
+        if (DataAsset* a = LoadAsset(p)) out.push_back(a);
+    return out;
+}
+
+std::vector<std::string> Resources::Paths(const std::string& folder) {
     auto& c = TheCache();
     std::vector<std::string> paths;
     fs::path base = fs::path(c.root) / folder;
@@ -113,25 +130,43 @@ std::vector<DataAsset*> Resources::LoadAllAssets(const std::string& folder) {
         if (folder.empty() || p.rfind(folder + "/", 0) == 0) paths.push_back(p);
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    std::vector<DataAsset*> out;
-    for (auto& p : paths)
-        if (DataAsset* a = LoadAsset(p)) out.push_back(a);
-    return out;
+    return paths;
 }
 
 void Resources::SetRoot(const std::string& folder) { TheCache().root = folder; }
 const std::string& Resources::Root() { return TheCache().root; }
+namespace {
+void DropReferencesOf(const std::string& owner) {
+    std::erase_if(TheCache().references, [&](const AssetReference& r) { return r.owner == owner; });
+}
+}  // namespace
 void Resources::AddInMemory(const std::string& path, const std::string& jsonText) {
     auto& c = TheCache();
     c.inMemory[path] = jsonText;
     c.failed.erase(path);
     c.loaded.erase(path);
+    DropReferencesOf(path);
+}
+void Resources::RemoveInMemory(const std::string& path) {
+    auto& c = TheCache();
+    c.inMemory.erase(path);
+    c.failed.erase(path);
+    c.loaded.erase(path);
+    DropReferencesOf(path);
 }
 void Resources::UnloadAll() {
     auto& c = TheCache();
     c.loaded.clear();
     c.failed.clear();
+    c.references.clear();
 }
+const std::vector<AssetReference>& Resources::References() { return TheCache().references; }
+void Resources::NoteReference(const char* field, const std::string& target,
+                              std::function<bool(const DataAsset*)> isExpectedType) {
+    if (t_reading.empty()) return;
+    TheCache().references.push_back({t_reading.back(), field ? field : "", target, std::move(isExpectedType)});
+}
+std::string Resources::Reading() { return t_reading.empty() ? std::string() : t_reading.back(); }
 
 // ---- Curve
 

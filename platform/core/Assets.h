@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -41,6 +42,15 @@ struct AssetTypeRegistration {
 // Put once in the asset type's .cpp: REGISTER_DATA_ASSET(WeaponDataSO);
 #define REGISTER_DATA_ASSET(T) static const AssetTypeRegistration<T> s_assetType_##T(#T)
 
+// A reference from one asset to another, as read from the first one's JSON. The start-up content check
+// resolves each, so a dangling one is reported with its file before a scene needs it.
+struct AssetReference {
+    std::string owner;   // the asset whose JSON names the target
+    std::string field;
+    std::string target;
+    std::function<bool(const DataAsset*)> isExpectedType;
+};
+
 class Resources {
 public:
     // Loads and keeps one shared instance; nullptr (with one log line) when missing, malformed or of
@@ -63,6 +73,8 @@ public:
         return out;
     }
     static std::vector<DataAsset*> LoadAllAssets(const std::string& folder);
+    // The paths of every asset in a folder (recursively, files and in-memory ones), loaded or not.
+    static std::vector<std::string> Paths(const std::string& folder);
     // Every asset of a type anywhere under the root (the service layer loads its assets by type).
     template <class T>
     static std::vector<T*> FindAllOfType() { return LoadAll<T>(""); }
@@ -71,8 +83,17 @@ public:
     static const std::string& Root();
     // Tests: an asset from a JSON text under a path, as if it were a file.
     static void AddInMemory(const std::string& path, const std::string& jsonText);
+    // Tests: drops such an asset again (and its loaded instance).
+    static void RemoveInMemory(const std::string& path);
     // Drops every loaded instance (tests). Refs to them read as empty.
     static void UnloadAll();
+    // Every reference read from the assets loaded so far (cleared with them).
+    static const std::vector<AssetReference>& References();
+    // Called by the typed field reads while an asset is being read; outside a read it notes nothing.
+    static void NoteReference(const char* field, const std::string& target,
+                              std::function<bool(const DataAsset*)> isExpectedType);
+    // The asset being read now (empty outside a read), so a field's problem can name its file.
+    static std::string Reading();
 };
 
 // A reference between assets: a path, resolved on use.
@@ -149,11 +170,26 @@ bool Field(const Json& j, const char* key, Curve& out);
 bool Field(const Json& j, const char* key, std::vector<std::string>& out);
 bool Field(const Json& j, const char* key, std::vector<int>& out);
 bool Field(const Json& j, const char* key, std::vector<float>& out);
+template <class T, class = void>
+struct IsCompleteType : std::false_type {};
+template <class T>
+struct IsCompleteType<T, std::void_t<decltype(sizeof(T))>> : std::true_type {};
+
+// Notes a reference to an asset of type T named by the asset being read (a list entry read by hand). Where
+// T is only declared, the check can tell that the target exists but not its kind.
+template <class T, bool complete = IsCompleteType<T>::value>
+void NoteReference(const char* field, const std::string& target) {
+    if constexpr (complete)
+        Resources::NoteReference(field, target, [](const DataAsset* a) { return dynamic_cast<const T*>(a) != nullptr; });
+    else
+        Resources::NoteReference(field, target, nullptr);
+}
 template <class T>
 bool Field(const Json& j, const char* key, AssetRef<T>& out) {
     std::string p;
     if (!Field(j, key, p)) return false;
     out.path = p;
+    if (!p.empty()) NoteReference<T>(key, p);
     return true;
 }
 template <class E>

@@ -1,23 +1,57 @@
 #include "platform/core/Routine.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define RIDGELINE_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define RIDGELINE_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define RIDGELINE_POOL_POISON(p, n) ((void)(p), (void)(n))
+#define RIDGELINE_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace {
+// Freed coroutine frames by size in steps of 64 bytes up to 4 KiB, for the next routine of that size; larger
+// frames go to the heap. A pooled block is poisoned for the address sanitizer (but for its link) until it is
+// handed out again.
+constexpr size_t kFrameStep = 64;
+constexpr size_t kFrameSizes = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+struct FramePool {
+    FreeFrame* free[kFrameSizes] = {};
+    size_t pooled = 0;
+};
+FramePool& Frames() {
+    static FramePool pool;  // never destroyed: frames may be freed during static destruction
+    return pool;
+}
+size_t FrameSizeIndex(size_t size) { return (size + kFrameStep - 1) / kFrameStep; }  // 1.. for a pooled size
+
 struct SchedulerData {
+    // In the order they started, which is the order of their ids.
     std::vector<RoutineState*> active;
-    std::unordered_map<uint64_t, RoutineState*> byId;
+    std::vector<RoutineState*> dead;  // Collect's scratch, kept so that collecting does not allocate
     uint64_t nextId = 1;
     uint64_t fixedStepIndex = 0;
     uint64_t passSerial = 0;
     bool needsCollect = false;
+    bool collecting = false;
 };
 SchedulerData& Data() {
     static SchedulerData d;
     return d;
+}
+
+RoutineState* Find(uint64_t id) {
+    auto& a = Data().active;
+    auto it = std::lower_bound(a.begin(), a.end(), id, [](const RoutineState* st, uint64_t v) { return st->id < v; });
+    return it != a.end() && (*it)->id == id ? *it : nullptr;
 }
 
 const char* OwnerName(RoutineState* st) {
@@ -53,6 +87,30 @@ void CheckLongWait(RoutineState* st) {
 }  // namespace
 
 // ---- promise
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const size_t index = FrameSizeIndex(size);
+    if (index == 0 || index > kFrameSizes) return ::operator new(size);
+    FreeFrame*& head = Frames().free[index - 1];
+    if (FreeFrame* block = head) {
+        RIDGELINE_POOL_UNPOISON(block + 1, index * kFrameStep - sizeof(FreeFrame));
+        head = block->next;
+        --Frames().pooled;
+        return block;
+    }
+    return ::operator new(index * kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const size_t index = FrameSizeIndex(size);
+    if (index == 0 || index > kFrameSizes) return ::operator delete(frame);
+    auto* block = static_cast<FreeFrame*>(frame);
+    block->next = Frames().free[index - 1];
+    Frames().free[index - 1] = block;
+    ++Frames().pooled;
+    // The link stays readable, so the leak checker sees every pooled block as held.
+    RIDGELINE_POOL_POISON(block + 1, index * kFrameStep - sizeof(FreeFrame));
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -104,9 +162,7 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> pa
         return false;
     }
     RoutineHandle h = RoutineScheduler::Start(owner, Routine(child));
-    RoutineState* cs = nullptr;
-    auto it = Data().byId.find(h.Id());
-    if (it != Data().byId.end()) cs = it->second;
+    RoutineState* cs = Find(h.Id());
     if (!cs || cs->done || cs->stopped) {
         // Finished within its first segment: carry on without suspending.
         parent->running = true;
@@ -172,7 +228,6 @@ RoutineHandle RoutineScheduler::Start(SceneComponent* owner, Routine routine) {
     st->id = d.nextId++;
     h.promise().state = st;
     d.active.push_back(st);
-    d.byId[st->id] = st;
     owner->_routines.push_back(st);
     RoutineHandle handle(st->id);
     ResumeState(st);
@@ -180,10 +235,7 @@ RoutineHandle RoutineScheduler::Start(SceneComponent* owner, Routine routine) {
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    auto& d = Data();
-    auto it = d.byId.find(handle.Id());
-    if (it == d.byId.end()) return;
-    MarkStopped(it->second);
+    if (RoutineState* st = Find(handle.Id())) MarkStopped(st);
 }
 
 void RoutineScheduler::StopAll(SceneComponent* owner) {
@@ -192,9 +244,8 @@ void RoutineScheduler::StopAll(SceneComponent* owner) {
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) {
-    auto& d = Data();
-    auto it = d.byId.find(id);
-    return it != d.byId.end() && !it->second->done && !it->second->stopped;
+    RoutineState* st = Find(id);
+    return st && !st->done && !st->stopped;
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
@@ -257,9 +308,12 @@ void RoutineScheduler::ResumeEndOfFrame() {
 
 void RoutineScheduler::Collect() {
     auto& d = Data();
-    if (!d.needsCollect) return;
+    // A frame's destructors may stop routines; what they stop waits for the next collect.
+    if (!d.needsCollect || d.collecting) return;
     d.needsCollect = false;
-    std::vector<RoutineState*> dead;
+    d.collecting = true;
+    std::vector<RoutineState*>& dead = d.dead;
+    dead.clear();
     auto keep = std::remove_if(d.active.begin(), d.active.end(), [&](RoutineState* st) {
         if ((st->done || st->stopped) && !st->running) {
             dead.push_back(st);
@@ -269,7 +323,6 @@ void RoutineScheduler::Collect() {
     });
     d.active.erase(keep, d.active.end());
     for (RoutineState* st : dead) {
-        d.byId.erase(st->id);
         if (SceneComponent* owner = st->owner.Get()) {
             auto& v = owner->_routines;
             v.erase(std::remove(v.begin(), v.end(), st), v.end());
@@ -279,7 +332,11 @@ void RoutineScheduler::Collect() {
     }
     // The state lives in the frame: destroying the frame frees both.
     for (RoutineState* st : dead) st->handle.destroy();
+    dead.clear();
+    d.collecting = false;
 }
+
+size_t RoutineScheduler::PooledFrames() { return Frames().pooled; }
 
 size_t RoutineScheduler::ActiveCount() {
     size_t n = 0;

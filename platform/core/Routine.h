@@ -2,6 +2,7 @@
 // Routines: C++20 coroutines owned by the component that started them. They resume on a later frame, after
 // a wait in scaled or real seconds, at the fixed step, at the end of the frame, or when a condition holds.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -63,6 +64,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from a pool of reused blocks, so a routine start allocates nothing once a block of its
+        // size has been freed before (routines live on the main thread).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Routine() = default;
@@ -143,6 +148,8 @@ public:
     static void Collect();            // frees finished and stopped routines
     static size_t ActiveCount();
     static void Reset();              // drops every routine (engine shutdown)
+    // Coroutine frame blocks the pool holds for reuse.
+    static size_t PooledFrames();
     // Time after which a condition wait logs one warning.
     static constexpr double LongWaitSeconds = 30.0;
 };

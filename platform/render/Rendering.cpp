@@ -56,6 +56,10 @@ Registry<ParticleSystem>& ParticleSystems() {
     static Registry<ParticleSystem> r;
     return r;
 }
+Registry<Halo>& Halos() {
+    static Registry<Halo> r;
+    return r;
+}
 
 
 Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {
@@ -316,11 +320,11 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& parts) {
         const auto base = static_cast<uint32_t>(v.size());
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(p.transform.m)));
         for (size_t i = 0; i < m._vertices.size(); ++i) {
-            v.push_back(p.transform.MultiplyPoint3x4(m._vertices[i]));
-            Vector3 nn = i < m._normals.size() ? m._normals[i] : Vector3::up();
-            n.push_back(Vector3(normalMatrix * glm::vec3(nn)).normalized());
-            uv.push_back(i < m._uv.size() ? m._uv[i] : Vector2::zero());
-            if (anyColors) col.push_back(i < m._colors.size() ? m._colors[i] : Color::white());
+            const MeshVertex mv = m.Vertex(i);
+            v.push_back(p.transform.MultiplyPoint3x4(mv.position));
+            n.push_back(Vector3(normalMatrix * glm::vec3(mv.normal)).normalized());
+            uv.push_back(mv.uv);
+            if (anyColors) col.push_back(mv.color);
         }
         for (uint32_t i : m._indices) idx.push_back(base + i);
     }
@@ -674,11 +678,10 @@ void ParticleSystem::Emit(int count) {
                 if (smr && smr->sharedMesh && smr->sharedMesh->vertexCount() > 0) {
                     // A random vertex of the body, leaving along its normal.
                     const Mesh& m = *smr->sharedMesh;
-                    int vi = std::uniform_int_distribution<int>(0, m.vertexCount() - 1)(_rng);
+                    const MeshVertex v = m.Vertex(static_cast<size_t>(std::uniform_int_distribution<int>(0, m.vertexCount() - 1)(_rng)));
                     Transform* dt = smr->DrawTransform();
-                    p.position = dt->TransformPoint(m.vertices()[vi]);
-                    Vector3 n = vi < static_cast<int>(m.normals().size()) ? m.normals()[vi] : Vector3::up();
-                    p.velocity = dt->TransformDirection(n) * startSpeed;
+                    p.position = dt->TransformPoint(v.position);
+                    p.velocity = dt->TransformDirection(v.normal) * startSpeed;
                     placed = true;
                     break;
                 }
@@ -738,6 +741,73 @@ void ParticleSystem::OnEnable() {
 }
 void ParticleSystem::OnDisable() { ParticleSystems().Remove(this); }
 std::vector<ParticleSystem*> ParticleSystem::All() { return ParticleSystems().Live(); }
+
+// ---- halos
+
+std::vector<Halo*> Halo::All() { return Halos().Live(); }
+void Halo::OnEnable() { Halos().Add(this); }
+void Halo::OnDisable() { Halos().Remove(this); }
+
+// ---- see-through quads
+
+void BuildBlendedQuads(const Camera& camera, std::vector<BlendedQuad>& out) {
+    out.clear();
+    const Transform* view = camera.transform();
+    const Vector3 eye = view->position(), forward = view->forward(), right = view->right(), up = view->up();
+    auto seen = [&](SceneComponent* c) { return (camera.cullingMask & (1 << (c->gameObject()->layer & 31))) != 0; };
+    auto depthOf = [&](Vector3 p) { return Vector3::Dot(p - eye, forward); };
+    auto facing = [&](Vector3 at, float half, Color color, BlendedQuad::Look look) {
+        const float depth = depthOf(at);
+        if (depth + half < 0) return;  // wholly behind the eye
+        out.push_back({{at - right * half - up * half, at + right * half - up * half, at + right * half + up * half,
+                        at - right * half + up * half},
+                       {color, color},
+                       look,
+                       depth});
+    };
+
+    Renderers().ForEach([&](Renderer* r) {
+        auto* line = dynamic_cast<LineRenderer*>(r);
+        if (!line || line->forceRenderingOff || line->shadowCastingMode == ShadowCastingMode::ShadowsOnly || !seen(line))
+            return;
+        const auto& points = line->positions();
+        if (points.size() < 2) return;
+        const size_t segments = line->loop && points.size() > 2 ? points.size() : points.size() - 1;
+        auto point = [&](size_t i) {
+            const Vector3& p = points[i % points.size()];
+            return line->useWorldSpace ? p : line->transform()->TransformPoint(p);
+        };
+        const Color tint = line->sharedMaterial() ? line->ResolveColor(Shader::ColorId()) : Color::white();
+        const float last = static_cast<float>(segments);
+        for (size_t i = 0; i < segments; ++i) {
+            const Vector3 a = point(i), b = point(i + 1);
+            const float t0 = static_cast<float>(i) / last, t1 = static_cast<float>(i + 1) / last;
+            const float w0 = Mathf::Lerp(line->startWidth, line->endWidth, t0) * line->widthMultiplier * 0.5f;
+            const float w1 = Mathf::Lerp(line->startWidth, line->endWidth, t1) * line->widthMultiplier * 0.5f;
+            // Broad side to the eye.
+            const Vector3 side = Vector3::Cross(b - a, eye - a).normalized();
+            out.push_back({{a - side * w0, a + side * w0, b + side * w1, b - side * w1},
+                           {Color::Lerp(line->startColor, line->endColor, t0) * tint,
+                            Color::Lerp(line->startColor, line->endColor, t1) * tint},
+                           BlendedQuad::Look::Plain,
+                           depthOf((a + b) * 0.5f)});
+        }
+    });
+    ParticleSystems().ForEach([&](ParticleSystem* ps) {
+        if (!seen(ps)) return;
+        const Color tint = ps->material ? ps->material->color() : Color::white();
+        for (const Particle& p : ps->particles()) {
+            Color c = p.color * tint;
+            // Fades out over the last fifth of its life.
+            c.a *= Mathf::Clamp01(p.remainingLifetime / std::max(p.startLifetime * 0.2f, 1e-4f));
+            facing(p.position, p.size * 0.5f, c, BlendedQuad::Look::Plain);
+        }
+    });
+    Halos().ForEach([&](Halo* h) {
+        if (seen(h) && h->size > 0) facing(h->transform()->position(), h->size, h->color, BlendedQuad::Look::Glow);
+    });
+    std::stable_sort(out.begin(), out.end(), [](const BlendedQuad& a, const BlendedQuad& b) { return a.depth > b.depth; });
+}
 
 // ---- lights
 

@@ -167,6 +167,15 @@ struct CombineInstance {
 
 // Triangle mesh with 32-bit indices. Front faces wind clockwise seen from the front (the cross product of
 // the two edges from the first corner points out of the surface in these left-handed coordinates).
+// One vertex of a mesh with every attribute filled: a normal missing from the mesh points up, a missing uv
+// is zero, a missing colour is white.
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+    Color color;
+};
+
 class Mesh : public Object {
 public:
     const std::vector<Vector3>& vertices() const { return _vertices; }
@@ -175,6 +184,11 @@ public:
     const std::vector<Color>& colors() const { return _colors; }
     const std::vector<uint32_t>& triangles() const { return _indices; }
     int vertexCount() const { return static_cast<int>(_vertices.size()); }
+    // Vertex i (below vertexCount()) as drawing and combining read it.
+    MeshVertex Vertex(size_t i) const {
+        return {_vertices[i], i < _normals.size() ? _normals[i] : Vector3::up(), i < _uv.size() ? _uv[i] : Vector2::zero(),
+                i < _colors.size() ? _colors[i] : Color::white()};
+    }
     const Bounds& bounds() const { return _bounds; }
 
     // Vertices set the bounds; indices out of range are refused with a log line.
@@ -395,7 +409,11 @@ private:
 class Halo : public SceneComponent {
 public:
     Color color = Color::white();
-    float size = 0.5f;
+    float size = 0.5f;  // from the centre to where the glow has faded out
+    // Enabled halos on active objects.
+    static std::vector<Halo*> All();
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 enum class LightType { Directional, Point, Spot };
@@ -469,6 +487,22 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 };
+
+// ---- see-through quads
+
+// What a camera draws after its opaque meshes: camera-facing quads for each line segment, particle and halo.
+// They blend over what is behind them without writing depth, so they are drawn farthest first. Built here,
+// without a window, so that the order can be checked headless; the window backend only uploads them.
+struct BlendedQuad {
+    enum class Look : uint8_t { Plain, Glow };  // Glow: a soft round spot fading out to its rim
+    Vector3 corners[4];  // around the quad
+    Color colors[2];     // of the first two corners and of the last two
+    Look look = Look::Plain;
+    float depth = 0;     // of its centre along the camera's view
+};
+// Fills `out` (cleared first, its capacity kept) for `camera`, far to near; ties keep the order of lines,
+// then particles, then halos.
+void BuildBlendedQuads(const Camera& camera, std::vector<BlendedQuad>& out);
 
 // A full-screen pass run on its camera's image after the scene is drawn. The pass is picked by name
 // ("Grayscale", "Vision", "ScopeHole", ...); a name the backend does not know copies the image unchanged.

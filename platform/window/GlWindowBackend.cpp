@@ -145,6 +145,23 @@ GLuint Program(const char* vs, const char* fs) {
     return p;
 }
 
+// Keeps glow lookups off the texture's seam and rim.
+constexpr float kFxInset = 1.0f / 64.0f;
+
+// The texture of the see-through quads: plain white on the left, a soft round spot on the right (white, its
+// alpha falling from the middle to nothing at the rim).
+std::vector<uint8_t> EffectsTexturePixels(int cell) {
+    std::vector<uint8_t> px(static_cast<size_t>(cell) * 2 * cell * 4, 255);
+    const float centre = (cell - 1) * 0.5f, radius = cell * 0.5f - 1;
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+            const float d = std::hypot(x - centre, y - centre) / radius;
+            const float a = std::clamp(1 - d, 0.0f, 1.0f);
+            px[(static_cast<size_t>(y) * 2 * cell + cell + x) * 4 + 3] = static_cast<uint8_t>(a * a * 255 + 0.5f);
+        }
+    return px;
+}
+
 struct StreamVertex {
     float x, y, z, u, v, r, g, b, a;
 };
@@ -251,6 +268,10 @@ public:
         glGenVertexArrays(1, &_emptyVao);
         const uint8_t white[4] = {255, 255, 255, 255};
         _white = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, white);
+        const std::vector<uint8_t> fx = EffectsTexturePixels(32);
+        _fxTexture = MakeTexture(64, 32, GL_RGBA8, GL_RGBA, fx.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glGenTextures(1, &_fontTexture);
         _startCounter = SDL_GetPerformanceCounter();
         _lastPresent = Seconds();
@@ -403,12 +424,19 @@ private:
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     GLuint _meshProgram = 0, _colorProgram = 0, _postProgram = 0;
-    GLuint _streamVao = 0, _streamVbo = 0, _emptyVao = 0, _white = 0, _fontTexture = 0;
+    GLuint _streamVao = 0, _streamVbo = 0, _emptyVao = 0, _white = 0, _fontTexture = 0, _fxTexture = 0;
     uint64_t _fontVersion = 0;
     std::unordered_map<const Mesh*, GpuMesh> _meshes;
     std::unordered_map<const Texture*, GpuTexture> _textures;
     Target _targetA, _targetB;
     std::vector<StreamVertex> _stream;
+    // A frame's see-through meshes and quads, kept between frames so that drawing does not allocate.
+    struct Behind {
+        Renderer* renderer;
+        float depth;
+    };
+    std::vector<Behind> _seeThrough;
+    std::vector<BlendedQuad> _quads;
     std::map<SDL_FingerID, int> _fingers;
     std::set<std::string> _triedFiles;
     uint64_t _startCounter = 0;
@@ -513,15 +541,12 @@ private:
         }
         g.source = mesh;
         g.version = mesh->version();
-        const auto& v = mesh->vertices();
-        const auto& n = mesh->normals();
-        const auto& uv = mesh->uv();
+        const size_t count = mesh->vertices().size();
         std::vector<float> data;
-        data.reserve(v.size() * 8);
-        for (size_t i = 0; i < v.size(); ++i) {
-            Vector3 nn = i < n.size() ? n[i] : Vector3::up();
-            Vector2 t = i < uv.size() ? uv[i] : Vector2::zero();
-            data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y});
+        data.reserve(count * 8);
+        for (size_t i = 0; i < count; ++i) {
+            const MeshVertex v = mesh->Vertex(i);
+            data.insert(data.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.uv.x, v.uv.y});
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -709,78 +734,60 @@ private:
         glUniform1i(glGetUniformLocation(_meshProgram, "uTex"), 0);
         glActiveTexture(GL_TEXTURE0);
 
-        std::vector<LineRenderer*> lines;
+        // Opaque meshes first, in any order; see-through ones after them, farthest first, without writing depth.
+        _seeThrough.clear();
+        const Vector3 eye = cam->transform()->position(), forward = cam->transform()->forward();
         for (Renderer* r : Renderer::All()) {
             if (r->forceRenderingOff || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-            if (auto* line = dynamic_cast<LineRenderer*>(r)) {
-                lines.push_back(line);
+            if (dynamic_cast<LineRenderer*>(r)) continue;  // a see-through quad
+            const Color c = r->ResolveColor(Shader::ColorId());
+            if (c.a < 1) {
+                _seeThrough.push_back({r, Vector3::Dot(r->bounds().center - eye, forward)});
                 continue;
             }
-            std::shared_ptr<Mesh> mesh;
-            Transform* at = r->transform();
-            if (dynamic_cast<MeshRenderer*>(r)) {
-                if (auto* f = r->GetComponent<MeshFilter>()) mesh = f->sharedMesh;
-            } else if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-                mesh = s->sharedMesh;
-                at = s->DrawTransform();
-            }
-            if (!mesh || Culled(cam, r->gameObject(), r->bounds())) continue;
-            GpuMesh* g = Upload(mesh);
-            if (!g) continue;
-            const Matrix4x4& model = at->localToWorldMatrix();
-            SetMatrix(_meshProgram, "uMvp", vp * model);
-            SetMatrix(_meshProgram, "uModel", model);
-            glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model.m)));
-            glUniformMatrix3fv(glGetUniformLocation(_meshProgram, "uNormal"), 1, GL_FALSE, &normal[0][0]);
-            Color c = r->ResolveColor(Shader::ColorId());
-            glUniform4f(glGetUniformLocation(_meshProgram, "uColor"), c.r, c.g, c.b, c.a);
-            Vector4 st = r->ResolveVector(Shader::MainTexStId(), {1, 1, 0, 0});
-            glUniform4f(glGetUniformLocation(_meshProgram, "uTexSt"), st.x, st.y, st.z, st.w);
-            glBindTexture(GL_TEXTURE_2D, TextureId(r->ResolveTexture(Shader::MainTexId())));
-            glBindVertexArray(g->vao);
-            glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+            DrawMesh(cam, vp, r, c);
         }
+        std::stable_sort(_seeThrough.begin(), _seeThrough.end(), [](const Behind& a, const Behind& b) { return a.depth > b.depth; });
+        glDepthMask(GL_FALSE);
+        for (const Behind& b : _seeThrough) DrawMesh(cam, vp, b.renderer, b.renderer->ResolveColor(Shader::ColorId()));
 
-        // Lines and particles: camera-facing quads built here.
+        // Lines, particles and halos: camera-facing quads, farthest first.
+        BuildBlendedQuads(*cam, _quads);
         _stream.clear();
-        const Vector3 camPos = cam->transform()->position();
-        for (LineRenderer* line : lines) {
-            if (!(cam->cullingMask & (1 << (line->gameObject()->layer & 31)))) continue;
-            auto pts = line->WorldPositions();
-            if (line->loop && pts.size() > 2) pts.push_back(pts.front());
-            Color tint = line->sharedMaterial() ? line->ResolveColor(Shader::ColorId()) : Color::white();
-            const size_t n = pts.size();
-            for (size_t i = 0; i + 1 < n; ++i) {
-                float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
-                float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
-                float w0 = Mathf::Lerp(line->startWidth, line->endWidth, t0) * line->widthMultiplier * 0.5f;
-                float w1 = Mathf::Lerp(line->startWidth, line->endWidth, t1) * line->widthMultiplier * 0.5f;
-                Color c0 = Color::Lerp(line->startColor, line->endColor, t0) * tint;
-                Color c1 = Color::Lerp(line->startColor, line->endColor, t1) * tint;
-                Vector3 d = pts[i + 1] - pts[i];
-                Vector3 side = Vector3::Cross(d, camPos - pts[i]).normalized();
-                PushQuad(pts[i] - side * w0, pts[i] + side * w0, pts[i + 1] + side * w1, pts[i + 1] - side * w1, c0,
-                         c1);
-            }
+        for (const BlendedQuad& q : _quads) {
+            // The effects texture: plain white in its left half, a soft round spot in its right half.
+            const Rect uv = q.look == BlendedQuad::Look::Glow ? Rect{0.5f + kFxInset, kFxInset, 0.5f - 2 * kFxInset, 1 - 2 * kFxInset}
+                                                              : Rect{0.25f, 0.5f, 0, 0};
+            PushQuad(q.corners[0], q.corners[1], q.corners[2], q.corners[3], q.colors[0], q.colors[1], uv);
         }
-        const Vector3 right = cam->transform()->right(), up = cam->transform()->up();
-        for (ParticleSystem* ps : ParticleSystem::All()) {
-            if (!(cam->cullingMask & (1 << (ps->gameObject()->layer & 31)))) continue;
-            Color tint = ps->material ? ps->material->color() : Color::white();
-            for (const Particle& p : ps->particles()) {
-                float h = p.size * 0.5f;
-                Color c = p.color * tint;
-                // Fade out over the last fifth of the life.
-                c.a *= Mathf::Clamp01(p.remainingLifetime / std::max(p.startLifetime * 0.2f, 1e-4f));
-                PushQuad(p.position - right * h - up * h, p.position + right * h - up * h,
-                         p.position + right * h + up * h, p.position - right * h + up * h, c, c);
-            }
+        if (!_stream.empty()) DrawStream(vp, _fxTexture, false);
+        glDepthMask(GL_TRUE);
+    }
+
+    void DrawMesh(Camera* cam, const Matrix4x4& vp, Renderer* r, Color c) {
+        std::shared_ptr<Mesh> mesh;
+        Transform* at = r->transform();
+        if (dynamic_cast<MeshRenderer*>(r)) {
+            if (auto* f = r->GetComponent<MeshFilter>()) mesh = f->sharedMesh;
+        } else if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+            mesh = s->sharedMesh;
+            at = s->DrawTransform();
         }
-        if (!_stream.empty()) {
-            glDepthMask(GL_FALSE);
-            DrawStream(vp, _white, false);
-            glDepthMask(GL_TRUE);
-        }
+        if (!mesh || Culled(cam, r->gameObject(), r->bounds())) return;
+        GpuMesh* g = Upload(mesh);
+        if (!g) return;
+        glUseProgram(_meshProgram);
+        const Matrix4x4& model = at->localToWorldMatrix();
+        SetMatrix(_meshProgram, "uMvp", vp * model);
+        SetMatrix(_meshProgram, "uModel", model);
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model.m)));
+        glUniformMatrix3fv(glGetUniformLocation(_meshProgram, "uNormal"), 1, GL_FALSE, &normal[0][0]);
+        glUniform4f(glGetUniformLocation(_meshProgram, "uColor"), c.r, c.g, c.b, c.a);
+        Vector4 st = r->ResolveVector(Shader::MainTexStId(), {1, 1, 0, 0});
+        glUniform4f(glGetUniformLocation(_meshProgram, "uTexSt"), st.x, st.y, st.z, st.w);
+        glBindTexture(GL_TEXTURE_2D, TextureId(r->ResolveTexture(Shader::MainTexId())));
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
     }
 
     void PushQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca, Color cb, Rect uv = {0, 0, 1, 1}) {

@@ -6,15 +6,18 @@
 #include "actors/enemies/SimpleBot.h"
 #include "actors/vehicles/BotCarController.h"
 #include "actors/vehicles/CarGunnerController.h"
+#include "actors/vehicles/OpenableDoor.h"
 #include "actors/vehicles/Transport_Pickup.h"
 #include "combat/CombatLayers.h"
 #include "combat/damage/IDamageable.h"
+#include "frame/console/DevelopmentBuild.h"
 #include "platform/animation/Spline.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Rendering.h"
+#include "platform/ui/Input.h"
 
 namespace {
 class Victim : public SceneComponent, public IDamageable {
@@ -162,4 +165,38 @@ TEST_F(CarsTest, TheTrucksBodyShakesOnlyWhileDrivingAndItReportsTheEndOfItsPath)
     EXPECT_GT(truck->LeftDoor->OpenValue(), 0);
     Engine::RunFrames(30);
     EXPECT_FLOAT_EQ(truck->LeftDoor->OpenValue(), 0);
+}
+
+// The D key swings a door open and shut again in a development build, and does nothing in a shipped one.
+TEST_F(CarsTest, TheDevelopersKeyTogglesADoorOnlyInADevelopmentBuild) {
+    SceneObject* o = nullptr;
+    OpenableDoor* door = nullptr;
+    {
+        CreationBatch built;  // wakes the door once it is set up, as a scene's door
+        o = SceneObject::Create("Door");
+        o->transform()->SetLocalEulerAngles({0, 350, 0});
+        door = o->AddComponent<OpenableDoor>();
+        door->Door = o->transform();
+        door->OpenAngle = 40;
+        door->OpenTime = door->CloseTime = 0.5f;
+    }
+    auto press = [] {
+        Input::SimulateKey(KeyCode::D, true);
+        Engine::Step();
+        Input::SimulateKey(KeyCode::D, false);
+    };
+    press();
+    EXPECT_EQ(door->IsOpen(), DevelopmentBuild::IsOn);
+    Engine::RunFrames(40);
+    EXPECT_FLOAT_EQ(door->OpenValue(), DevelopmentBuild::IsOn ? 1.0f : 0.0f);
+    if (DevelopmentBuild::IsOn) {
+        EXPECT_NEAR(Mathf::DeltaAngle(o->transform()->localEulerAngles().y, 30), 0, 0.01f);
+    }
+    press();
+    EXPECT_FALSE(door->IsOpen());
+    // Held down, the key toggles once.
+    Input::SimulateKey(KeyCode::D, true);
+    Engine::RunFrames(5);
+    Input::SimulateKey(KeyCode::D, false);
+    EXPECT_EQ(door->IsOpen(), DevelopmentBuild::IsOn);
 }

@@ -9,7 +9,7 @@
 #include "actors/enemies/QuadrocopterCombatPoint.h"
 #include "actors/targets/ForBotShootTarget.h"
 #include "actors/targets/ForPlayerShootTarget.h"
-#include "actors/vehicles/GunMount.h"
+#include "combat/weapons/WeaponStand.h"
 #include "combat/CombatLayers.h"
 #include "combat/damage/IDamageable.h"
 #include "combat/weapons/Weapon.h"

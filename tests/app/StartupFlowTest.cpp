@@ -5,6 +5,7 @@
 #include "frame/LoadScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Input.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Os.h"
 #include "platform/store/Preferences.h"
@@ -149,6 +150,20 @@ TEST(StartupFlow, ADataFolderThatCannotKeepProgressIsRefusedWithItsReason) {
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("Scene loaded"), std::string::npos) << r.out;  // nothing was played
     }
+}
+
+TEST(StartupFlow, BrokenContentIsRefusedAtStartWithItsFileNamed) {
+    Log::SetConsoleEnabled(false);
+    TempFolder data;
+    Resources::AddInMemory("Levels/Level_Broken", R"({"$type":"LevelInfoSO","SceneName":"Level_9_9"})");
+    RunResult r = RunHeadless(data.Path());
+    Resources::RemoveInMemory("Levels/Level_Broken");
+    EXPECT_EQ(r.code, kExitBadContent);
+    EXPECT_NE(r.err.find("Ridgeline cannot start: the content has 1 problem(s); the first: "
+                         "content/resources/Levels/Level_Broken.json: scene 'Level_9_9' is not a scene of this build"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out.find("Scene loaded"), std::string::npos) << r.out;  // nothing was played
 }
 
 TEST(StartupFlow, TheWholeLogGoesToAFileInTheDataFolderKeepingThePreviousOne) {

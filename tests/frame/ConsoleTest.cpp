@@ -1,9 +1,7 @@
 // The developer console: every command's effect on the store and the game, refusals, the hidden tap, and
 // the scene tools beside it (key events, frame rate, the frame-rate label, the reference-picture overlay).
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,9 @@
 #include "frame/GameInitializer.h"
 #include "frame/console/ConsoleActivator.h"
 #include "frame/console/ConsoleCommands.h"
+#include "levels/MissionSO.h"
+#include "meta/menu/PlayScreen.h"
+#include "services/RewardedVideoController.h"
 #include "frame/console/ConsoleView.h"
 #include "frame/console/DebugConsole.h"
 #include "frame/console/DevelopmentBuild.h"
@@ -31,34 +32,9 @@
 #include "platform/core/Os.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "support/AllocationCounter.h"
 #include "support/TempFolder.h"
 
-// Counts heap allocations while armed, for the frame-rate label's promise.
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-// GCC at -O3 pairs gtest's inlined allocations with these replacements and reports a false mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_countAllocations.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_countAllocations.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 using namespace Vorn::UISystem;
@@ -191,6 +167,32 @@ TEST_F(ConsoleTest, SceneAndOfferCommandsLoadByBuildIndexAndShowTheDialog) {
     EXPECT_TRUE(log.Contains("Dialog 'SpecialOffers/Missing' not found"));
 }
 
+TEST_F(ConsoleTest, MapCommandsOpenAndCloseEveryMissionAndTheRewardSkipIsSet) {
+    EXPECT_TRUE(DebugConsole::Execute("app.rewardskip"));
+    EXPECT_TRUE(RewardedVideoController::SkipReward);
+    RewardedVideoController::SkipReward = false;
+
+    LogCapture log;
+    EXPECT_TRUE(DebugConsole::Execute("locations.open_all"));  // no map here
+    EXPECT_TRUE(log.Contains("no levels map in this scene"));
+
+    SceneManager::LoadScene("MainMenu");
+    Engine::RunFrames(30);
+    auto* mission = Resources::Load<MissionSO>("Missions/Mission_1");
+    ASSERT_NE(mission, nullptr);
+    mission->LevelIndex(1);
+    auto* play = FindObjectOfType<PlayScreen>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->IsShowed() && play->MapIsShowed());
+    EXPECT_TRUE(DebugConsole::Execute("locations.open_all"));
+    EXPECT_TRUE(mission->IsComplite());
+    EXPECT_EQ(mission->LevelIndex(), 0);
+    Engine::RunFrames(30);
+    EXPECT_TRUE(play->MapIsShowed());  // drawn again, still on the map
+    EXPECT_TRUE(DebugConsole::Execute("locations.close_all"));
+    EXPECT_EQ(mission->GetCompletedLevelCount(), 0);
+}
+
 TEST_F(ConsoleTest, MalformedLinesAreRefusedAndRunNothing) {
     const int money = Currency().GetCount(CurrencyTypes::Money);
     struct Case {
@@ -313,17 +315,15 @@ TEST_F(ConsoleTest, FrameRateLabelPicksPrebuiltTextsWithoutAllocating) {
     EXPECT_NE(shown[0], shown[1]);
     for (auto& s : shown) EXPECT_TRUE(s == "30fps" || s == "89fps" || s == "90fps") << s;
     // The label's own step allocates nothing, frame after frame.
-    long during = 0;
+    unsigned long long during = 0;
     for (int i = 0; i < 50; ++i) {
         now += (++frame % 2) ? 1.0 / 30 : 1.0 / 90;
         Engine::Step();
-        g_allocations = 0;
-        g_countAllocations = true;
+        AllocationCounter::Scope counting;
         view->Update();
-        g_countAllocations = false;
-        during += g_allocations;
+        during += counting.Allocations();
     }
-    EXPECT_EQ(during, 0);
+    EXPECT_EQ(during, 0u);
     Engine::SetClock(nullptr);
 }
 

@@ -106,6 +106,20 @@ TEST_F(CurrencyTest, PaidBuyerPaysFirstAndOwnsOnlyOnSuccess) {
     EXPECT_TRUE(PurchaseManager::IsPurchased("Weapon_SVD"));
     EXPECT_EQ(manager->GetCount(CurrencyTypes::Gold), 2);
 
+    // A second purchase of the owned key pays nothing, writes nothing and raises nothing.
+    manager->Add(CurrencyTypes::Gold, 20);
+    const int writes = PreferenceStore::WriteCount();
+    {
+        LogCapture log;
+        buyer->Buy();
+        EXPECT_EQ(log.Count("Weapon_SVD is already owned: nothing was paid"), 1);
+    }
+    EXPECT_EQ(PreferenceStore::WriteCount(), writes);
+    EXPECT_EQ(manager->GetCount(CurrencyTypes::Gold), 22);
+    EXPECT_EQ(PreferenceStore::GetInt("Purchase_Weapon_SVD"), 1);
+    EXPECT_EQ(bought, 1);
+    EXPECT_EQ(failed, 1);
+
     auto* bundle = o->AddComponent<CurrencyAdderPrepared>();
     bundle->Items = {{CurrencyTypes::Money, 10}, {CurrencyTypes::Blueprint, 3}};
     const int before = updates;

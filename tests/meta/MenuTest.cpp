@@ -91,6 +91,14 @@ TEST_F(MenuTest, BuyingUpgradingAndEquippingStoreTheirKeysAndTheTopBarFollows) {
     EXPECT_EQ(PreferenceStore::GetInt("currency_Money"), 400);
     EXPECT_EQ(PreferenceStore::GetInt("Purchase_Weapon_MP5"), 1);
     EXPECT_EQ(TextUnder("TopBar", "Money/Value"), "400");
+    {
+        // A second tap on the owned weapon (a double tap, a stale view) pays nothing.
+        LogCapture log;
+        mp5->BuyClick();
+        EXPECT_EQ(log.Count("Weapon_MP5 is already owned: nothing was paid"), 1);
+        EXPECT_EQ(PreferenceStore::GetInt("currency_Money"), 400);
+        EXPECT_EQ(PreferenceStore::GetInt("Purchase_Weapon_MP5"), 1);
+    }
     Engine::RunFrames(5);
 
     // The upgrade: the new level and its price together; a second step it cannot pay changes nothing.

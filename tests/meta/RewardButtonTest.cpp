@@ -3,6 +3,7 @@
 #include "meta/menu/PPNotification.h"
 #include "meta/shop/VideoRewardShopCells.h"
 #include "frame/player/PlayerEquipmentData.h"
+#include "platform/audio/Audio.h"
 #include "platform/ui/Ui.h"
 #include "services/RewardedVideoController.h"
 #include "services/ServicesTestSupport.h"
@@ -40,11 +41,13 @@ TEST_F(RewardButtonTest, OnlyAWatchedVideoCompletesAndTwoPressesPayOnce) {
     EXPECT_TRUE(x2->ControlledButton->activeSelf());
 
     AdsSdk::QueueShowOutcome(AdsSdk::ShowOutcome::Watch);
+    const int resets = AudioDevice::ResetCount();
     x2->Show();
     x2->Show();  // a second press in the same frame
     ASSERT_TRUE(Engine::RunUntil([&] { return !x2->IsWaiting(); }, 900));
     Engine::RunFrames(60);
     EXPECT_EQ(log, (std::vector<std::string>{"X2:start", "X2:complete"}));
+    EXPECT_EQ(AudioDevice::ResetCount(), resets + 1);  // the sound output is back after the video
 
     log.clear();
     ASSERT_TRUE(Engine::RunUntil([&] { return Available(x2); }, 240));
@@ -53,6 +56,7 @@ TEST_F(RewardButtonTest, OnlyAWatchedVideoCompletesAndTwoPressesPayOnce) {
     ASSERT_TRUE(Engine::RunUntil([&] { return !x2->IsWaiting(); }, 900));
     Engine::RunFrames(60);
     EXPECT_EQ(log, (std::vector<std::string>{"X2:start", "X2:failed"}));
+    EXPECT_EQ(AudioDevice::ResetCount(), resets + 1);
 }
 
 TEST_F(RewardButtonTest, AShowRefusedAfterTheCheckEndsTheWaitAndIsNotPaidByAnotherVideo) {

@@ -89,6 +89,24 @@ TEST_F(AudioTest, SourcesPlayForTheClipLengthAndTheRecorderLogsThem) {
     EXPECT_EQ(r[3].clip, "TestBurst");
 }
 
+TEST_F(AudioTest, AResetEndsTheSoundsPlayedOnceAndKeepsTheLoops) {
+    auto* music = SceneObject::Create("music")->AddComponent<AudioSource>();
+    music->clip = AudioClips::Beep("TestLoop", 220, 0.5f);
+    music->loop = true;
+    auto* click = SceneObject::Create("click")->AddComponent<AudioSource>();
+    click->playOnAwake = false;
+    Engine::RunFrames(1);
+    click->PlayOneShot(AudioClips::Beep("TestClick", 880, 1.0f));
+    ASSERT_TRUE(music->isPlaying() && click->isPlaying());
+    const int before = AudioDevice::ResetCount();
+    AudioDevice::Reset();
+    EXPECT_EQ(AudioDevice::ResetCount(), before + 1);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(click->isPlaying());
+    Engine::RunFrames(60);
+    EXPECT_TRUE(music->isPlaying());
+}
+
 TEST_F(AudioTest, WavFilesParseAndBadOnesAreRefused) {
     AudioClipData d;
     ASSERT_TRUE(AudioClips::ParseWav(Wav(2, 16, 22050, {16384, 0, -32768, -32768}), d));

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
 #include "support/EngineFixture.h"
 
 #include "platform/core/Engine.h"
@@ -306,6 +310,62 @@ TEST_F(RenderingTest, ParticleSystemPlaysEmitsAndStops) {
     EXPECT_FALSE(auto_->isPlaying());
     Engine::RunFrames(1);
     EXPECT_TRUE(auto_->isPlaying());
+}
+
+TEST_F(RenderingTest, SeeThroughQuadsComeFarthestFirstAndFaceTheCamera) {
+    Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0});
+    auto spot = [](Vector3 at, Color c) {
+        auto* o = SceneObject::Create("fx");
+        o->transform()->SetPosition(at);
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->shape = ParticleShape::Box;
+        ps->shapeRadius = 0;
+        ps->startSpeed = 0;
+        ps->startSize = 1;
+        ps->startColor = c;
+        ps->Emit(1);
+        return ps;
+    };
+    // Made nearest first, so that only the sort can turn them round.
+    spot({0, 0, -5}, Color::red());
+    ParticleSystem* masked = spot({0.5f, 0, 0}, Color::blue());
+    masked->gameObject()->layer = 5;
+    cam->cullingMask = ~(1 << 5);
+    spot({0, 0, -12}, Color::white());  // behind the camera
+    auto* line = SceneObject::Create("tracer")->AddComponent<LineRenderer>();
+    line->SetPositions({{-1, 0, 0}, {1, 0, 20}});
+    line->SetColors(Color::yellow(), Color::yellow());
+    auto* lamp = SceneObject::Create("lamp");
+    lamp->transform()->SetPosition({0, 1, 30});
+    auto* halo = lamp->AddComponent<Halo>();
+    halo->color = Color::green();
+    halo->size = 2;
+
+    std::vector<BlendedQuad> quads;
+    BuildBlendedQuads(*cam, quads);
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].look, BlendedQuad::Look::Glow);
+    EXPECT_NEAR(quads[0].depth, 40, 1e-3f);
+    EXPECT_NEAR(Vector3::Distance(quads[0].corners[0], quads[0].corners[1]), 4, 1e-3f);  // twice its size
+    EXPECT_EQ(quads[1].colors[0], Color::yellow());
+    EXPECT_NEAR(quads[1].depth, 20, 1e-3f);
+    EXPECT_EQ(quads[2].colors[0], Color::red());
+    // A particle faces the eye: all four corners at its depth, its size across.
+    for (const Vector3& c : quads[2].corners) EXPECT_NEAR(c.z, -5, 1e-4f);
+    EXPECT_NEAR(Vector3::Distance(quads[2].corners[0], quads[2].corners[2]), std::sqrt(2.0f), 1e-4f);
+    // A line segment shows its broad side: its width runs across the view, not along it.
+    const Vector3 across = quads[1].corners[1] - quads[1].corners[0];
+    EXPECT_NEAR(across.magnitude(), line->startWidth, 1e-4f);
+    EXPECT_NEAR(Vector3::Dot(across.normalized(), Vector3::forward()), 0, 0.05f);
+
+    // The halo switched off drops out (as its blinker does); the masked layer shows once the mask lets it.
+    halo->SetEnabled(false);
+    cam->cullingMask = LayerMask::Everything;
+    BuildBlendedQuads(*cam, quads);
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].colors[0], Color::yellow());
+    EXPECT_EQ(quads[1].colors[0], Color::blue());
 }
 
 TEST_F(RenderingTest, ScreenDpiNeverZeroAndSafeAreaDefaultsToScreen) {

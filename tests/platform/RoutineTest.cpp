@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -221,4 +222,48 @@ TEST_F(Routines, ANamedPredicateMayHoldSharedState) {
     *h->flag = 1;
     Engine::RunFrames(2);
     EXPECT_TRUE(h->done);
+}
+
+namespace {
+class Pulse : public SceneComponent {
+public:
+    int ends = 0;
+    Routine Run(int frames) {
+        for (int i = 0; i < frames; ++i) co_await Wait::NextFrame();
+        ++ends;
+    }
+    Routine Parent() {
+        co_await Run(2);
+        ++ends;
+    }
+    Routine Forever() {
+        for (;;) co_await Wait::Seconds(1);
+    }
+};
+}  // namespace
+
+TEST_F(Routines, StartsAllocateNothingOnceTheirFramesAreFreedAndReused) {
+    auto* p = SceneObject::Create("p")->AddComponent<Pulse>();
+    // Several at once, of three frame sizes, one awaiting a child, one stopped: started, run out, collected.
+    auto round = [&] {
+        unsigned long long starts = 0;
+        {
+            AllocationCounter::Scope counting;
+            for (int i = 0; i < 4; ++i) p->StartRoutine(p->Run(1 + i));
+            p->StartRoutine(p->Parent());
+            p->StopRoutine(p->StartRoutine(p->Forever()));
+            starts = counting.Allocations();
+        }
+        Engine::RunFrames(6);
+        return starts;
+    };
+    round();
+    const int ends = p->ends;
+    const size_t pooled = RoutineScheduler::PooledFrames();
+    EXPECT_EQ(RoutineScheduler::ActiveCount(), 0u);
+    EXPECT_EQ(round(), 0u);
+    // The second round ran the same way on the same blocks.
+    EXPECT_EQ(p->ends, 2 * ends);
+    EXPECT_EQ(ends, 6);
+    EXPECT_EQ(RoutineScheduler::PooledFrames(), pooled);
 }

@@ -143,7 +143,81 @@ void DrawSceneAndCheck() {
     Window::Close();
     Engine::Shutdown();
 }
+
+// See-through things over what is behind them: particles made nearest first still blend far to near, a
+// translucent quad made before the cube behind it lets the cube show, a halo glows at its middle and fades.
+void DrawSeeThroughAndCheck() {
+    Engine::Init({});
+    PreferenceStore::OpenInMemory();
+    ASSERT_TRUE(Window::Open(320, 240, "Ridgeline test"));
+    auto* camObj = SceneObject::Create("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->transform()->SetPosition({0, 0, -10});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+
+    auto spot = [](Vector3 at, float size, Color c) {
+        auto* ps = SceneObject::Create("Smoke")->AddComponent<ParticleSystem>();
+        ps->transform()->SetPosition(at);
+        ps->playOnAwake = false;
+        ps->shape = ParticleShape::Box;
+        ps->shapeRadius = 0;
+        ps->startSpeed = 0;
+        ps->startSize = size;
+        ps->startLifetime = 100;
+        ps->startColor = c;
+        ps->Emit(1);
+    };
+    spot({0, 0, -3}, 2, {1, 0, 0, 0.6f});
+    spot({0, 0, 0}, 4, {0, 1, 0, 0.6f});
+
+    auto* glass = CreatePrimitiveObject(PrimitiveType::Quad, "Glass");
+    glass->transform()->SetPosition({3, 0, -2});
+    glass->transform()->SetLocalScale({3, 3, 3});
+    glass->GetComponent<MeshRenderer>()->material()->SetColor({1, 1, 1, 0.5f});
+    auto* crate = CreatePrimitiveObject(PrimitiveType::Cube, "Crate");
+    crate->transform()->SetPosition({3, 0, 0});
+    crate->GetComponent<MeshRenderer>()->material()->SetColor(Color::blue());
+
+    auto* lamp = SceneObject::Create("Lamp");
+    lamp->transform()->SetPosition({-5, 0, 0});
+    auto* halo = lamp->AddComponent<Halo>();
+    halo->color = Color::green();
+    halo->size = 1;
+
+    Engine::RunFrames(2);
+    Pixels px;
+    ASSERT_TRUE(Window::ReadPixels(px.rgba, px.w, px.h));
+    if (const char* dir = std::getenv("RIDGELINE_KEEP_SHOTS"))  // to look at
+        Window::SaveScreenshot((std::filesystem::path(dir) / "see-through.png").string());
+    auto at = [&](Vector3 world) {
+        const Vector3 s = cam->WorldToScreenPoint(world);
+        return px.At(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    // The near red over the far green: red leads. Drawn the other way round, green would.
+    const uint8_t* smoke = at({0, 0, 0});
+    EXPECT_GT(smoke[0], smoke[1] + 50) << int(smoke[0]) << "," << int(smoke[1]);
+    EXPECT_GT(smoke[1], 30) << "the far particle is not behind the near one";
+    // The crate shows blue through the glass in front of it.
+    const uint8_t* behindGlass = at({3, 0, -0.5f});
+    EXPECT_GT(behindGlass[2], behindGlass[0] + 25) << int(behindGlass[0]) << "," << int(behindGlass[2]);
+    EXPECT_GT(behindGlass[0], 60) << "no glass over the crate";
+    // The halo: bright in the middle, all but gone near its rim, nothing beyond.
+    EXPECT_GT(at({-5, 0, 0})[1], 200);
+    EXPECT_LT(at({-5 + 0.85f, 0, 0})[1], 60);
+    EXPECT_GT(at({-5 + 0.4f, 0, 0})[1], at({-5 + 0.7f, 0, 0})[1]);
+    EXPECT_EQ(at({-5 + 1.2f, 0, 0})[1], 0);
+
+    Window::Close();
+    Engine::Shutdown();
+}
 }  // namespace
+
+TEST(Window, DrawsSeeThroughThingsFarthestFirstUnderXvfb) {
+    Log::SetConsoleEnabled(false);
+    RIDGELINE_UNDER_XVFB("Window", "DrawsSeeThroughThingsFarthestFirstUnderXvfb", "640x480x24", DrawSeeThroughAndCheck);
+}
 
 TEST(Window, DrawsTheSceneAndUiUnderXvfb) {
     Log::SetConsoleEnabled(false);
