@@ -24,6 +24,20 @@ public:
     virtual void SendAdImpressionReceived(const AdActionParamsPtr&) = 0;
 };
 
+// Every report of IAnalyticsAds by name, for the classes that take them all.
+#define ORVANTIS_EVERY_AD_REPORT(X)                                                                              \
+    X(SendAdRequested) X(SendAdLoaded) X(SendAdLoadFailed) X(SendAdTryShow) X(SendAdShow) X(SendAdShowFailed)   \
+    X(SendAdNeeded) X(SendAdFullyWatched) X(SendAdClosed) X(SendAdClicked) X(SendAdImpressionReceived)
+#define ORVANTIS_AD_REPORT_OVERRIDE(report) void report(const AdActionParamsPtr& r) override;
+#define ORVANTIS_AD_REPORT_IGNORED(report) void report(const AdActionParamsPtr&) override {}
+
+// Takes every ad report and does nothing with it; a class built on it overrides only what it cares for.
+template <class Reports>
+class IgnoresAdReports : public Reports {
+public:
+    ORVANTIS_EVERY_AD_REPORT(ORVANTIS_AD_REPORT_IGNORED)
+};
+
 class IAnalyticsAdMediations {
 public:
     virtual ~IAnalyticsAdMediations() = default;
@@ -39,19 +53,8 @@ public:
     virtual int GetFullViewsCount(AdType adType) const = 0;
 };
 
-class NullAnalyticsAdsService final : public IAnalyticsAdsService {
+class NullAnalyticsAdsService final : public IgnoresAdReports<IAnalyticsAdsService> {
 public:
-    void SendAdRequested(const AdActionParamsPtr&) override {}
-    void SendAdLoaded(const AdActionParamsPtr&) override {}
-    void SendAdLoadFailed(const AdActionParamsPtr&) override {}
-    void SendAdTryShow(const AdActionParamsPtr&) override {}
-    void SendAdShow(const AdActionParamsPtr&) override {}
-    void SendAdShowFailed(const AdActionParamsPtr&) override {}
-    void SendAdNeeded(const AdActionParamsPtr&) override {}
-    void SendAdFullyWatched(const AdActionParamsPtr&) override {}
-    void SendAdClosed(const AdActionParamsPtr&) override {}
-    void SendAdClicked(const AdActionParamsPtr&) override {}
-    void SendAdImpressionReceived(const AdActionParamsPtr&) override {}
     void SendMediationInit(const std::string&, const std::string&) override {}
     void SendMediationInitSuccess(const std::string&) override {}
     void SendMediationInitFail(const std::string&) override {}

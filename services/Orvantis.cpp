@@ -5,10 +5,12 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Os.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "services/ads/AdvertisingManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/consent/IPrivacyPolicyService.h"
+#include "services/debug/DevelopmentBuild.h"
 #include "services/MainThreadDispatcher.h"
 #include "services/ServiceConfiguration.h"
 #include "services/Settings.h"
@@ -251,7 +253,15 @@ Routine Orvantis::Initialize() {
     co_await Wait::EndOfFrame();
     LogInfo("Orvantis SDK initialization time " + FormatDuration(Clock::now() - start));
     F().initialized = true;
+    CreateDebugWidget();
     OnInitialized().Invoke();
+}
+
+void Orvantis::CreateDebugWidget() {
+    // Development builds carry the panel's handle on top of every scene; it lives with the facade, which
+    // outlives scene loads. Shipped builds have no template for it, and create nothing.
+    if (!OrvantisSDK::DevelopmentBuild::IsDevelopmentBuild) return;
+    if (!Instantiate(DebugWidgetTemplate, transform())) LogError(std::string("Debug widget template ") + DebugWidgetTemplate + " is missing");
 }
 
 namespace {

@@ -81,6 +81,7 @@ public:
     static void LogEvent(const std::string& analyticsName, const std::string& message,
                          const std::map<std::string, std::string>& properties);
     static bool IsDebug() { return false; }
+    static constexpr const char* DebugWidgetTemplate = "OrvantisDebugWidget";
 
     // ---- consent
     static std::string GetPrivatePolicyLink();
@@ -97,6 +98,7 @@ private:
     Routine Initialize();
     Routine InitAnalytics();
     Routine InitAdvertising();
+    void CreateDebugWidget();
     void SubscribeRelays();
     void UnsubscribeRelays();
     bool _relaysSubscribed = false;

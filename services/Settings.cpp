@@ -1,6 +1,9 @@
 #include "services/Settings.h"
 
+#include <initializer_list>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace OrvantisSDK {
 
@@ -37,6 +40,11 @@ const Json& Sub(const Json& j, const char* key) {
     auto it = j.find(key);
     return it != j.end() && it->is_object() ? *it : empty;
 }
+
+// The named text fields of one section; an absent one keeps its default.
+void ReadTexts(const Json& section, std::initializer_list<std::pair<const char*, std::string*>> fields) {
+    for (const auto& [key, field] : fields) JsonRead::Field(section, key, *field);
+}
 }  // namespace
 
 void Settings::Read(const Json& j) {
@@ -47,9 +55,9 @@ void Settings::Read(const Json& j) {
     CoreSettings.IsAdvertisingEnabled.Read(core, "IsAdvertisingEnabled");
 
     const Json& privacy = Sub(j, "PrivacyPolicySettings");
-    JsonRead::Field(privacy, "PrivacyPolicyTemplate", PrivacyPolicySettings.PrivacyPolicyTemplate);
-    JsonRead::Field(privacy, "IOSPrivacyPolicyLink", PrivacyPolicySettings.IOSPrivacyPolicyLink);
-    JsonRead::Field(privacy, "AndroidPrivacyPolicyLink", PrivacyPolicySettings.AndroidPrivacyPolicyLink);
+    ReadTexts(privacy, {{"PrivacyPolicyTemplate", &PrivacyPolicySettings.PrivacyPolicyTemplate},
+                        {"IOSPrivacyPolicyLink", &PrivacyPolicySettings.IOSPrivacyPolicyLink},
+                        {"AndroidPrivacyPolicyLink", &PrivacyPolicySettings.AndroidPrivacyPolicyLink}});
     if (privacy.contains("PrivacyPolicyTexts") && privacy["PrivacyPolicyTexts"].is_object()) {
         const Json& t = privacy["PrivacyPolicyTexts"];
         OrvantisSDK::PrivacyPolicyTexts texts;
@@ -81,25 +89,21 @@ void Settings::Read(const Json& j) {
     JsonRead::Field(ads, "SupportedAdModules", AdvertisingSettings.SupportedAdModules);
 
     JsonRead::Field(Sub(j, "ProductAnalyticsSettings"), "ApiKey", ProductAnalyticsSettings.ApiKey);
-    const Json& attribution = Sub(j, "AttributionSettings");
-    JsonRead::Field(attribution, "DevKey", AttributionSettings.DevKey);
-    JsonRead::Field(attribution, "AndroidDevKey", AttributionSettings.AndroidDevKey);
-    JsonRead::Field(attribution, "IOSAppId", AttributionSettings.IOSAppId);
-    const Json& gameEvents = Sub(j, "GameEventsAnalyticsSettings");
-    JsonRead::Field(gameEvents, "IOSGameKey", GameEventsAnalyticsSettings.IOSGameKey);
-    JsonRead::Field(gameEvents, "IOSSecretKey", GameEventsAnalyticsSettings.IOSSecretKey);
-    JsonRead::Field(gameEvents, "AndroidGameKey", GameEventsAnalyticsSettings.AndroidGameKey);
-    JsonRead::Field(gameEvents, "AndroidSecretKey", GameEventsAnalyticsSettings.AndroidSecretKey);
-    const Json& social = Sub(j, "SocialSdkSettings");
-    JsonRead::Field(social, "AppName", SocialSdkSettings.AppName);
-    JsonRead::Field(social, "AppId", SocialSdkSettings.AppId);
-    JsonRead::Field(social, "ClientToken", SocialSdkSettings.ClientToken);
+    auto& attribution = AttributionSettings;
+    ReadTexts(Sub(j, "AttributionSettings"),
+              {{"DevKey", &attribution.DevKey}, {"AndroidDevKey", &attribution.AndroidDevKey}, {"IOSAppId", &attribution.IOSAppId}});
+    auto& gameEvents = GameEventsAnalyticsSettings;
+    ReadTexts(Sub(j, "GameEventsAnalyticsSettings"),
+              {{"IOSGameKey", &gameEvents.IOSGameKey}, {"IOSSecretKey", &gameEvents.IOSSecretKey},
+               {"AndroidGameKey", &gameEvents.AndroidGameKey}, {"AndroidSecretKey", &gameEvents.AndroidSecretKey}});
+    auto& social = SocialSdkSettings;
+    ReadTexts(Sub(j, "SocialSdkSettings"),
+              {{"AppName", &social.AppName}, {"AppId", &social.AppId}, {"ClientToken", &social.ClientToken}});
     JsonRead::Field(Sub(j, "CloudModulesSettings"), "ActiveModules", CloudModulesSettings.ActiveModules);
-    const Json& brise = Sub(j, "BrisemetricsSettings");
-    JsonRead::Field(brise, "IOSApiKey", BrisemetricsSettings.IOSApiKey);
-    JsonRead::Field(brise, "AndroidApiKey", BrisemetricsSettings.AndroidApiKey);
-    JsonRead::Field(brise, "IOSServerName", BrisemetricsSettings.IOSServerName);
-    JsonRead::Field(brise, "AndroidServerName", BrisemetricsSettings.AndroidServerName);
+    auto& brise = BrisemetricsSettings;
+    ReadTexts(Sub(j, "BrisemetricsSettings"),
+              {{"IOSApiKey", &brise.IOSApiKey}, {"AndroidApiKey", &brise.AndroidApiKey},
+               {"IOSServerName", &brise.IOSServerName}, {"AndroidServerName", &brise.AndroidServerName}});
 
     const Json& mediation = Sub(j, "MediationSdkSettings");
     JsonRead::Field(mediation, "SdkKey", MediationSdkSettings.SdkKey);

@@ -4,14 +4,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/sdk/ProductAnalyticsSdk.h"
+#include "services/analytics/ProductAnalyticsReach.h"
 
 void SimpleAnalyticsEvent::SendEvent(const std::string& name, const std::string& placement) {
     try {
-        ProductAnalyticsSdk* sdk = ProductAnalyticsSdk::Instance();
-        if (!sdk) {
-            Log::Error("Analytics event not sent (no product analytics): " + name);
-            return;
-        }
+        ProductAnalyticsSdk* sdk = OrvantisSDK::ProductAnalyticsOrDrop(name);
+        if (!sdk) return;
         if (placement.empty())
             sdk->ReportEvent(name);
         else

@@ -44,7 +44,7 @@ void NearbyWeaponsScanner::OnClickGrenadeButton() {
     ReturnPTPGrenade* g = _nearbyReturnGrenade.Get();
     Humanoid* h = Player();
     if (!g || !h || !h->EquipController || !g->Weapon) return;
-    SimpleAnalyticsEvent::SendEvent("PlayerThrowbackGreande");
+    SimpleAnalyticsEvent::SendEvent("PlayerThrowbackGreande");  // spelled so: the back end's name
     h->EquipController->ForceSelectWeapon(g->Weapon.Get());
 }
 

@@ -21,6 +21,7 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     RectTransform* r = RectTransform::Create(name, parent);
     r->SetAnchors({0, 0}, {1, 1});
     r->SetSizeDelta({0, 0});
+    r->SetAnchoredPosition({0, 0});  // centred on a parent of any pivot (the handle's is its corner)
     auto* t = r->gameObject()->AddComponent<Text>();
     t->text = text;
     t->fontSize = size;

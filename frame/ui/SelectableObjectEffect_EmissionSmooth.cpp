@@ -3,10 +3,7 @@
 #include "platform/core/Time.h"
 
 void SelectableObjectEffect_EmissionSmooth::OnAwake() {
-    if (AutoGetRendererOnAwake) {
-        Renderers.clear();
-        for (Renderer* r : GetComponents<Renderer>()) Renderers.emplace_back(r);
-    }
+    CollectRenderers();
     _propertyBlock = MaterialPropertyBlock();
 }
 
@@ -19,20 +16,8 @@ void SelectableObjectEffect_EmissionSmooth::Switch(bool enabled) {
     Write(DeselectedEmission);
 }
 
-void SelectableObjectEffect_EmissionSmooth::Write(Color c) {
-    for (auto& r : Renderers) {
-        if (!r) continue;
-        r->GetPropertyBlock(_propertyBlock);
-        _propertyBlock.SetColor(_emissionColorHash, c);
-        r->SetPropertyBlock(_propertyBlock);
-    }
-}
-
 void SelectableObjectEffect_EmissionSmooth::Update() {
     if (!_emissionEnabled) return;
     _emissionPower = Mathf::MoveTowards(_emissionPower, 1, EmissionFadeSpeed * Time::deltaTime());
-    const float t = Mathf::Clamp01(_emissionPower);
-    const Color& a = DeselectedEmission;
-    const Color& b = SelectedEmission;
-    Write(Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t));
+    Write(Blend(_emissionPower));
 }

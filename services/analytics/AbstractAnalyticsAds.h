@@ -7,20 +7,9 @@ namespace OrvantisSDK {
 
 class AnalyticsAdsService;
 
-class AbstractAnalyticsAds : public IAnalyticsAds {
+class AbstractAnalyticsAds : public IgnoresAdReports<IAnalyticsAds> {
 public:
     AbstractAnalyticsAds(IAnalyticsAdsService* adsService, IAnalytics* analytics) : _adsService(adsService), _analytics(analytics) {}
-    void SendAdRequested(const AdActionParamsPtr&) override {}
-    void SendAdLoaded(const AdActionParamsPtr&) override {}
-    void SendAdLoadFailed(const AdActionParamsPtr&) override {}
-    void SendAdTryShow(const AdActionParamsPtr&) override {}
-    void SendAdShow(const AdActionParamsPtr&) override {}
-    void SendAdShowFailed(const AdActionParamsPtr&) override {}
-    void SendAdNeeded(const AdActionParamsPtr&) override {}
-    void SendAdFullyWatched(const AdActionParamsPtr&) override {}
-    void SendAdClosed(const AdActionParamsPtr&) override {}
-    void SendAdClicked(const AdActionParamsPtr&) override {}
-    void SendAdImpressionReceived(const AdActionParamsPtr&) override {}
 
 protected:
     IAnalyticsAdsService* _adsService;

@@ -24,17 +24,7 @@ public:
     double AdNeededEventDelaySeconds;
     AdType Type() const { return _adType; }
 
-    void SendAdRequested(const AdActionParamsPtr& r) override;
-    void SendAdLoaded(const AdActionParamsPtr& r) override;
-    void SendAdLoadFailed(const AdActionParamsPtr& r) override;
-    void SendAdTryShow(const AdActionParamsPtr& r) override;
-    void SendAdShow(const AdActionParamsPtr& r) override;
-    void SendAdShowFailed(const AdActionParamsPtr& r) override;
-    void SendAdNeeded(const AdActionParamsPtr& r) override;
-    void SendAdFullyWatched(const AdActionParamsPtr& r) override;
-    void SendAdClosed(const AdActionParamsPtr& r) override;
-    void SendAdClicked(const AdActionParamsPtr& r) override;
-    void SendAdImpressionReceived(const AdActionParamsPtr& r) override;
+    ORVANTIS_EVERY_AD_REPORT(ORVANTIS_AD_REPORT_OVERRIDE)
 
 protected:
     using Report = AdAnalyticsEvents::Report;

@@ -5,6 +5,7 @@
 #include "meta/achievements/AchievementsSystem.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/ProductAnalyticsSdk.h"
+#include "services/analytics/ProductAnalyticsReach.h"
 
 using Achievements::AchievementDataSO;
 using Achievements::AchievementsSystem;
@@ -26,11 +27,8 @@ void AchievementsAnalyticsSystem::OnDestroy() {
 void AchievementsAnalyticsSystem::Report(const AchievementDataSO* achievement) {
     if (!achievement) return;
     try {
-        ProductAnalyticsSdk* sdk = ProductAnalyticsSdk::Instance();
-        if (!sdk) {
-            Log::Error(std::string("Analytics event not sent (no product analytics): ") + EventName);
-            return;
-        }
+        ProductAnalyticsSdk* sdk = OrvantisSDK::ProductAnalyticsOrDrop(EventName);
+        if (!sdk) return;
         sdk->ReportEvent(EventName, nlohmann::ordered_json{{"placement", achievement->name}});
         Log::Info(std::string(EventName) + " " + achievement->name);
     } catch (const std::exception& e) {

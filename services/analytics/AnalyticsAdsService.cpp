@@ -58,18 +58,20 @@ void AnalyticsAdsService::ForMediations(F&& f) {
     }
 }
 
-void AnalyticsAdsService::SendAdRequested(const AdActionParamsPtr& r) { ForType(r, [&](IAnalyticsAds& a) { a.SendAdRequested(r); }); }
-void AnalyticsAdsService::SendAdLoaded(const AdActionParamsPtr& r) { ForType(r, [&](IAnalyticsAds& a) { a.SendAdLoaded(r); }); }
-void AnalyticsAdsService::SendAdLoadFailed(const AdActionParamsPtr& r) { ForType(r, [&](IAnalyticsAds& a) { a.SendAdLoadFailed(r); }); }
-void AnalyticsAdsService::SendAdTryShow(const AdActionParamsPtr& r) { ForType(r, [&](IAnalyticsAds& a) { a.SendAdTryShow(r); }); }
-void AnalyticsAdsService::SendAdShow(const AdActionParamsPtr& r) { ForType(r, [&](IAnalyticsAds& a) { a.SendAdShow(r); }); }
-void AnalyticsAdsService::SendAdShowFailed(const AdActionParamsPtr& r) { ForType(r, [&](IAnalyticsAds& a) { a.SendAdShowFailed(r); }); }
-void AnalyticsAdsService::SendAdNeeded(const AdActionParamsPtr& r) { ForType(r, [&](IAnalyticsAds& a) { a.SendAdNeeded(r); }); }
-void AnalyticsAdsService::SendAdClosed(const AdActionParamsPtr& r) { ForType(r, [&](IAnalyticsAds& a) { a.SendAdClosed(r); }); }
-void AnalyticsAdsService::SendAdClicked(const AdActionParamsPtr& r) { ForType(r, [&](IAnalyticsAds& a) { a.SendAdClicked(r); }); }
-void AnalyticsAdsService::SendAdImpressionReceived(const AdActionParamsPtr& r) {
-    ForType(r, [&](IAnalyticsAds& a) { a.SendAdImpressionReceived(r); });
-}
+// Every report but the fully watched one (which counts first) goes to the type's adapters as it is.
+#define ORVANTIS_FORWARD_AD_REPORT(report) \
+    void AnalyticsAdsService::report(const AdActionParamsPtr& r) { ForType(r, [&](IAnalyticsAds& a) { a.report(r); }); }
+ORVANTIS_FORWARD_AD_REPORT(SendAdRequested)
+ORVANTIS_FORWARD_AD_REPORT(SendAdLoaded)
+ORVANTIS_FORWARD_AD_REPORT(SendAdLoadFailed)
+ORVANTIS_FORWARD_AD_REPORT(SendAdTryShow)
+ORVANTIS_FORWARD_AD_REPORT(SendAdShow)
+ORVANTIS_FORWARD_AD_REPORT(SendAdShowFailed)
+ORVANTIS_FORWARD_AD_REPORT(SendAdNeeded)
+ORVANTIS_FORWARD_AD_REPORT(SendAdClosed)
+ORVANTIS_FORWARD_AD_REPORT(SendAdClicked)
+ORVANTIS_FORWARD_AD_REPORT(SendAdImpressionReceived)
+#undef ORVANTIS_FORWARD_AD_REPORT
 
 void AnalyticsAdsService::SendAdFullyWatched(const AdActionParamsPtr& r) {
     // Counted first, so an adapter reading the count sees this view.

@@ -24,17 +24,7 @@ public:
     static int InterstitialWatchedCount();
     static void InterstitialWatchedCount(int value);
 
-    void SendAdRequested(const AdActionParamsPtr& r) override;
-    void SendAdLoaded(const AdActionParamsPtr& r) override;
-    void SendAdLoadFailed(const AdActionParamsPtr& r) override;
-    void SendAdTryShow(const AdActionParamsPtr& r) override;
-    void SendAdShow(const AdActionParamsPtr& r) override;
-    void SendAdShowFailed(const AdActionParamsPtr& r) override;
-    void SendAdNeeded(const AdActionParamsPtr& r) override;
-    void SendAdFullyWatched(const AdActionParamsPtr& r) override;
-    void SendAdClosed(const AdActionParamsPtr& r) override;
-    void SendAdClicked(const AdActionParamsPtr& r) override;
-    void SendAdImpressionReceived(const AdActionParamsPtr& r) override;
+    ORVANTIS_EVERY_AD_REPORT(ORVANTIS_AD_REPORT_OVERRIDE)
 
     void SendMediationInit(const std::string& name, const std::string& version) override;
     void SendMediationInitSuccess(const std::string& name) override;

@@ -14,6 +14,21 @@ TEST_F(ServicesFixture, TheDebugPanelExistsInDevelopmentBuildsOnly) {
     EXPECT_EQ(TemplateRegistry::Find("OrvantisDebugWidget") != nullptr, DevelopmentBuild::IsDevelopmentBuild);
 }
 
+TEST_F(ServicesFixture, TheStartedFacadeCarriesTheDebugHandleInDevelopmentBuildsOnly) {
+    PreferenceStore::SetInt(PrivacyPolicyConstants::GdprKey, 1);
+    Orvantis* facade = CreateFacade();
+    ASSERT_TRUE(Engine::RunUntil([] { return Orvantis::IsInitialized(); }, 120));
+    auto widgets = FindObjectsOfType<DebugWidget>();
+    ASSERT_EQ(widgets.size(), DevelopmentBuild::IsDevelopmentBuild ? 1u : 0u);
+    if (widgets.empty()) return;
+    // Under the facade, so it survives a scene load; shown, and on top of the game's canvases.
+    EXPECT_TRUE(widgets[0]->transform()->IsChildOf(facade->transform()));
+    EXPECT_TRUE(widgets[0]->gameObject()->activeInHierarchy());
+    SceneManager::LoadScene("MainMenu");
+    Engine::RunFrames(2);
+    EXPECT_EQ(FindObjectsOfType<DebugWidget>().size(), 1u);
+}
+
 #ifdef RIDGELINE_DEV_TOOLS
 namespace {
 class DebugPanel : public ServicesFixture {

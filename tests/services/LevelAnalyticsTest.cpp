@@ -5,6 +5,7 @@
 #include "platform/sdk/ProductAnalyticsSdk.h"
 #include "services/consent/PrivacyPolicyConstants.h"
 #include "services/LevelAnalytics.h"
+#include "services/SimpleAnalyticsEvent.h"
 
 using namespace OrvantisSDK;
 
@@ -107,4 +108,37 @@ TEST_F(LevelEvents, ALevelSceneReportsItsStartAndItsEnds) {
     LevelManager::Instance->LevelEnd(false);
     EXPECT_TRUE(played("game_fail_levelMission_1")());
     EXPECT_TRUE(played("game_fail_level")());
+}
+
+TEST_F(ServicesFixture, WithoutProductAnalyticsTheGamesEventsAreDroppedWithOneWarning) {
+    // With the SDK there, events go out: no parameters for an empty placement.
+    auto* sdk = SceneObject::Create("ProductAnalytics")->AddComponent<ProductAnalyticsSdk>();
+    SimpleAnalyticsEvent::SendEvent("PurchaseEquip", "");
+    SimpleAnalyticsEvent::SendEvent("PlayerPower", "Greater");
+    auto buffered = ProductAnalyticsSdk::Buffered();
+    ASSERT_EQ(buffered.size(), 2u);
+    EXPECT_EQ(buffered[0].name, "PurchaseEquip");
+    EXPECT_TRUE(buffered[0].parameters.is_null() || buffered[0].parameters.empty());
+    EXPECT_EQ(buffered[1].parameters.dump(), R"({"placement":"Greater"})");
+
+    // A run that skipped the start-up (or whose consent was refused) has no SDK object: one warning, no errors.
+    DestroyImmediate(sdk->gameObject());
+    ASSERT_EQ(ProductAnalyticsSdk::Instance(), nullptr);
+    LogCapture log;
+    SimpleAnalyticsEvent::SendEvent("PurchaseWeapon", "Weapon_MP5");
+    SimpleAnalyticsEvent::SendEvent("PlayerPower", "Less");
+    SimpleAnalyticsEvent::SendEvent("EnemyThrowedGrenade");
+    EXPECT_EQ(log.Count(::LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(::LogLevel::Warning, "PurchaseWeapon"));
+
+    // Back again, it gets only what comes after; a later loss of it is said once more.
+    sdk = SceneObject::Create("ProductAnalytics")->AddComponent<ProductAnalyticsSdk>();
+    SimpleAnalyticsEvent::SendEvent("UnlockedWeapon", "Weapon_Famas");
+    EXPECT_EQ(ProductAnalyticsSdk::Buffered().size(), 3u);
+    EXPECT_EQ(ProductAnalyticsSdk::Buffered().back().name, "UnlockedWeapon");
+    DestroyImmediate(sdk->gameObject());
+    log.Clear();
+    SimpleAnalyticsEvent::SendEvent("PurchaseEquip");
+    EXPECT_EQ(log.Count(::LogLevel::Warning), 1);
 }
