@@ -30,7 +30,7 @@ TutorialObject* HintStep(const char* id, Transform* parent, Transform* canvas, c
 }
 }  // namespace
 
-SceneObject* PlaceFirstLevelTutorial() {
+SceneObject* PlaceFirstLevelTutorial(bool startAtOnce) {
     SceneObject* root = SceneObject::Create("Tutorials");
     root->AddComponent<TutorialsHandler>();
     auto* level = root->AddComponent<TutorialLevel>();
@@ -43,9 +43,15 @@ SceneObject* PlaceFirstLevelTutorial() {
     scaler->matchWidthOrHeight = 0.5f;
 
     TutorialObject* aim = HintStep("Level1_Aim", root->transform(), canvas->transform(), "拖动屏幕瞄准，按住开火键射击");
-    aim->ActiveOnEnable = true;
+    aim->ActiveOnEnable = startAtOnce;
     TutorialObject* cover = HintStep("Level1_Cover", root->transform(), canvas->transform(), "松开开火键，躲回掩体后换弹");
     aim->CompleteEvent.AddListener(cover, [c = Ref<TutorialObject>(cover)] { if (c) c->Activate(); });
     cover->CompleteEvent.AddListener(level, [l = Ref<TutorialLevel>(level)] { if (l) l->Complete(); });
     return root;
+}
+
+void StartFirstLevelTutorial(SceneObject* root) {
+    if (!root) return;
+    if (Transform* aim = root->transform()->Find("Tutorial_Level1_Aim"))
+        if (auto* step = aim->gameObject()->GetComponent<TutorialObject>()) step->TryActivate();
 }

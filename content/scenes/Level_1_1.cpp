@@ -62,12 +62,17 @@ void BuildLevel_1_1() {
         {fight, {0, 0, 23}, {0, 0, 16.7f}, T::Sit, D::Up, false, 100, 2},
         {fight, {5, 0, 22}, {4, 0, 15.7f}, T::Sit, D::Up, false, 100, 2},
     };
-    l.Wire = [training](const LevelParts& parts) {
+    // The fight's hints wait for the training to end: one step shows at a time, and the training's comes first.
+    Ref<SceneObject> hints = PlaceFirstLevelTutorial(!training);
+    l.Wire = [training, hints](const LevelParts& parts) {
         PlaceIntro(parts);
-        if (training) FirstMissionTraining::Place(parts, 0, parts.SendOn[0]);
+        if (training)
+            FirstMissionTraining::Place(parts, 0, [send = parts.SendOn[0], hints] {
+                if (send) send();
+                StartFirstLevelTutorial(hints.Get());
+            });
     };
     BuildLevel(l);
-    PlaceFirstLevelTutorial();
 }
 const SceneRecipeRegistration s_level_1_1("Level_1_1", &BuildLevel_1_1);
 }  // namespace

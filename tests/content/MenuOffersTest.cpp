@@ -118,6 +118,9 @@ TEST_F(MenuOffersTest, FromTheSecondMissionTheMenuShowsItsOffersOneAfterAnother)
 }
 
 TEST_F(MenuOffersTest, TheFirstLevelShowsItsTwoHintsOnceInOrder) {
+    // A player past the training stretch: the hints show as the level opens.
+    for (const char* seen : {"Tutorial_Training_Targets", "Tutorial_Training_AidKit", "Tutorial_Training_Grenade"})
+        PreferenceStore::SetInt(seen, 1);
     Load("Level_1_1");
     auto step = [](const char* id) {
         for (TutorialObject* t : FindObjectsOfType<TutorialObject>(true))

@@ -45,6 +45,7 @@ TEST_F(TrainingTest, TheStepsPlayInOrderAndSendThePlayerOn) {
     ASSERT_TRUE(targets && aid && grenade);
     ASSERT_TRUE(Engine::RunUntil([&] { return targets->Content->activeInHierarchy(); }, 600)) << "no targets at the stop";
     EXPECT_TRUE(TutorialsHandler::IsActive());
+    EXPECT_EQ(TutorialsHandler::ActiveTutorialObject(), targets->gameObject()) << "the training comes before the hints";
     for (ShootTarget* t : FindObjectsOfType<ShootTarget>()) {
         DamageData shot;
         shot.Value = 100;
@@ -78,7 +79,10 @@ TEST_F(TrainingTest, TheStepsPlayInOrderAndSendThePlayerOn) {
         << grenade->Content->activeInHierarchy() << " done " << grenade->IsCompleted() << " target "
         << (player->Motion && player->Motion->Target ? player->Motion->Target->gameObject()->name : std::string("none"));
     EXPECT_TRUE(player->EquipController->CanSwapWeapon);
-    EXPECT_FALSE(TutorialsHandler::IsActive());
+    // The fight's first hint takes the handler only once the training is over.
+    ASSERT_TRUE(Engine::RunUntil([] { return TutorialsHandler::IsActive(); }, 10));
+    ASSERT_NE(TutorialsHandler::ActiveTutorialObject(), nullptr);
+    EXPECT_EQ(TutorialsHandler::ActiveTutorialObject()->name, "Tutorial_Level1_Aim");
 }
 
 TEST_F(TrainingTest, AReturningPlayerGoesStraightToTheFight) {
