@@ -18,15 +18,20 @@ TEST_F(ServicesFixture, TheStartedFacadeCarriesTheDebugHandleInDevelopmentBuilds
     PreferenceStore::SetInt(PrivacyPolicyConstants::GdprKey, 1);
     Orvantis* facade = CreateFacade();
     ASSERT_TRUE(Engine::RunUntil([] { return Orvantis::IsInitialized(); }, 120));
+#ifndef RIDGELINE_DEV_TOOLS
+    // The widget's code is not in this build: nothing of the debug layer hangs under the facade.
+    for (Transform* child : facade->transform()->children())
+        EXPECT_EQ(child->gameObject()->name.find("Debug"), std::string::npos) << child->gameObject()->name;
+#else
     auto widgets = FindObjectsOfType<DebugWidget>();
-    ASSERT_EQ(widgets.size(), DevelopmentBuild::IsDevelopmentBuild ? 1u : 0u);
-    if (widgets.empty()) return;
+    ASSERT_EQ(widgets.size(), 1u);
     // Under the facade, so it survives a scene load; shown, and on top of the game's canvases.
     EXPECT_TRUE(widgets[0]->transform()->IsChildOf(facade->transform()));
     EXPECT_TRUE(widgets[0]->gameObject()->activeInHierarchy());
     SceneManager::LoadScene("MainMenu");
     Engine::RunFrames(2);
     EXPECT_EQ(FindObjectsOfType<DebugWidget>().size(), 1u);
+#endif
 }
 
 #ifdef RIDGELINE_DEV_TOOLS
