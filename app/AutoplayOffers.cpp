@@ -1,6 +1,6 @@
 #include "app/AutoplayOffers.h"
 
-#include "meta/offers/SpecialOfferDialog.h"
+#include "meta/offers/OfferDialog.h"
 #include "platform/core/Object.h"
 
 Transform* ShownOfferCloseButton(std::string& popupName) {

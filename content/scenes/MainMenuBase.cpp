@@ -26,7 +26,7 @@
 #include "meta/base/ResearchPoint.h"
 #include "meta/base/ResearchRoom.h"
 #include "meta/menu/PlayScreen.h"
-#include "meta/offers/SpecialOfferDialog.h"
+#include "meta/offers/OfferDialog.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

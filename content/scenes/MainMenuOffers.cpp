@@ -5,9 +5,9 @@
 #include "frame/GameStateEnablers.h"
 #include "frame/NetworkClock.h"
 #include "frame/ui/UIScreenController.h"
-#include "meta/offers/PerLevel_SpecialOfferController.h"
-#include "meta/offers/SpecialOfferCarousel.h"
-#include "meta/offers/SpecialOffersHub.h"
+#include "meta/offers/PerLevelOfferController.h"
+#include "meta/offers/OfferCarousel.h"
+#include "meta/offers/OffersHub.h"
 #include "meta/offers/TimeOfferController.h"
 #include "platform/core/Scene.h"
 

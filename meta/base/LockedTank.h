@@ -7,7 +7,7 @@
 #include "frame/currency/PriceItem.h"
 #include "frame/ui/DialogPopup.h"
 #include "meta/base/TimeItem.h"
-#include "meta/offers/SpecialOfferDialog.h"
+#include "meta/offers/OfferDialog.h"
 #include "platform/render/Rendering.h"
 
 class LockedTank : public SceneComponent {

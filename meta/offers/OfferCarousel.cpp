@@ -1,6 +1,6 @@
-#include "meta/offers/SpecialOfferCarousel.h"
+#include "meta/offers/OfferCarousel.h"
 
-#include "meta/offers/SpecialOffersHub.h"
+#include "meta/offers/OffersHub.h"
 #include "platform/core/Time.h"
 
 void SpecialOfferCarousel::OnEnable() { _routine = StartRoutine(CarouselIE()); }

@@ -1,4 +1,4 @@
-#include "meta/offers/SpecialOfferDialog.h"
+#include "meta/offers/OfferDialog.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -1,4 +1,4 @@
-#include "meta/offers/SpecialOfferWeaponItem.h"
+#include "meta/offers/OfferWeaponItem.h"
 
 #include <algorithm>
 #include <cctype>

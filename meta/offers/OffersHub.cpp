@@ -1,4 +1,4 @@
-#include "meta/offers/SpecialOffersHub.h"
+#include "meta/offers/OffersHub.h"
 
 #include <algorithm>
 

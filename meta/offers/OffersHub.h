@@ -5,7 +5,7 @@
 // The queue and the open buttons of postponed offers are static and outlive scenes.
 #include <vector>
 
-#include "meta/offers/ISpecialOffer.h"
+#include "meta/offers/OfferInterface.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 

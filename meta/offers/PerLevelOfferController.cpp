@@ -1,9 +1,9 @@
-#include "meta/offers/PerLevel_SpecialOfferController.h"
+#include "meta/offers/PerLevelOfferController.h"
 
 #include <algorithm>
 
 #include "levels/LevelManager.h"
-#include "meta/offers/SpecialOffersHub.h"
+#include "meta/offers/OffersHub.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/Preferences.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "meta/offers/ISpecialOffer.h"
-#include "meta/offers/SpecialOfferDialog.h"
+#include "meta/offers/OfferInterface.h"
+#include "meta/offers/OfferDialog.h"
 #include "platform/core/Object.h"
 
 class ObjectTemplate;

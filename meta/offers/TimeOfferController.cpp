@@ -4,7 +4,7 @@
 
 #include "frame/GameConfig.h"
 #include "frame/PreferenceStoreEx.h"
-#include "meta/offers/SpecialOffersHub.h"
+#include "meta/offers/OffersHub.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 

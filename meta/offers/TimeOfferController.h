@@ -7,8 +7,8 @@
 #include <string>
 
 #include "frame/NetworkClock.h"
-#include "meta/offers/ISpecialOffer.h"
-#include "meta/offers/SpecialOfferDialog.h"
+#include "meta/offers/OfferInterface.h"
+#include "meta/offers/OfferDialog.h"
 #include "meta/offers/TimeOfferOpenButton.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
