@@ -75,11 +75,7 @@ void EquipItemView::ShowBuyed() {
 
 void EquipItemView::BuyClick() {
     ShopItemSO* item = _shopItem.Get();
-    if (!item || ShopPurchase::AlreadyOwned(item->Key)) return;
-    PreferenceBatch batch;
-    ShopPurchase::Own(batch, item->Key);
-    if (!ShopPurchase::Pay(item->Price, batch)) return;
-    ShopPurchase::NotifyOwned(item->Key);
+    if (!item || !ShopPurchase::BuyOnce(item->Key, item->Price)) return;
     ShowBuyed();
     BuyEvent.Invoke();
     SimpleAnalyticsEvent::SendEvent("PurchaseEquip", item->Key);

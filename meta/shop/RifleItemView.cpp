@@ -119,11 +119,7 @@ void RifleItemView::UnlockClick() {
 
 void RifleItemView::BuyClick() {
     RifleShopItemSO* item = _shopItem.Get();
-    if (!item || ShopPurchase::AlreadyOwned(item->Key)) return;
-    PreferenceBatch batch;
-    ShopPurchase::Own(batch, item->Key);
-    if (!ShopPurchase::Pay(item->Price, batch)) return;
-    ShopPurchase::NotifyOwned(item->Key);
+    if (!item || !ShopPurchase::BuyOnce(item->Key, item->Price)) return;
     ShowBuyed();
     BuyEvent.Invoke();
     SimpleAnalyticsEvent::SendEvent("PurchaseWeapon", item->Key);
