@@ -153,10 +153,7 @@ void Wire(const LevelParts& parts) {
 
 void BuildLevel_2_3() {
     SelectMissionOf("Missions/Mission_2", "Levels/Level_2_3");
-    LevelLayout l;
-    l.SceneName = "Level_2_3";
-    l.LevelAsset = "Levels/Level_2_3";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_2_3");
     l.Ground = {{{0, -0.5f, 27}, {26, 1, 66}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},    // first stop: a low wall

@@ -173,10 +173,7 @@ void Wire(const LevelParts& parts) {
 
 void BuildLevel_3_4() {
     Mission3::SelectMissionOf("Levels/Level_3_4");
-    LevelLayout l;
-    l.SceneName = "Level_3_4";
-    l.LevelAsset = "Levels/Level_3_4";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_3_4");
     l.Ground = {{{0, -0.5f, 22}, {30, 1, 56}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},
