@@ -39,17 +39,6 @@ SimpleDoor* Door(const char* name, Transform* parent, Vector3 hinge, Vector3 siz
     return door;
 }
 
-// A way point's cover spot (its own link is made when the scene starts).
-Shelter* ShelterOf(WayPoint* point) {
-    Transform* t = point ? point->transform()->Find("Shelter") : nullptr;
-    return t ? t->gameObject()->GetComponent<Shelter>() : nullptr;
-}
-
-SceneObject* Named(Transform* root, const std::string& name) {
-    Transform* t = root->Find(name);
-    return t ? t->gameObject() : nullptr;
-}
-
 void Wire(const LevelParts& parts) {
     Transform* props = SceneObject::Create("ScriptedProps")->transform();
     std::vector<WayPoint*> stops = parts.Stops;

@@ -29,17 +29,6 @@ namespace PV = PrimitiveVisuals;
 namespace N = ScriptedNames;
 using namespace ScriptedScenes;
 
-// A way point's cover spot (its own link is made when the scene starts).
-Shelter* ShelterOf(WayPoint* point) {
-    Transform* t = point ? point->transform()->Find("Shelter") : nullptr;
-    return t ? t->gameObject()->GetComponent<Shelter>() : nullptr;
-}
-
-SceneObject* Named(Transform* root, const std::string& name) {
-    Transform* t = root->Find(name);
-    return t ? t->gameObject() : nullptr;
-}
-
 PlayerControllsUI* Controls() {
     auto* canvas = FindObjectOfType<GameCanvas>(true);
     return canvas && canvas->PlayerControlls ? canvas->PlayerControlls->GetComponent<PlayerControllsUI>() : nullptr;
