@@ -1,6 +1,7 @@
 #include "combat/damage/SphericalDamageTool.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "combat/damage/IDamageable.h"
@@ -10,9 +11,26 @@ namespace {
 // The excluded object and everything below it: a prop's own child colliders lead back to the prop.
 bool Excluded(const Transform* t, const Transform* exclude) { return exclude && t && (t == exclude || t->IsChildOf(exclude)); }
 
-void FanDamage(Vector3 position, float radius, float damage, DamageTypes type, Transform* exclude, int step) {
+// The lists of a fan's tick, kept between ticks so a tick allocates nothing. A victim's damage may start
+// another fan (a death that sets something alight), so each nesting depth has its own.
+struct FanLists {
+    std::vector<RaycastHit> hits;
     std::vector<IDamageable*> done;
-    for (const RaycastHit& hit : SphereRayCast::Cast(position, Vector3::forward(), radius, step, 0)) {
+};
+std::vector<std::unique_ptr<FanLists>> s_fanLists;
+size_t s_fanDepth = 0;
+
+void FanDamage(Vector3 position, float radius, float damage, DamageTypes type, Transform* exclude, int step) {
+    if (s_fanDepth == s_fanLists.size()) s_fanLists.push_back(std::make_unique<FanLists>());
+    FanLists& lists = *s_fanLists[s_fanDepth];
+    struct Nested {
+        Nested() { ++s_fanDepth; }
+        ~Nested() { --s_fanDepth; }
+    } nested;
+    std::vector<IDamageable*>& done = lists.done;
+    done.clear();
+    SphereRayCast::Cast(position, Vector3::forward(), radius, step, 0, lists.hits);
+    for (const RaycastHit& hit : lists.hits) {
         if (Excluded(hit.transform, exclude)) continue;
         IDamageable* d = IDamageable::Find(hit.transform);
         if (!d || std::find(done.begin(), done.end(), d) != done.end()) continue;
