@@ -116,8 +116,10 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 void LayoutGroup::Awake() { RectTransform::Ensure(gameObject()); }
 RectTransform* LayoutGroup::Rect() const { return gameObject()->GetComponent<RectTransform>(); }
 
-std::vector<RectTransform*> LayoutGroup::Children() const {
-    std::vector<RectTransform*> out;
+// Filled into a list the group keeps, so a rebuild of the layout allocates nothing once it has grown.
+const std::vector<RectTransform*>& LayoutGroup::Children() const {
+    std::vector<RectTransform*>& out = _children;
+    out.clear();
     if (int i = UiTree::LayoutNodeOf(Rect()); i >= 0) {
         const UiTree& t = *UiTree::layoutTree;
         const UiTree::Node& n = t.nodes[size_t(i)];
@@ -198,7 +200,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float totalMin = combinedPadding, totalPref = combinedPadding, totalFlex = 0;
     bool alongOther = isVertical != (axis == 1);
-    auto kids = Children();
+    const auto& kids = Children();
     for (RectTransform* c : kids) {
         float mn, pr, fl;
         ChildSizes(c, axis, control, expand, mn, pr, fl);
@@ -227,7 +229,7 @@ void HorizontalOrVerticalLayoutGroup::SetAlongAxis(int axis, bool isVertical) {
     bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float align = AlignmentOnAxis(axis);
     bool alongOther = isVertical != (axis == 1);
-    auto kids = Children();
+    const auto& kids = Children();
     float innerSize = size - (axis == 0 ? float(padding.horizontal()) : float(padding.vertical()));
     if (alongOther) {
         for (RectTransform* c : kids) {
@@ -305,7 +307,7 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
 }
 
 void GridLayoutGroup::SetCells(int axis) {
-    auto kids = Children();
+    const auto& kids = Children();
     Vector2 size = Rect()->rect().size();
     int cols;
     if (constraint == Constraint::FixedColumnCount)
