@@ -33,9 +33,6 @@ Animator* PlaceCase(const char* name, Transform* parent, Vector3 at);
 Weapon* PlaceWeapon(const std::string& itemKey, Transform* parent, Vector3 at);
 // A camera point looking from `at` toward `lookAt`.
 Transform* CameraPoint(const char* name, Transform* parent, Vector3 at, Vector3 lookAt);
-// Played from this scene (a start straight into it, or another mission selected): the level's mission is
-// selected and pointed at it, so its win counts where it belongs.
-void SelectMissionOf(const char* missionAsset, const char* levelAsset);
 // A full-screen canvas above the level's HUD for a scripted scene's own controls, off at first.
 RectTransform* ScriptedCanvas(const char* name);
 }  // namespace ScriptedScenes
