@@ -73,7 +73,10 @@ Autoplay::~Autoplay() {
 
 bool Autoplay::Finished() const {
     if (_goal == Goal::Road) return _reachedMenu && _menu.GameComplete();
-    if (!_menu.Done() || !_missionFromMenu) return false;
+    return _missionFromMenu && _goalMet;
+}
+
+bool Autoplay::GoalMissionComplete() const {
     if (_goalMission.empty()) return true;
     auto* mission = Resources::Load<MissionSO>("Missions/" + _goalMission);
     return mission && mission->IsComplite();
@@ -112,7 +115,11 @@ void Autoplay::OnSceneLoaded(Scene* scene) {
         _menu.Reset();
         Say("reached the menu");
     } else if (_inLevel) {
-        if (_menu.Done()) _missionFromMenu = true;
+        // A mission started from the menu: the visit's goal is judged as it was when the menu started it.
+        if (_menu.Done() && _reachedMenu && !_missionFromMenu) {
+            _missionFromMenu = true;
+            _goalMet = GoalMissionComplete();
+        }
         Say("next scene: " + _scene);
     }
 }

@@ -54,6 +54,7 @@ public:
 
 private:
     void OnSceneLoaded(Scene* scene);
+    bool GoalMissionComplete() const;
     void AnswerConsent();
     bool TapControl(const char* root, const char* control, const char* what);
     void PlayLevel();
@@ -69,6 +70,7 @@ private:
 
     Goal _goal = Goal::Road;
     std::string _goalMission;
+    bool _goalMet = false;  // the goal's mission was complete when the menu started the next one
     TapFinger _tap{0, 30};  // a tap that did not take is tried again after 30 frames
     int _consentTaps = 0;
     bool _reachedFirstLevel = false;

@@ -107,24 +107,25 @@ void MenuAutoplay::Step() {
             if (!store) break;
             Transform* content = store->Find("Content");
             if (!content) break;
-            bool bought = false;
+            bool affordable = false;
             for (Transform* cell : content->children()) {
                 Transform* buy = cell->Find("BuyButton");
                 if (!Shown(cell) || !Shown(buy)) continue;
                 const std::string name = TextOf(cell->Find("Name"));
                 const int price = Number(TextOf(buy));
                 if (price < 0 || price > money) continue;
+                affordable = true;
                 if (Tap(buy, "buying " + name + " for " + std::to_string(price) + " Money (have " + std::to_string(money) + ")")) {
                     _gun = name;
                     Next(Stage::ClosePreview);
+                    return;
                 }
-                bought = true;
                 break;
             }
-            // Back in the menu after a restart the gun is already owned: nothing else is within reach.
-            if (!bought && content->childCount() > 0 && _frames > 2 * kSettleFrames) {
-                Say("store: nothing to buy for " + std::to_string(money) + " Money");
-                Next(Stage::ClaimAchievement);
+            // Everything affordable is owned (back in the menu after a restart, the gun is bought).
+            if (!affordable && _frames > 3 * kSettleFrames) {
+                Say("store: nothing new to buy");
+                Next(Stage::OpenEquipment);
             }
             break;
         }

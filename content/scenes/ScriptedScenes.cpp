@@ -1,5 +1,7 @@
 #include "content/scenes/ScriptedScenes.h"
 
+#include "characters/Shelter.h"
+#include "characters/WayPoint.h"
 #include "combat/props/ExplodingObject.h"
 #include "combat/weapons/Weapon.h"
 #include "content/templates/MenuWidgets.h"
@@ -100,6 +102,34 @@ Transform* CameraPoint(const char* name, Transform* parent, Vector3 at, Vector3 
     return o->transform();
 }
 
+<<<<<<< HEAD
+=======
+Shelter* ShelterOf(WayPoint* point) {
+    Transform* t = point ? point->transform()->Find("Shelter") : nullptr;
+    return t ? t->gameObject()->GetComponent<Shelter>() : nullptr;
+}
+
+SceneObject* Named(Transform* root, const std::string& name) {
+    Transform* t = root->Find(name);
+    return t ? t->gameObject() : nullptr;
+}
+
+void SelectMissionOf(const char* missionAsset, const char* levelAsset) {
+    MissionSO* mission = Resources::Load<MissionSO>(missionAsset);
+    LevelInfoSO* level = Resources::Load<LevelInfoSO>(levelAsset);
+    if (!mission || !level) return;
+    int index = -1;
+    for (int i = 0; i < mission->LevelCount(); ++i)
+        if (mission->Levels[static_cast<size_t>(i)].Get() == level) index = i;
+    if (index < 0) return;
+    if (MissionController::Selected.Get() != mission) {
+        Log::Info("Mission " + mission->Key + " selected for " + level->SceneName);
+        MissionController::Selected = mission;
+    }
+    if (mission->LevelIndex() != index) mission->LevelIndex(index);
+}
+
+>>>>>>> main
 RectTransform* ScriptedCanvas(const char* name) {
     auto* root = RectTransform::Create(name);
     root->gameObject()->AddComponent<Canvas>()->sortingOrder = 50;
