@@ -120,15 +120,15 @@ int RunGame(const GameOptions& options) {
     // A headless run without a limit still ends; an autoplay gets time for the whole first mission.
     if (frames < 0 && headless) frames = options.autoplay ? kAutoplayFrameLimit : 600;
     std::unique_ptr<Autoplay> autoplay;
+    // A run started in a chosen scene plays a stretch of the road: the menu is as far as it is asked to go.
+    const bool stretch = !options.scene.empty() && options.scene != kFirstScene;
     if (options.autoplay) {
         autoplay = std::make_unique<Autoplay>();
-        if (options.autoplayUntil == "menu")
+        if (options.autoplayUntil == "menu" || (stretch && options.autoplayUntil == "road"))
             autoplay->SetGoal(Autoplay::Goal::MenuVisit);
         else if (options.autoplayUntil != "road")
             autoplay->SetGoal(Autoplay::Goal::MenuVisit, options.autoplayUntil);
     }
-    // A run started in a chosen scene plays a stretch of the road: the menu is as far as it is asked to go.
-    const bool stretch = !options.scene.empty() && options.scene != kFirstScene;
     bool shotWritten = true;
     int framesRun = 0;
     if (!headless) {
