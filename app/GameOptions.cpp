@@ -58,6 +58,14 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
                 break;
             }
             o.logLevel = v;
+        } else if (a == "--autoplay-until") {
+            if (!value(v)) break;
+            if (v != "road" && v != "menu" && v.rfind("Mission_", 0) != 0) {
+                o.error = "--autoplay-until takes road, menu or a mission's key";
+                break;
+            }
+            o.autoplay = true;
+            o.autoplayUntil = v;
         } else if (a == "--console-script") {
             if (!value(o.consoleScript)) break;
         } else if (a == "--time-server") {
@@ -79,5 +87,6 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
 const char* GameOptions::Usage() {
     return "usage: ridgeline [--headless] [--autoplay] [--frames N] [--seed N] [--scene NAME]\n"
            "                 [--data-dir DIR] [--screenshot FILE] [--console-script FILE|-]\n"
-           "                 [--log-level info|warning|error] [--fixed-step] [--time-server HOST[:PORT]]\n";
+           "                 [--log-level info|warning|error] [--fixed-step] [--time-server HOST[:PORT]]\n"
+           "                 [--autoplay-until road|menu|MISSION]\n";
 }

@@ -25,6 +25,7 @@
 #include "meta/menu/LevelsMapScreen.h"
 #include "meta/menu/LocationScreen.h"
 #include "meta/menu/MainMenuController.h"
+#include "meta/menu/MissionUnlocker.h"
 #include "meta/menu/NotEnoughtMoneyPopup.h"
 #include "meta/menu/NotificationsController.h"
 #include "meta/menu/PlayScreen.h"
@@ -41,7 +42,8 @@ using namespace MenuWidgets;
 
 namespace {
 // The locations in play order with the missions on their maps (a point per mission, at a place on the
-// picture given in 0..1 of its size). Later missions add their line here.
+// picture given in 0..1 of its size). A mission that is not always open opens when the one before it on
+// the road is complete (MissionUnlocker); the second location opens when the first is played through.
 struct MissionPoint {
     const char* mission;
     Vector2 at;
@@ -52,8 +54,8 @@ struct LocationLine {
 };
 const std::vector<LocationLine>& Locations() {
     static const std::vector<LocationLine> list = {
-        {"Locations/Location_1", {{"Missions/Mission_1", {0.3f, 0.55f}}}},
-        {"Locations/Location_2", {}},
+        {"Locations/Location_1", {{"Missions/Mission_1", {0.3f, 0.55f}}, {"Missions/Mission_2", {0.62f, 0.38f}}}},
+        {"Locations/Location_2", {{"Missions/Mission_3", {0.4f, 0.5f}}}},
     };
     return list;
 }
@@ -159,6 +161,18 @@ LevelInfoScreen* BuildLevelInfo(Transform* map) {
 
 LevelsMapScreen* BuildMap(UIScreenView* mapView) {
     Transform* t = mapView->transform();
+    // The road: each mission opens the next one on the map (ahead of the map, which reads their states when it shows).
+    const char* before = nullptr;
+    for (const LocationLine& line : Locations())
+        for (const MissionPoint& m : line.missions) {
+            auto* mission = Resources::Load<MissionSO>(m.mission);
+            if (before && mission && !mission->AllwaysActive) {
+                auto* unlocker = mapView->gameObject()->AddComponent<MissionUnlocker>();
+                unlocker->Mission = AssetRef<MissionSO>(m.mission);
+                unlocker->After = AssetRef<MissionSO>(before);
+            }
+            before = m.mission;
+        }
     auto* map = mapView->gameObject()->AddComponent<LevelsMapScreen>();
     RectTransform* toggles = Box("LocationToggles", t, {0.5f, 0}, {-260, 60}, {1300, 100});
     RectTransform* locations = Inset("Locations", t, {40, 130, 600, 20});

@@ -1,6 +1,6 @@
 // The whole first mission played by the autoplay from an empty data folder, as a player would, then the
-// menu: a gun bought, upgraded and equipped, an achievement claimed, the next mission started; and a restart
-// on the same folder.
+// menu: a gun bought, upgraded and equipped, an achievement claimed, the second mission opened and started;
+// and a restart on the same folder.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -52,6 +52,7 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     options.headless = true;
     options.autoplay = true;
     options.frames = 60000;
+    options.autoplayUntil = "menu";
     options.dataDir = data.Path().string();
     // Network time from loopback: the research room has something to pay when the autoplay collects it.
     MovingDaytimeServer timeServer;
@@ -101,9 +102,9 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     EXPECT_EQ(upgradePrice, 200) << out;
     for (const char* step : {"reached the menu", "tapping the store tab", "buying MP5", "upgrading 伤害", "MP5 is equipped",
                              "equipment: main slot MP5", "map: Location_1", "level info: ", "starting the mission",
-                             "Scene loaded: Level_1_2"})
+                             "tapping the mission Mission_2 (0/3 levels done)", "Scene loaded: Level_2_1"})
         EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
-    EXPECT_LT(out.find("starting the mission"), out.rfind("Scene loaded: Level_1_2")) << out;
+    EXPECT_LT(out.find("starting the mission"), out.rfind("Scene loaded: Level_2_1")) << out;
 
     PreferenceStore::Open(data.Path() / PreferenceStore::FileName);
     EXPECT_EQ(PreferenceStore::GetInt("LevelIndex", 0), 4);
@@ -112,13 +113,11 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     for (const char* level : {"Level_1_1", "Level_1_2", "Level_1_3"})
         EXPECT_EQ(PreferenceStore::GetInt(std::string("Mission_1_") + level + "_complete", 0), 1) << level;
     EXPECT_EQ(PreferenceStore::GetInt("UserExpirience", 0), 100 + 150 + 200);
-    // The first location is complete with the mission (its only one): its rewards are paid once.
-    EXPECT_EQ(Count(out, "location complete: Location_1, next: Location_2"), 1) << out;
-    const int locationMoney = Paid(out, std::regex(R"(location reward: Money (\d+))"));
-    const int locationGold = Paid(out, std::regex(R"(location reward: 金 (\d+))"));
-    EXPECT_EQ(locationMoney, 1000) << out;
-    EXPECT_EQ(locationGold, 10) << out;
-    EXPECT_EQ(PreferenceStore::GetInt("Location_IsComplete_Location_1", 0), 1);
+    // The first mission opened the second, on the same location: the location is not complete yet.
+    EXPECT_EQ(PreferenceStore::GetInt("Mission_2_active", 0), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("Mission_2", 0), 0);
+    EXPECT_EQ(Count(out, "location complete"), 0) << out;
+    EXPECT_EQ(PreferenceStore::GetInt("Location_IsComplete_Location_1", 0), 0);
     // The base: the research room built for its price, then collected.
     const int roomPrice = Paid(out, std::regex(R"(building the research room: 研究室 (\d+) Money)"));
     EXPECT_EQ(roomPrice, 300) << out;
@@ -128,19 +127,19 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     const int blueprints = Paid(out, std::regex(R"(collecting the research room: (\d+)/20 blueprints)"));
     EXPECT_GE(blueprints, 2) << out;
     EXPECT_EQ(PreferenceStore::GetInt("currency_Blueprint", 0), blueprints);
-    // The achievements: the purchase and the completed location opened theirs; the autoplay claimed the
-    // first one open (the purchase), and the store holds the claim with what it paid.
+    // The achievements: the purchase opened its own; the autoplay claimed it, and the store holds the claim
+    // with what it paid.
     EXPECT_EQ(PreferenceStore::GetInt("AchievementsStat_BuyItems", 0), 1);
-    EXPECT_EQ(PreferenceStore::GetInt("Achievements_COMPLETE_Location_1", 0), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("Achievements_COMPLETE_Location_1", 0), 0);
     EXPECT_EQ(Count(out, "claiming the achievement 在商店购买 1 件物品"), 1) << out;
     EXPECT_NE(out.find("achievement 在商店购买 1 件物品 is claimed"), std::string::npos) << out;
     EXPECT_EQ(PreferenceStore::GetInt("AchievementsReward_BuyItems_1", 0), 1);
     EXPECT_FALSE(PreferenceStore::HasKey("AchievementsReward_COMPLETE_Location_1"));
     const int achievementMoney = Paid(out, std::regex(R"(achievement reward: Money (\d+))"));
     EXPECT_EQ(achievementMoney, 300) << out;
-    const int moneyLeft = 500 + money + locationMoney + achievementMoney - gunPrice - upgradePrice - roomPrice;  // 500 and 10: the starting purse
+    const int moneyLeft = 500 + money + achievementMoney - gunPrice - upgradePrice - roomPrice;  // 500 and 10: the starting purse
     EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 0), moneyLeft);
-    EXPECT_EQ(PreferenceStore::GetInt("currency_Gold", 0), 10 + gold + locationGold);
+    EXPECT_EQ(PreferenceStore::GetInt("currency_Gold", 0), 10 + gold);
     EXPECT_GE(money, 100 + 150 + 200);
     EXPECT_EQ(PreferenceStore::GetInt("Purchase_Weapon_MP5", 0), 1);
     EXPECT_EQ(PreferenceStore::GetInt("Weapon_MP5_upgrade_伤害", 0), 1);
