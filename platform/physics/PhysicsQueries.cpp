@@ -121,9 +121,11 @@ struct NearestRayCallback : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     Vector3 origin;
     const Collider* only;  // when set, every other collider is ignored
+    bool anyHit;           // whether something is hit, not what: the first accepted hit ends the test
     RawHit best{nullptr, {}, {}, 0};
-    NearestRayCallback(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b, Vector3 o, const Collider* single)
-        : world(w), filter(f), from(a), to(b), origin(o), only(single) {}
+    NearestRayCallback(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b, Vector3 o, const Collider* single,
+                       bool any = false)
+        : world(w), filter(f), from(a), to(b), origin(o), only(single), anyHit(any) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (only ? o != OwnObject(only) : !ObjectMayPass(o, filter)) return false;
@@ -151,8 +153,9 @@ struct NearestRayCallback : btCollisionWorld::RayResultCallback {
         btVector3 p = from.lerp(to, r.m_hitFraction);
         best = {c, p, n.length2() > 0 ? n.normalized() : n, (p - from).length()};
         m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        // A zero fraction makes Bullet stop visiting objects.
+        m_closestHitFraction = anyHit ? 0 : r.m_hitFraction;
+        return m_closestHitFraction;
     }
 };
 
@@ -164,7 +167,7 @@ void FillHit(RaycastHit& h, const RawHit& r) {
 }
 
 bool RayNearest(Vector3 origin, Vector3 direction, float maxDistance, Filter f, const Collider* only,
-                RaycastHit& hit) {
+                RaycastHit* hit) {
     auto& w = PhysicsWorld::Get();
     w.Sync();
     Vector3 dir = direction.normalized();
@@ -172,10 +175,10 @@ bool RayNearest(Vector3 origin, Vector3 direction, float maxDistance, Filter f, 
     if (dir.sqrMagnitude() < 1e-12f || len <= 0) return false;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
     if (!ClipToWorld(w, from, to)) return false;
-    NearestRayCallback cb(w, f, from, to, origin, only);
+    NearestRayCallback cb(w, f, from, to, origin, only, hit == nullptr);
     w.world()->rayTest(from, to, cb);
     if (!cb.best.collider) return false;
-    FillHit(hit, cb.best);
+    if (hit) FillHit(*hit, cb.best);
     return true;
 }
 
@@ -324,13 +327,12 @@ int CopyOut(const std::vector<RaycastHit>& hits, RaycastHit* results, int capaci
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    return RayNearest(origin, direction, maxDistance, MakeFilter(layerMask, triggers), nullptr, hit);
+    return RayNearest(origin, direction, maxDistance, MakeFilter(layerMask, triggers), nullptr, &hit);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    RaycastHit unused;
-    return Raycast(origin, direction, unused, maxDistance, layerMask, triggers);
+    return RayNearest(origin, direction, maxDistance, MakeFilter(layerMask, triggers), nullptr, nullptr);
 }
 
 bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, QueryTriggerInteraction triggers) {
@@ -438,7 +440,7 @@ void Physics::CollidersInBox(const Bounds& box, std::vector<Collider*>& out, int
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-    return RayNearest(ray.origin, ray.direction, maxDistance, Filter{LayerMask::Everything, true}, this, hit);
+    return RayNearest(ray.origin, ray.direction, maxDistance, Filter{LayerMask::Everything, true}, this, &hit);
 }
 
 Bounds Collider::bounds() const {
