@@ -132,7 +132,7 @@ int RunGame(const GameOptions& options) {
     bool shotWritten = true;
     int framesRun = 0;
     if (!headless) {
-        shotWritten = GameWindow::Run(frames, options.screenshot, autoplay.get(), script.get());
+        shotWritten = GameWindow::Run(frames, options.screenshot, autoplay.get(), script.get(), options.screenshotEvery);
         GameWindow::Close();
     } else {
         if (!options.screenshot.empty()) {

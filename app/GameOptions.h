@@ -17,6 +17,7 @@ struct GameOptions {
     std::string scene;  // empty: the first scene
     std::string dataDir;
     std::string screenshot;
+    int screenshotEvery = 0;  // > 0: a numbered screenshot every that many frames, the run going on
     std::string consoleScript;  // developer console commands, "-" for standard input
     std::string logLevel = "warning";  // the console's: info, warning or error
     std::string timeServer;  // HOST[:PORT] of the daytime server; empty: the default one

@@ -1,6 +1,7 @@
 // The menu between missions: the top bar, the tab menu (play with the levels map and the base, store,
 // equipment, achievements, a locked tab), the weapon upgrade screen, and the popups (shortage, weapon
 // preview, location complete) over everything.
+#include <iterator>
 #include <vector>
 
 #include "content/scenes/FrameSingletons.h"
@@ -82,10 +83,12 @@ ProgressView* Bar(const std::string& name, Transform* parent, Vector2 anchor, Ve
     return p;
 }
 
-// A currency counter of the top bar: a coloured chip and the count.
-Text* Counter(const char* name, Transform* bar, float x, Color chip) {
+// A currency counter of the top bar: the currency's icon and the count.
+Text* Counter(const char* name, Transform* bar, float x, const char* icon) {
     RectTransform* r = Box(name, bar, {1, 0.5f}, {x, 0}, {230, 70}, &kDark);
-    Box("Icon", r->transform(), {0, 0.5f}, {35, 0}, {46, 46}, &chip)->GetComponent<Image>()->raycastTarget = false;
+    auto* image = Box("Icon", r->transform(), {0, 0.5f}, {35, 0}, {56, 56}, &kWhite)->GetComponent<Image>();
+    image->sprite = Resources::Load<Sprite>(icon);
+    image->raycastTarget = false;
     return Label("Value", r->transform(), {0, 0.5f}, {135, 0}, "0", 32, {160, 60}, TextAnchor::MiddleLeft);
 }
 
@@ -96,11 +99,12 @@ UserDataTopBarView* BuildTopBar(Transform* canvas) {
     view->PlayerNameView = Label("PlayerName", t, {0, 0.5f}, {180, 18}, "", 30, {320, 44}, TextAnchor::MiddleLeft);
     view->LevelView = Label("Level", t, {0, 0.5f}, {180, -22}, "", 28, {320, 40}, TextAnchor::MiddleLeft);
     view->LevelProgressView = Bar("LevelProgress", t, {0, 0.5f}, {480, -22}, {240, 18});
-    view->EnergyView = Counter("Energy", t, -1360, Color(0.3f, 0.7f, 0.95f, 1));
-    view->MoneyView = Counter("Money", t, -1110, Color(0.3f, 0.75f, 0.35f, 1));
-    view->GoldView = Counter("Gold", t, -860, Color(0.95f, 0.8f, 0.2f, 1));
-    view->BlueprintView = Counter("Blueprint", t, -610, Color(0.3f, 0.45f, 0.9f, 1));
-    view->PurprintView = Counter("Purprint", t, -360, Color(0.6f, 0.35f, 0.85f, 1));
+    // Counted from the right edge, clear of the name, level and its bar on the left.
+    view->EnergyView = Counter("Energy", t, -1110, "Icons/Energy");
+    view->MoneyView = Counter("Money", t, -870, "Icons/Money");
+    view->GoldView = Counter("Gold", t, -630, "Icons/Gold");
+    view->BlueprintView = Counter("Blueprint", t, -390, "Icons/Blueprint");
+    view->PurprintView = Counter("Purprint", t, -150, "Icons/Purprint");
     return view;
 }
 
@@ -367,6 +371,44 @@ void BuildEquipment(UIScreenView* view, MainMenuController* menu, RifleUpgradeSc
     screen->MainMenu = menu;
 }
 
+// The warehouse over the tabs: the guns by kind, each cell opening its upgrades. The equipment tab's
+// 仓库 button opens it.
+void BuildWarehouse(Transform* layer, Transform* opener, EquipStoreScreen* store, RifleUpgradeScreen* upgrade) {
+    layer->gameObject()->AddComponent<UIScreenController>();
+    UIScreenView* view = Screen("Warehouse", layer);
+    view->gameObject()->AddComponent<Image>()->color = Color(0.07f, 0.08f, 0.1f, 0.97f);
+    auto* warehouse = view->gameObject()->AddComponent<WarhouseScreen>();
+    warehouse->ScreenView = view;
+    warehouse->RifleUpgrade = upgrade;
+    Ref<WarhouseScreen> w = warehouse;
+    RectTransform* holder = Inset("Pages", view->transform(), {0, 0, 0, 100});
+    const std::vector<const ObjectTemplate*> guns = {T(MenuCells::Rifle), T(MenuCells::RareRifle)};
+    RectTransform* bar = Box("PageTabs", view->transform(), {0.5f, 1}, {-200, -50}, {1200, 100});
+    auto* tabs = bar->gameObject()->AddComponent<TabMenuView>();
+    tabs->DefaultTabIndex = 0;
+    const std::pair<const char*, PlayerEquipmentData::SlotTypes> kinds[] = {
+        {"Rifles", PlayerEquipmentData::SlotTypes::MainSlot},
+        {"Snipers", PlayerEquipmentData::SlotTypes::SniperSlot},
+        {"Shotguns", PlayerEquipmentData::SlotTypes::ShotgunSlot}};
+    const char* captions[] = {"步枪", "狙击", "霰弹枪"};
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        auto* page = BuildPage<PageRiflesStoreScreen>(kinds[i].first, holder->transform(), store,
+                                                      (std::string("Shop/Lists/") + kinds[i].first).c_str(), guns);
+        page->EquipType = kinds[i].second;
+        page->UpgradeClickEvent.AddListener(warehouse, [w](RifleShopItemSO* item) { if (w) w->OnRifleItemClick(item); });
+        TabMenuButton* b = Tab(std::string("WarehousePage") + std::to_string(i), bar->transform(), -240.0f + 240.0f * static_cast<float>(i), captions[i]);
+        b->GetComponent<RectTransform>()->SetSizeDelta({220, 90});
+        tabs->ItemViews.emplace_back(b);
+        tabs->ControlledViews.emplace_back(page);
+    }
+    warehouse->ItemsTabMenu = tabs;
+    Button* close = TextButton("CloseButton", view->transform(), {1, 1}, {-120, -50}, {140, 90}, "X", kGrey, 40);
+    close->onClick.AddListener(warehouse, [w] { if (w) w->Hide(); });
+    warehouse->CloseEvent.AddListener(warehouse, [v = Ref<UIScreenView>(view)] { if (v) v->Hide(false); });
+    Button* open = TextButton("WarehouseButton", opener, {0, 1}, {110, -50}, {180, 80}, "仓库", kGrey, 32);
+    open->onClick.AddListener(warehouse, [w] { if (w) w->Show(); });
+}
+
 RifleUpgradeScreen* BuildUpgrade(Transform* canvas) {
     RectTransform* layer = Fill("UpgradeLayer", canvas);
     layer->gameObject()->AddComponent<UIScreenController>();
@@ -499,6 +541,7 @@ void BuildMainMenu() {
 
     // Below the upgrade screen and the popups, which cover them.
     PlaceMenuOffers(c);
+    RectTransform* warehouseLayer = Inset("WarehouseLayer", c, {0, 0, 0, 110});
 
     RifleUpgradeScreen* upgrade = BuildUpgrade(c);
     RectTransform* popups = Fill("Popups", c);
@@ -531,6 +574,7 @@ void BuildMainMenu() {
     storeView->ShowingEvent.AddListener(storeSections, [s = Ref<EquipStoreScreen>(storeSections)] { if (s) s->ShowRifles(); });
 
     BuildEquipment(equipView, menu, upgrade, preview);
+    BuildWarehouse(warehouseLayer->transform(), equipView->transform()->Find("Character"), storeSections, upgrade);
 
     // The tab bar.
     RectTransform* bar = Box("TabBar", c, {0.5f, 0}, {0, 65}, {1920, 130}, &kBar);
