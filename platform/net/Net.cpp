@@ -39,23 +39,22 @@ Result Fail(std::string text) { return Result{false, std::move(text)}; }
 
 using Clock = std::chrono::steady_clock;
 
-enum class Wait { Ready, TimedOut, Cancelled };
-
 int MsLeft(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left, 1 << 30));
 }
 
 // Until fd is ready, the deadline passes or the cancel is triggered.
-Wait WaitFor(int fd, short events, Clock::time_point deadline, const Cancel* cancel) {
+// Until the socket is ready for `events`; else the failure: "Cancelled", or `timedOut` at the deadline.
+Result WaitFor(int fd, short events, Clock::time_point deadline, const Cancel* cancel, const char* timedOut) {
     for (;;) {
-        if (cancel && cancel->Triggered()) return Wait::Cancelled;
+        if (cancel && cancel->Triggered()) return Fail("Cancelled");
         pollfd p[2] = {{fd, events, 0}, {cancel ? cancel->WakeFd() : -1, POLLIN, 0}};
         int r = ::poll(p, cancel ? 2 : 1, MsLeft(deadline));
         if (r < 0 && errno == EINTR) continue;
-        if (cancel && (p[1].revents || cancel->Triggered())) return Wait::Cancelled;
-        if (r > 0) return Wait::Ready;
-        return Wait::TimedOut;
+        if (cancel && (p[1].revents || cancel->Triggered())) return Fail("Cancelled");
+        if (r > 0) return Result{true, {}};
+        return Fail(timedOut);
     }
 }
 
@@ -157,9 +156,7 @@ Result TcpReadAll(const std::string& host, int port, std::string& out, Timeouts 
     if (s.fd < 0) return Fail(Errno("socket"));
     if (::connect(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         if (errno != EINPROGRESS) return Fail(Errno("connect"));
-        Wait w = WaitFor(s.fd, POLLOUT, connectDeadline, cancel);
-        if (w == Wait::Cancelled) return Fail("Cancelled");
-        if (w == Wait::TimedOut) return Fail("Connect timed out");
+        if (Result w = WaitFor(s.fd, POLLOUT, connectDeadline, cancel, "Connect timed out"); !w) return w;
         int err = 0;
         socklen_t len = sizeof err;
         ::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &err, &len);
@@ -172,9 +169,7 @@ Result TcpReadAll(const std::string& host, int port, std::string& out, Timeouts 
     // The whole reply has readMs, not each piece of it.
     const auto replyDeadline = After(timeouts.readMs);
     for (;;) {
-        Wait w = WaitFor(s.fd, POLLIN, replyDeadline, cancel);
-        if (w == Wait::Cancelled) return Fail("Cancelled");
-        if (w == Wait::TimedOut) return Fail("Read timed out");
+        if (Result w = WaitFor(s.fd, POLLIN, replyDeadline, cancel, "Read timed out"); !w) return w;
         ssize_t n = ::recv(s.fd, buffer, sizeof buffer, 0);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
@@ -201,14 +196,10 @@ Result UdpRequest(const std::string& host, int port, const std::vector<uint8_t>&
     if (s.fd < 0) return Fail(Errno("socket"));
     // Connected UDP: replies from any other peer are dropped by the kernel.
     if (::connect(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return Fail(Errno("connect"));
-    Wait w = WaitFor(s.fd, POLLOUT, sendDeadline, cancel);
-    if (w == Wait::Cancelled) return Fail("Cancelled");
-    if (w == Wait::TimedOut) return Fail("Send timed out");
+    if (Result w = WaitFor(s.fd, POLLOUT, sendDeadline, cancel, "Send timed out"); !w) return w;
     if (::send(s.fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size()))
         return Fail(Errno("send"));
-    w = WaitFor(s.fd, POLLIN, After(timeouts.readMs), cancel);
-    if (w == Wait::Cancelled) return Fail("Cancelled");
-    if (w == Wait::TimedOut) return Fail("Receive timed out");
+    if (Result w = WaitFor(s.fd, POLLIN, After(timeouts.readMs), cancel, "Receive timed out"); !w) return w;
     std::vector<uint8_t> buffer(maxBytes + 1);
     ssize_t n = ::recv(s.fd, buffer.data(), buffer.size(), 0);
     if (n < 0) return Fail(Errno("recv"));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Os.h"
 #include "platform/core/Time.h"
@@ -89,17 +90,7 @@ double Now() {
     return s.clock ? s.clock() : static_cast<double>(Time::realtimeSinceStartup());
 }
 
-class AdsSdkSystem final : public EngineSystem {
-public:
-    void OnInput() override { AdsSdk::Pump(); }
-    void OnShutdown() override { AdsSdk::Reset(); }
-    int Order() const override { return -100; }
-};
-
-void EnsureSystem() {
-    static AdsSdkSystem system;
-    Engine::AddSystem(&system);
-}
+void EnsureSystem() { SdkSystem<AdsSdk, true>::Ensure(); }
 
 void TraceLine(std::string line) { S().trace.push_back(std::move(line)); }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/core/Engine.h"
+#include "platform/sdk/SdkSystem.h"
 
 namespace {
 struct State {
@@ -13,13 +14,9 @@ struct State {
     std::vector<AttributionSdk::Revenue> revenues;
     std::vector<std::string> trace;
 };
-class AttributionSdkSystem final : public EngineSystem {
-public:
-    void OnShutdown() override { AttributionSdk::Reset(); }
-};
 State& S() {
     static State s;
-    static AttributionSdkSystem system;
+    static SdkSystem<AttributionSdk> system;
     static const bool added = (Engine::AddSystem(&system), true);
     (void)added;
     return s;

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/core/Engine.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/core/Scene.h"
 
 namespace {
@@ -19,14 +20,7 @@ void Record(std::string line) {
     std::lock_guard lock(S().mutex);
     S().trace.push_back(std::move(line));
 }
-class GameEventsSdkSystem final : public EngineSystem {
-public:
-    void OnShutdown() override { GameEventsSdk::Reset(); }
-};
-void EnsureSystem() {
-    static GameEventsSdkSystem system;
-    Engine::AddSystem(&system);
-}
+void EnsureSystem() { SdkSystem<GameEventsSdk>::Ensure(); }
 void RegisterTemplate() {
     TemplateRegistry::Register(GameEventsSdk::TemplateName, "0b9d31c4-sdk-game-events", [](Transform* parent) {
         SceneObject* o = SceneObject::Create(GameEventsSdk::TemplateName, parent);

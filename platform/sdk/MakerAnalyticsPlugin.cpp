@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/core/Engine.h"
+#include "platform/sdk/SdkSystem.h"
 
 namespace {
 struct State {
@@ -11,13 +12,9 @@ struct State {
     std::atomic<bool> android{false};
     std::vector<MakerAnalyticsPlugin::Call> calls;
 };
-class MakerAnalyticsPluginSystem final : public EngineSystem {
-public:
-    void OnShutdown() override { MakerAnalyticsPlugin::Reset(); }
-};
 State& S() {
     static State s;
-    static MakerAnalyticsPluginSystem system;
+    static SdkSystem<MakerAnalyticsPlugin> system;
     static const bool added = (Engine::AddSystem(&system), true);
     (void)added;
     return s;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -22,14 +23,7 @@ State& S() {
     static State s;
     return s;
 }
-class ProductAnalyticsSdkSystem final : public EngineSystem {
-public:
-    void OnShutdown() override { ProductAnalyticsSdk::Reset(); }
-};
-void EnsureSystem() {
-    static ProductAnalyticsSdkSystem system;
-    Engine::AddSystem(&system);
-}
+void EnsureSystem() { SdkSystem<ProductAnalyticsSdk>::Ensure(); }
 void RegisterTemplate() {
     TemplateRegistry::Register(ProductAnalyticsSdk::TemplateName, "5e0f7a62-sdk-product-analytics", [](Transform* parent) {
         SceneObject* o = SceneObject::Create(ProductAnalyticsSdk::TemplateName, parent);

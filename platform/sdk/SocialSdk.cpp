@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/sdk/SdkSystem.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -16,15 +17,9 @@ struct State {
     std::thread thread;
     std::vector<std::string> trace;
 };
-class SocialSdkSystem final : public EngineSystem {
-public:
-    void OnInput() override { SocialSdk::Pump(); }
-    void OnShutdown() override { SocialSdk::Reset(); }
-    int Order() const override { return -100; }
-};
 State& S() {
     static State s;
-    static SocialSdkSystem system;
+    static SdkSystem<SocialSdk, true> system;
     static const bool added = (Engine::AddSystem(&system), true);
     (void)added;
     return s;

@@ -1,8 +1,8 @@
 #include "services/outside/GameEventsAnalyticsService.h"
 
-#include "services/EngineResourcesUtility.h"
 #include "services/Orvantis.h"
 #include "services/OrvantisConstants.h"
+#include "services/outside/SdkObject.h"
 
 namespace OrvantisSDK {
 
@@ -15,16 +15,8 @@ GameEventsAnalyticsService::GameEventsAnalyticsService(const AnalyticsSettings&,
 
 void GameEventsAnalyticsService::Initialize(bool isTrackingEnabled) {
     Orvantis::LogInfo(std::string("Initialize ") + AnalyticsName);
-    Orvantis* host = _host.Get();
-    auto* sdk = EngineResourcesUtility::LoadAndInstantiateTemplate<GameEventsSdk>(GameEventsSdk::TemplateName,
-                                                                                  host ? host->transform() : nullptr);
-    // Without its object the SDK never started: that is a failed start, not a success.
-    if (!sdk) {
-        Orvantis::LogError(std::string(AnalyticsName) + " object does not exist");
-        OnServiceInitialized.Invoke(this, InitializationStatus::Failed);
-        return;
-    }
-    if (!host) DontDestroyOnLoad(sdk->gameObject());
+    auto* sdk = PlaceSdkObject<GameEventsSdk>(*this, _host.Get(), AnalyticsName);
+    if (!sdk) return;
     sdk->SetEnabledInfoLog(Orvantis::IsExternalSdkInfoLogEnabled());
     sdk->Initialize();
     if (_mainMediation) sdk->SubscribeImpressions(OrvantisConstants::MediationServiceName);

@@ -5,8 +5,8 @@
 #include "services/analytics/AbstractAnalyticsAdsWithCounters.h"
 #include "services/analytics/AnalyticsGameService.h"
 #include "services/analytics/ProductAnalyticsGame.h"
-#include "services/EngineResourcesUtility.h"
 #include "services/Orvantis.h"
+#include "services/outside/SdkObject.h"
 
 namespace OrvantisSDK {
 
@@ -16,15 +16,8 @@ ProductAnalyticsService::ProductAnalyticsService(const ProductAnalyticsSettings&
 
 void ProductAnalyticsService::Initialize(bool isTrackingEnabled) {
     Orvantis::LogInfo(std::string("Initialize ") + AnalyticsName);
-    Orvantis* host = _host.Get();
-    auto* sdk = EngineResourcesUtility::LoadAndInstantiateTemplate<ProductAnalyticsSdk>(
-        ProductAnalyticsSdk::TemplateName, host ? host->transform() : nullptr);
-    if (!sdk) {
-        Orvantis::LogError(std::string(AnalyticsName) + " object does not exist");
-        OnServiceInitialized.Invoke(this, InitializationStatus::Failed);
-        return;
-    }
-    if (!host) DontDestroyOnLoad(sdk->gameObject());
+    auto* sdk = PlaceSdkObject<ProductAnalyticsSdk>(*this, _host.Get(), AnalyticsName);
+    if (!sdk) return;
     sdk->SetLogging(Orvantis::IsExternalSdkInfoLogEnabled());
     sdk->Initialize(_settings.ApiKey);
 

@@ -67,10 +67,6 @@ protected:
         if (WayPoint* p = rig.hub->PendingWayPoint()) return p;
         return rig.hub->Motion ? rig.hub->Motion->Target.Get() : nullptr;
     }
-    std::string KeyAt(int slot) const {
-        auto* item = rig.inventory->ItemAt(slot);
-        return item ? item->Key : std::string("-");
-    }
 };
 }  // namespace
 
@@ -95,15 +91,15 @@ TEST_F(DevPlayerToolsTest, WeaponPickerShiftsThePreviousChoiceToSlotOneAndFillsG
     std::vector<std::string> options;
     for (auto& o : dropdown->options) options.push_back(o.text);
     EXPECT_EQ(options, (std::vector<std::string>{"Gun", "Gun2", "Weapon_Grenade"}));
-    EXPECT_EQ(KeyAt(0), "Gun");
-    EXPECT_EQ(KeyAt(1), "Gun2");
+    EXPECT_EQ(rig.KeyAt(0), "Gun");
+    EXPECT_EQ(rig.KeyAt(1), "Gun2");
     EXPECT_FALSE(oldSecond) << "what was in slot 1 is destroyed";
 
     Ref<SceneObject> firstChoice = rig.inventory->ItemAt(0)->gameObject();
     Ref<SceneObject> shifted = rig.inventory->ItemAt(1)->gameObject();
     dropdown->SetValue(2);
     Engine::RunFrames(2);
-    EXPECT_EQ(KeyAt(0), "Weapon_Grenade");
+    EXPECT_EQ(rig.KeyAt(0), "Weapon_Grenade");
     EXPECT_EQ(rig.inventory->ItemAt(1)->gameObject(), firstChoice.Get()) << "the previous choice moves to slot 1";
     EXPECT_FALSE(shifted);
     auto* grenade = dynamic_cast<Weapon_Grenade*>(rig.inventory->ItemAt(0));
@@ -116,8 +112,8 @@ TEST_F(DevPlayerToolsTest, WeaponPickerShiftsThePreviousChoiceToSlotOneAndFillsG
     selector->Slot = 1;
     selector->OnSelectWeapon(1);
     Engine::RunFrames(2);
-    EXPECT_EQ(KeyAt(0), "Weapon_Grenade");
-    EXPECT_EQ(KeyAt(1), "Gun2");
+    EXPECT_EQ(rig.KeyAt(0), "Weapon_Grenade");
+    EXPECT_EQ(rig.KeyAt(1), "Gun2");
 }
 
 TEST_F(DevPlayerToolsTest, OutfitPickersListTheCatalogueSelectWhatIsWornAndDressThePlayer) {

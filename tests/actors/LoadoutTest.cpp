@@ -36,10 +36,6 @@ protected:
         loader->ActiveGrenade2 = grenade2;
         return loader;
     }
-    std::string KeyAt(int slot) const {
-        auto* item = rig.inventory->ItemAt(slot);
-        return item ? item->Key : std::string("-");
-    }
 };
 }  // namespace
 
@@ -50,10 +46,10 @@ TEST_F(LoadoutTest, RecordFillsActiveSlotsOnceAndSkipsItemlessTemplates) {
     c.ThrowingSlot1 = "Gun2";
     c.ThrowingSlot2 = "Gun";
     auto* loader = MakeLoader(PlayerEquipmentLoader::LoadSources::UserData, false);
-    EXPECT_EQ(KeyAt(0), "Gun");
-    EXPECT_EQ(KeyAt(1), "-");
-    EXPECT_EQ(KeyAt(2), "Gun2");
-    EXPECT_EQ(KeyAt(3), "-");  // slot switched off
+    EXPECT_EQ(rig.KeyAt(0), "Gun");
+    EXPECT_EQ(rig.KeyAt(1), "-");
+    EXPECT_EQ(rig.KeyAt(2), "Gun2");
+    EXPECT_EQ(rig.KeyAt(3), "-");  // slot switched off
     Engine::RunFrames(1);
     EXPECT_EQ(FindObjectByName("Plain"), nullptr);  // the rock's instance was destroyed
     // A second load without a clear does nothing; a reload gives fresh copies.
@@ -62,7 +58,7 @@ TEST_F(LoadoutTest, RecordFillsActiveSlotsOnceAndSkipsItemlessTemplates) {
     EXPECT_EQ(rig.inventory->ItemAt(0), first);
     loader->Reload();
     Engine::RunFrames(1);
-    EXPECT_EQ(KeyAt(0), "Gun");
+    EXPECT_EQ(rig.KeyAt(0), "Gun");
     EXPECT_NE(rig.inventory->ItemAt(0), nullptr);
     EXPECT_EQ(FindObjectByName("Plain"), nullptr);
 }
@@ -78,8 +74,8 @@ TEST_F(LoadoutTest, KeysWithOverrideFallBackToRecordAndPlacedObjectsSurviveReloa
         loader->OverrideFromUserData = true;
         loader->ActiveGrenade1 = loader->ActiveGrenade2 = false;
     }
-    EXPECT_EQ(KeyAt(0), "Gun");
-    EXPECT_EQ(KeyAt(1), "Gun2");
+    EXPECT_EQ(rig.KeyAt(0), "Gun");
+    EXPECT_EQ(rig.KeyAt(1), "Gun2");
 
     // Objects placed in the scene are the source itself: a reload must find them again.
     PlayerRig other = MakePlayerRig();

@@ -1,5 +1,7 @@
 #pragma once
 // The soldier rig made into the player: PlayerHealth as its health.
+#include <string>
+
 #include "actors/player/PlayerHealth.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidCombatController.h"
@@ -12,6 +14,12 @@ struct PlayerRig {
     Humanoid* hub = nullptr;
     PlayerHealth* health = nullptr;
     Inventory* inventory = nullptr;
+
+    // The key of the item in an inventory slot, "-" when it is empty.
+    std::string KeyAt(int slot) const {
+        auto* item = inventory->ItemAt(slot);
+        return item ? item->Key : std::string("-");
+    }
 };
 
 inline PlayerRig MakePlayerRig(float selfHealth = 100) {
