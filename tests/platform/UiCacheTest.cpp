@@ -120,4 +120,33 @@ TEST_F(UiCacheTest, ManyCanvasesLaidOutEveryFrameKeepTheirTreesWithoutAllocating
     EXPECT_EQ(allocations, 0u);
 }
 
+// A root laid out again after its tree was forgotten (a pooled label shown again) builds into a forgotten
+// tree's storage: the layout is still its own, not that of the root the storage served last.
+TEST_F(UiCacheTest, ARootLaidOutAfterItsTreeWasForgottenLaysOutItsOwnChildren) {
+    auto makeList = [&](const char* name, float cellHeight, int cells) {
+        RectTransform* list = Box(name, {500, 400}, {300, 600});
+        list->gameObject()->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+        for (int i = 0; i < cells; ++i)
+            RectTransform::Create("Cell", list->transform())->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(
+                cellHeight);
+        return list;
+    };
+    RectTransform* a = makeList("A", 100, 3);
+    RectTransform* b = makeList("B", 50, 3);
+    auto cellY = [](RectTransform* list, int i) {
+        return list->transform()->children()[size_t(i)]->gameObject()->GetComponent<RectTransform>()->anchoredPosition().y;
+    };
+    LayoutRebuilder::ForceRebuildLayoutImmediate(a);
+    EXPECT_FLOAT_EQ(cellY(a, 2), -250);
+    Engine::RunFrames(130);  // A's tree goes idle; B's layout takes its storage
+    LayoutRebuilder::ForceRebuildLayoutImmediate(b);
+    EXPECT_FLOAT_EQ(cellY(b, 2), -125);
+    Engine::RunFrames(130);
+    a->transform()->children()[0]->gameObject()->SetActive(false);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(a);
+    EXPECT_FLOAT_EQ(cellY(a, 1), -50);
+    EXPECT_FLOAT_EQ(cellY(a, 2), -150);
+    EXPECT_FLOAT_EQ(cellY(b, 2), -125);
+}
+
 }  // namespace
