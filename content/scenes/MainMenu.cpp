@@ -12,7 +12,6 @@
 #include "content/scenes/MainMenuPreview.h"
 #include "content/templates/MenuCells.h"
 #include "content/templates/MenuWidgets.h"
-#include "frame/Entity.h"
 #include "frame/SceneSaveManager.h"
 #include "frame/ui/PopupContainer.h"
 #include "frame/ui/ProgressView.h"
@@ -601,11 +600,8 @@ void BuildMainMenu() {
     menu->AchievsScreen = achievsView->GetComponent<TabMenuControlledView>();
     menu->LockedScreen = lockedView->GetComponent<TabMenuControlledView>();
 
-    // What the scene keeps between visits: which of map and base was open.
-    auto* entity = baseView->gameObject()->AddComponent<Entity>();
-    entity->ID = "MainMenu.BaseScreen";
-    entity->SaveTransform = false;
-    entity->SaveActive = false;
+    // The base screen keeps no record of its own: the play tab always opens on the map, the base's
+    // opening has its own key and every module keeps its own record.
 
     // The home base behind the base screen.
     MenuBaseParts base;
