@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/AutoplayOffers.h"
+#include "frame/LoadScreen.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Input.h"
@@ -74,6 +75,7 @@ void MenuAutoplay::Reset() {
     if (_down) Input::SimulatePointerUp(kFinger, _at);
     _down = false;
     _base.Reset();
+    _tutorial.Reset();
     if (_stage != Stage::Done) Next(Stage::Settle);
 }
 
@@ -93,6 +95,17 @@ void MenuAutoplay::Step() {
         _down = false;
         return;
     }
+    // A guided step leads while it shows; the rest waits. A step that started the mission ends the visit.
+    if (_stage != Stage::Done && _tutorial.Step()) {
+        _frames = 0;
+        return;
+    }
+    if (_stage != Stage::Done)
+        if (LoadScreen* loader = FindObjectOfType<LoadScreen>(); loader && loader->IsLoading()) {
+            Say("the menu is left for the next scene");
+            Next(Stage::Done);
+            return;
+        }
     if (_stage == Stage::VisitBase) {
         if (!_base.Step()) Next(Stage::OpenMap);
         return;
@@ -122,6 +135,12 @@ void MenuAutoplay::Step() {
         if (Tap(close, "declining the offer " + offer)) _frames = 0;
         return;
     }
+    // An upgrade screen left open (by a guided step) is closed before the tabs are used.
+    if (_stage != Stage::PickParam && _stage != Stage::PayUpgrade && _stage != Stage::CloseUpgrade)
+        if (Transform* close = Find("RifleUpgrade", "CloseButton")) {
+            if (Tap(close, "closing the upgrades")) _frames = 0;
+            return;
+        }
     const int money = Number(TextAt("TopBar", "Money"));
     switch (_stage) {
         case Stage::Settle:
@@ -137,17 +156,25 @@ void MenuAutoplay::Step() {
             if (!store) break;
             Transform* content = store->Find("Content");
             if (!content) break;
+            bool affordable = false;
             for (Transform* cell : content->children()) {
                 Transform* buy = cell->Find("BuyButton");
                 if (!Shown(cell) || !Shown(buy)) continue;
                 const std::string name = TextOf(cell->Find("Name"));
                 const int price = Number(TextOf(buy));
                 if (price < 0 || price > money) continue;
+                affordable = true;
                 if (Tap(buy, "buying " + name + " for " + std::to_string(price) + " Money (have " + std::to_string(money) + ")")) {
                     _gun = name;
                     Next(Stage::ClosePreview);
+                    return;
                 }
                 break;
+            }
+            // Everything affordable is owned (the guided steps bought and upgraded the gun).
+            if (!affordable && _frames > 3 * kSettleFrames) {
+                Say("store: nothing new to buy");
+                Next(Stage::OpenEquipment);
             }
             break;
         }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/BaseAutoplay.h"
+#include "app/TutorialAutoplay.h"
 #include "platform/core/Math.h"
 
 class Transform;
@@ -40,4 +41,5 @@ private:
     int _location = 0;     // the next location toggle to try
     std::string _claimed;  // the claimed achievement's row text
     BaseAutoplay _base;    // the visit to the home base, between the equipment and the map
+    TutorialAutoplay _tutorial;  // the guided steps, followed wherever they show
 };
