@@ -43,19 +43,26 @@ void Measure(benchmark::State& state, int frames) {
 }
 }  // namespace
 
-// The first level after its soldiers have taken cover and the fight has settled into its cycles.
-static void BM_LevelFrameAllocations(benchmark::State& state) {
+// A level after its soldiers have taken cover and the fight has settled into its cycles (and the menu,
+// idle on its map).
+static void LevelFrames(benchmark::State& state, const char* scene) {
     Log::SetConsoleEnabled(false);
     PreferenceStore::OpenInMemory();
     Engine::Init({});
     Random::InitState(11);
-    SceneManager::LoadScene("Level_1_1");
+    SceneManager::LoadScene(scene);
     Engine::RunFrames(600);
     Measure(state, 300);
-    PrintSites("level", 300);
+    PrintSites(scene, 300);
     Engine::Shutdown();
 }
+static void BM_LevelFrameAllocations(benchmark::State& state) { LevelFrames(state, "Level_1_1"); }
 BENCHMARK(BM_LevelFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrames, Level_2_1, "Level_2_1")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrames, Level_2_2, "Level_2_2")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrames, Level_3_1, "Level_3_1")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrames, Level_3_4, "Level_3_4")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrames, MainMenu, "MainMenu")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The battle of one player against 50 soldiers, fighting from cover.
 static void BM_BattleFrameAllocations(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // tracer), and one gas and one fire tick of area damage around the range's dummy.
 #include <benchmark/benchmark.h>
 
+#include "bench/BattleScene.h"
 #include "combat/damage/SphericalDamageTool.h"
 #include "combat/weapons/Weapon_Rifle.h"
 #include "platform/core/Engine.h"
@@ -48,4 +49,21 @@ void BM_FireTick(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(BM_FireTick)->Unit(benchmark::kMicrosecond);
+
+// The same ticks in the middle of the 50-soldier battle: a cloud among soldiers in cover, where many ragdoll
+// parts sit in reach and some are hidden behind others (the fan's worst case). The damage is nil, so the
+// soldiers live on through the repetitions.
+void AmongSoldiers(benchmark::State& state, bool fire) {
+    bench::StartBattle(50);
+    const Vector3 at{1.5f, 1, 11.5f};  // between the two middle soldiers of the first row
+    for (auto _ : state) {
+        if (fire) SphericalDamageTool::Burn(at, 2.5f, 0, nullptr);
+        else SphericalDamageTool::Cast(at, 2, 0, DamageTypes::Gas, nullptr);
+    }
+    Engine::Shutdown();
+}
+void BM_GasTickAmongSoldiers(benchmark::State& state) { AmongSoldiers(state, false); }
+BENCHMARK(BM_GasTickAmongSoldiers)->Unit(benchmark::kMicrosecond);
+void BM_FireTickAmongSoldiers(benchmark::State& state) { AmongSoldiers(state, true); }
+BENCHMARK(BM_FireTickAmongSoldiers)->Unit(benchmark::kMicrosecond);
 }  // namespace

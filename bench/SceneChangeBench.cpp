@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -55,3 +56,35 @@ BENCHMARK(BM_MenuToLevel)->UseManualTime()->Iterations(20)->Unit(benchmark::kMil
 
 static void BM_MenuToLevelBaking(benchmark::State& state) { Run(state, "Level_1_1", false); }
 BENCHMARK(BM_MenuToLevelBaking)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Every registered scene from the menu and back, as a player's first visit: one counter per scene (ms to
+// its first frame) and the worst of them, so a scene that bakes, parses or builds too much at load shows.
+static void BM_EverySceneChange(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    PreferenceStore::OpenInMemory();
+    Engine::Init({});
+    ChangeTo("MainMenu");
+    std::map<std::string, double> worst;
+    for (auto _ : state) {
+        double total = 0;
+        for (const std::string& name : SceneRegistry::Names()) {
+            if (name == "MainMenu") continue;
+            NavMesh::ForgetBakes();
+            const double toScene = ChangeTo(name);
+            NavMesh::ForgetBakes();
+            const double toMenu = ChangeTo("MainMenu");
+            worst[name] = std::max(worst[name], toScene * 1e3);
+            worst["MainMenu"] = std::max(worst["MainMenu"], toMenu * 1e3);
+            total += toScene + toMenu;
+        }
+        state.SetIterationTime(total);
+    }
+    double all = 0;
+    for (const auto& [name, ms] : worst) {
+        state.counters[name] = ms;
+        all = std::max(all, ms);
+    }
+    state.counters["worst_ms"] = all;
+    Engine::Shutdown();
+}
+BENCHMARK(BM_EverySceneChange)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

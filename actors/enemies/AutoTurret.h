@@ -2,17 +2,15 @@
 // An unmanned gun that does not aim: it sweeps its gun across the mount's yaw range while it fires for a
 // few seconds, pauses, and fires again. Health, damage receiver and objective (complete once destroyed);
 // it is destroyed in an explosion with fire and a greyed body.
+#include "actors/HealthPoints.h"
 #include "combat/weapons/WeaponStand.h"
-#include "combat/damage/IDamageable.h"
-#include "combat/damage/IHealth.h"
-#include "levels/ICondition.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Events.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Rendering.h"
 
-class AutoTurret : public SceneComponent, public IDamageable, public IHealth, public ICondition {
+class AutoTurret : public SceneComponent, public DeathObjective<HealthPoints> {
 public:
     Ref<WeaponStand> Stand;
     float AnglePerSecond = 100;
@@ -36,20 +34,11 @@ public:
     void OnEnable() override;
     void Update() override;
 
-    // IDamageable
-    SceneObject* GetDamagedObject() const override { return gameObject(); }
-    void OnDamage(DamageData damage) override;
-    // IHealth
     bool IsAlive() const override { return _health >= 1; }
-    float Health() const override { return _health; }
-    void SetHealth(float value) override { _health = value; }
-    float MaxHealth() const override { return _maxHealth; }
-    void SetMaxHealth(float value) override { _maxHealth = value; }
-    SceneEvent<float>& IHealthChangedEvent() override { return _healthChanged; }
-    // ICondition
-    bool IsComplete() const override { return !IsAlive(); }
-    float GetProgress() const override { return IsAlive() ? 0.0f : 1.0f; }
-    SceneObject* GetConditionObject() const override { return gameObject(); }
+    void OnDamage(DamageData damage) override;
+
+protected:
+    const SceneComponent& Owner() const override { return *this; }
 
 private:
     Routine CycleIE();
@@ -59,7 +48,4 @@ private:
 
     float _turrenAngle = 0;
     bool _leftRotation = true;
-    float _health = 100;
-    float _maxHealth = 100;
-    SceneEvent<float> _healthChanged;
 };

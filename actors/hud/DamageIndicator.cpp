@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actors/enemies/SimpleBot.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Ui.h"
 
 std::string DamageIndicator::LabelText(float value, float maxHealth) {
@@ -20,10 +21,33 @@ void DamageIndicator::OnHit(float value) {
     SimpleBot* bot = Target.Get();
     std::string text = LabelText(value, bot ? bot->MaxHealth() : 0);
     if (text.empty() || !Label.IsValid()) return;
-    SceneObject* label = Instantiate(Label, transform());
-    if (!label) return;
+    Shown* slot = nullptr;
+    for (Shown& s : _labels)
+        if (SceneObject* o = s.label.Get(); o && !o->activeSelf()) {
+            slot = &s;
+            break;
+        }
+    if (!slot) {
+        SceneObject* made = Instantiate(Label, transform());
+        if (!made) return;
+        slot = &_labels.emplace_back(Shown{Ref<SceneObject>(made), 0});
+    }
+    _anyShown = true;
+    SceneObject* label = slot->label.Get();
     if (auto* t = label->GetComponentInChildren<Text>(true)) t->SetText(text);
     label->SetActive(true);
-    Destroy(label, DestroyDelay);
+    slot->hideAt = Time::timeAsDouble() + DestroyDelay;
     _last = label;
+}
+
+void DamageIndicator::Update() {
+    if (!_anyShown) return;
+    const double now = Time::timeAsDouble();
+    _anyShown = false;
+    for (Shown& s : _labels) {
+        SceneObject* o = s.label.Get();
+        if (!o || !o->activeSelf()) continue;
+        if (s.hideAt <= now) o->SetActive(false);
+        else _anyShown = true;
+    }
 }

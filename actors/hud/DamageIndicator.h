@@ -1,6 +1,8 @@
 #pragma once
-// Floating "-N" labels over an enemy, one per hit that did damage.
+// Floating "-N" labels over an enemy, one per hit that did damage. A label is hidden when its time is up
+// and shown again for a later hit, so a fight builds no new labels once each enemy has its few.
 #include <string>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -14,6 +16,7 @@ public:
     float DestroyDelay = 1;
 
     void Start() override;
+    void Update() override;
 
     // The text shown for a hit of this value; empty when nothing is shown. An instant kill's huge value
     // shows as the health the hit could take (maxHealth), not as a 39-digit number.
@@ -22,5 +25,11 @@ public:
 
 private:
     void OnHit(float value);
+    struct Shown {
+        Ref<SceneObject> label;
+        double hideAt;
+    };
+    std::vector<Shown> _labels;
+    bool _anyShown = false;
     Ref<SceneObject> _last;
 };

@@ -8,10 +8,6 @@
 #include "frame/player/UserData.h"
 #include "platform/core/Log.h"
 
-namespace {
-PlayerEquipmentData* Record() { return UserData::Instance ? UserData::Instance->EquipmentData.Get() : nullptr; }
-}  // namespace
-
 void Dev_PlayerOutfitChanger::Awake() {
     struct Binding {
         Ref<Dropdown>& dropdown;
@@ -46,7 +42,7 @@ void Dev_PlayerOutfitChanger::GetOutfits() {
             default: break;  // Face and All have no dropdown
         }
     }
-    PlayerEquipmentData* record = Record();
+    PlayerEquipmentData* record = UserData::Equipment();
     CharacterData none;
     const CharacterData& worn = record ? record->GetSelectedCharacter() : none;
     struct Fill {
@@ -68,7 +64,7 @@ void Dev_PlayerOutfitChanger::GetOutfits() {
 }
 
 void Dev_PlayerOutfitChanger::Choose(const Ref<Dropdown>& dropdown, int index, OutfitTypes type) {
-    PlayerEquipmentData* record = Record();
+    PlayerEquipmentData* record = UserData::Equipment();
     if (!dropdown || !record || index < 0 || index >= static_cast<int>(dropdown->options.size())) return;
     // "NONE" is stored as it is: the catalogue does not know it, so the part comes off.
     record->SetOutfit(dropdown->options[static_cast<size_t>(index)].text, type);

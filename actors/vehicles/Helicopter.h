@@ -5,8 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "combat/damage/IDamageable.h"
-#include "combat/damage/IHealth.h"
+#include "actors/HealthPoints.h"
 #include "frame/EventSO.h"
 #include "levels/ICondition.h"
 #include "platform/audio/Audio.h"
@@ -16,7 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Rendering.h"
 
-class Helicopter : public SceneComponent, public IHealth, public IDamageable, public ICondition {
+class Helicopter : public SceneComponent, public HealthPoints, public ICondition {
 public:
     Ref<Transform> Rotor;
     Ref<Transform> Rotor2;
@@ -44,15 +43,7 @@ public:
     void Start() override;
     void Update() override;
 
-    // IHealth
     bool IsAlive() const override { return _health >= 1; }
-    float Health() const override { return _health; }
-    void SetHealth(float value) override { _health = value; }
-    float MaxHealth() const override { return _maxHealth; }
-    void SetMaxHealth(float value) override { _maxHealth = value; }
-    SceneEvent<float>& IHealthChangedEvent() override { return _healthChanged; }
-    // IDamageable
-    SceneObject* GetDamagedObject() const override { return gameObject(); }
     void OnDamage(DamageData damage) override;
     // ICondition
     bool IsComplete() const override { return _isComplete; }
@@ -61,14 +52,14 @@ public:
 
     float AudioVolume() const { return audioVolume; }
 
+protected:
+    const SceneComponent& Owner() const override { return *this; }
+
 private:
     Routine HoverIE();
     Routine CrashIE();
 
-    float _health = 100;
-    float _maxHealth = 100;
     bool _isComplete = false;
-    SceneEvent<float> _healthChanged;
     Ref<Rigidbody> _rigidbody;
     float audioVolume = 1;
 };

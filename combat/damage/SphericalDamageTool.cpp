@@ -1,6 +1,7 @@
 #include "combat/damage/SphericalDamageTool.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "combat/damage/IDamageable.h"
@@ -10,9 +11,50 @@ namespace {
 // The excluded object and everything below it: a prop's own child colliders lead back to the prop.
 bool Excluded(const Transform* t, const Transform* exclude) { return exclude && t && (t == exclude || t->IsChildOf(exclude)); }
 
-void FanDamage(Vector3 position, float radius, float damage, DamageTypes type, Transform* exclude, int step) {
+// The lists of a fan's tick, kept between ticks so a tick allocates nothing. A victim's damage may start
+// another fan (a death that sets something alight), so each nesting depth has its own.
+struct FanLists {
+    std::vector<RaycastHit> hits;
     std::vector<IDamageable*> done;
-    for (const RaycastHit& hit : SphereRayCast::Cast(position, Vector3::forward(), radius, step, 0)) {
+    std::vector<const void*> doneKeys;
+    std::vector<Ref<Collider>> colliders;
+};
+std::vector<std::unique_ptr<FanLists>> s_fanLists;
+size_t s_fanDepth = 0;
+
+// This depth's lists for as long as it lives.
+struct Nested {
+    FanLists& lists;
+    Nested() : lists(Take()) { ++s_fanDepth; }
+    ~Nested() { --s_fanDepth; }
+    static FanLists& Take() {
+        if (s_fanDepth == s_fanLists.size()) s_fanLists.push_back(std::make_unique<FanLists>());
+        FanLists& l = *s_fanLists[s_fanDepth];
+        l.hits.clear();
+        l.done.clear();
+        l.doneKeys.clear();
+        l.colliders.clear();
+        return l;
+    }
+};
+
+// The colliders in the sphere, held by reference: an earlier victim's damage may remove later ones.
+void Overlapping(Vector3 position, float radius, std::vector<Ref<Collider>>& out) {
+    static std::vector<Collider*> found(64);
+    int n = 0;
+    // A full buffer may have cut the list short: a bigger one asks again.
+    while ((n = Physics::OverlapSphereNonAlloc(position, radius, found.data(), static_cast<int>(found.size()))) ==
+           static_cast<int>(found.size()))
+        found.resize(found.size() * 2);
+    for (int i = 0; i < n; ++i) out.emplace_back(found[static_cast<size_t>(i)]);
+}
+
+void FanDamage(Vector3 position, float radius, float damage, DamageTypes type, Transform* exclude, int step) {
+    Nested nested;
+    FanLists& lists = nested.lists;
+    std::vector<IDamageable*>& done = lists.done;
+    SphereRayCast::Cast(position, Vector3::forward(), radius, step, 0, lists.hits);
+    for (const RaycastHit& hit : lists.hits) {
         if (Excluded(hit.transform, exclude)) continue;
         IDamageable* d = IDamageable::Find(hit.transform);
         if (!d || std::find(done.begin(), done.end(), d) != done.end()) continue;
@@ -37,9 +79,10 @@ bool SphericalDamageTool::CastToTarget(Vector3 castPoint, Collider* target, Rayc
 
 void SphericalDamageTool::Explosion(Vector3 position, float radius, float damage, float force,
                                     Transform* excludeTransform, const std::string& additionalInfo) {
-    std::vector<IDamageable*> done;
-    std::vector<Ref<Collider>> colliders;
-    for (Collider* c : Physics::OverlapSphere(position, radius)) colliders.emplace_back(c);
+    Nested nested;
+    std::vector<IDamageable*>& done = nested.lists.done;
+    std::vector<Ref<Collider>>& colliders = nested.lists.colliders;
+    Overlapping(position, radius, colliders);
     for (auto& ref : colliders) {
         Collider* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;  // an earlier victim may have removed it
@@ -60,9 +103,10 @@ void SphericalDamageTool::Explosion(Vector3 position, float radius, float damage
 
 void SphericalDamageTool::ExplosionWOBlocking(Vector3 position, float radius, float damage, float force,
                                               Transform* excludeTransform) {
-    std::vector<const void*> done;
-    std::vector<Ref<Collider>> colliders;
-    for (Collider* c : Physics::OverlapSphere(position, radius)) colliders.emplace_back(c);
+    Nested nested;
+    std::vector<const void*>& done = nested.lists.doneKeys;
+    std::vector<Ref<Collider>>& colliders = nested.lists.colliders;
+    Overlapping(position, radius, colliders);
     for (auto& ref : colliders) {
         Collider* c = ref.Get();
         if (!c || !c->isActiveAndEnabled()) continue;

@@ -9,5 +9,6 @@ Routine BulletImpact::LifeIE() {
         if (t >= Lifetime) break;
         co_await Wait::NextFrame();
     }
-    Destroy(gameObject());
+    if (ReturnsWhenDone) gameObject()->SetActive(false);
+    else Destroy(gameObject());
 }

@@ -2,6 +2,7 @@
 // A weapon data parameter at its current level, as the weapon needs it.
 #include <string>
 
+#include "combat/weapons/IWeaponReloadable.h"
 #include "combat/weapons/WeaponDataSO.h"
 
 struct WeaponDataValues {
@@ -26,5 +27,17 @@ struct WeaponDataValues {
         if (TryGetFloat(data, "准度", f)) accuracy = f;
         if (TryGetInt(data, "射速", i) && i > 0) shotDelay = 60.0f / static_cast<float>(i);
         return TryGetInt(data, "量", magazine);
+    }
+    // Loads a hit-scan gun's data and reads its basics; the magazine, where the data has one, is the gun's
+    // and full. False (nothing read) without data.
+    static bool LoadGun(WeaponDataSO* data, IWeaponReloadable& gun, int& damage, float& accuracy, float& shotDelay) {
+        if (!data) return false;
+        data->Load();
+        int magazine = 0;
+        if (ReadGunBasics(data, damage, accuracy, shotDelay, magazine)) {
+            gun.SetBullets(magazine);
+            gun.SetBulletMax(magazine);
+        }
+        return true;
     }
 };

@@ -22,14 +22,7 @@ void Weapon_Firegun::Awake() {
 }
 
 void Weapon_Firegun::ApplyWeaponData() {
-    WeaponDataSO* data = WeaponData.Get();
-    if (!data) return;
-    data->Load();
-    int magazine = 0;
-    if (WeaponDataValues::ReadGunBasics(data, Damage, Accuracy, ShotDelay, magazine)) {
-        SetBullets(magazine);
-        SetBulletMax(magazine);
-    }
+    WeaponDataValues::LoadGun(WeaponData.Get(), *this, Damage, Accuracy, ShotDelay);
 }
 
 void Weapon_Firegun::ShootingUpdate() {

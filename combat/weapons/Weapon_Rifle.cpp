@@ -11,13 +11,7 @@ Weapon_Rifle::Weapon_Rifle() {
 
 void Weapon_Rifle::ApplyWeaponData() {
     RifleWeaponDataSO* data = WeaponData.Get();
-    if (!data) return;
-    data->Load();
-    int magazine = 0;
-    if (WeaponDataValues::ReadGunBasics(data, Damage, Accuracy, ShotDelay, magazine)) {
-        SetBullets(magazine);
-        SetBulletMax(magazine);
-    }
+    if (!WeaponDataValues::LoadGun(data, *this, Damage, Accuracy, ShotDelay)) return;
     float f = 0;
     if (WeaponDataValues::TryGetFloat(data, "RecoilPump", f)) RecoilPumpHeight = f;
     if (WeaponDataValues::TryGetFloat(data, "RecoilPumpMax", f)) RecoilPumpMax = f;

@@ -18,14 +18,7 @@ Weapon_Shotgun::Weapon_Shotgun() {
 void Weapon_Shotgun::Awake() { ApplyWeaponData(); }
 
 void Weapon_Shotgun::ApplyWeaponData() {
-    RifleWeaponDataSO* data = WeaponData.Get();
-    if (!data) return;
-    data->Load();
-    int magazine = 0;
-    if (WeaponDataValues::ReadGunBasics(data, Damage, Accuracy, ShotDelay, magazine)) {
-        SetBullets(magazine);
-        SetBulletMax(magazine);
-    }
+    WeaponDataValues::LoadGun(WeaponData.Get(), *this, Damage, Accuracy, ShotDelay);
 }
 
 void Weapon_Shotgun::Update() {

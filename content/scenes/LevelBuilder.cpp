@@ -112,6 +112,14 @@ void StartWave(const Wave& wave, float grenadeDelay) {
 }
 }  // namespace
 
+LevelLayout LevelLayoutOf(const std::string& sceneName) {
+    LevelLayout l;
+    l.SceneName = sceneName;
+    l.LevelAsset = "Levels/" + sceneName;
+    l.PlayerSpawn = {0, 0, -2};
+    return l;
+}
+
 void BuildLevel(const LevelLayout& layout) {
     CombatLayers::Setup();
     PlaceFrameSingletons();

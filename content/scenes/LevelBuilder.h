@@ -91,5 +91,9 @@ inline constexpr const char* Money = "Rewards/Money";
 inline constexpr const char* Gold = "Rewards/Gold";
 }  // namespace LevelAssets
 
+// The layout of the level scene `sceneName` to fill in: its LevelInfoSO "Levels/<sceneName>" and the player's
+// usual start, behind the first stop.
+LevelLayout LevelLayoutOf(const std::string& sceneName);
+
 // Builds the level into the scene being loaded.
 void BuildLevel(const LevelLayout& layout);

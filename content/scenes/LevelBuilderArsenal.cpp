@@ -19,6 +19,7 @@
 #include "combat/weapons/WeaponStandRecoil.h"
 #include "content/scenes/LevelBuilder.h"
 #include "content/templates/LevelCanvas.h"
+#include "content/templates/MenuWidgets.h"
 #include "frame/EventSOListener.h"
 #include "frame/items/ItemsDatabase.h"
 #include "frame/ui/CanvasFader2.h"
@@ -35,20 +36,11 @@ using namespace Vorn::UISystem;
 namespace A = LevelArsenalNames;
 
 namespace {
-RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size, Color color) {
-    RectTransform* r = RectTransform::Create(name, parent);
-    r->SetAnchors(anchor, anchor);
-    r->SetSizeDelta(size);
-    r->SetAnchoredPosition(offset);
-    if (color.a > 0) r->gameObject()->AddComponent<Image>()->color = color;
-    return r;
-}
+using MenuWidgets::Fill;
 
-RectTransform* Fill(const char* name, Transform* parent) {
-    RectTransform* r = RectTransform::Create(name, parent);
-    r->SetAnchors({0, 0}, {1, 1});
-    r->SetSizeDelta({0, 0});
-    return r;
+// A see-through colour draws nothing: the rect gets no image.
+RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size, Color color) {
+    return MenuWidgets::Box(name, parent, anchor, offset, size, color.a > 0 ? &color : nullptr);
 }
 
 constexpr Color Panel{0.08f, 0.09f, 0.11f, 0.65f};
@@ -71,17 +63,7 @@ Button* TextButton(const char* name, Transform* parent, Vector2 anchor, Vector2 
     return b;
 }
 
-UIScreenView* View(const char* name, Transform* screens) {
-    RectTransform* r = Fill(name, screens);
-    r->gameObject()->AddComponent<Canvas>();
-    r->gameObject()->AddComponent<CanvasGroup>();
-    auto* v = r->gameObject()->AddComponent<UIScreenView>();
-    TransitionSettings s;
-    s.Animation = AnimType::Fade;
-    s.Duration = 0.2f;
-    v->SetTransitionSettings(s);
-    return v;
-}
+UIScreenView* View(const char* name, Transform* screens) { return MenuWidgets::Screen(name, screens, false, 0.2f); }
 
 Transform* ScreensOf(const LevelCanvasParts& canvas) {
     return canvas.root ? canvas.root->transform()->Find("Screens") : nullptr;

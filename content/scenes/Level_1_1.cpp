@@ -41,10 +41,7 @@ void PlaceIntro(const LevelParts& parts) {
 }
 
 void BuildLevel_1_1() {
-    LevelLayout l;
-    l.SceneName = "Level_1_1";
-    l.LevelAsset = "Levels/Level_1_1";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_1_1");
     l.Ground = {{{0, -0.5f, 12}, {30, 1, 40}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},      // the player's wall

@@ -7,10 +7,7 @@ using T = Shelter::ShelterType;
 using D = Shelter::DirectionType;
 
 void BuildLevel_1_2() {
-    LevelLayout l;
-    l.SceneName = "Level_1_2";
-    l.LevelAsset = "Levels/Level_1_2";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_1_2");
     l.Ground = {{{0, -0.5f, 16}, {30, 1, 48}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},      // first stop: a low wall

@@ -8,10 +8,7 @@ using T = Shelter::ShelterType;
 using D = Shelter::DirectionType;
 
 void BuildLevel_1_3() {
-    LevelLayout l;
-    l.SceneName = "Level_1_3";
-    l.LevelAsset = "Levels/Level_1_3";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_1_3");
     l.Ground = {{{0, -0.5f, 20}, {32, 1, 56}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},

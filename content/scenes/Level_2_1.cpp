@@ -10,10 +10,7 @@ using D = Shelter::DirectionType;
 
 void BuildLevel_2_1() {
     Mission2::SelectMissionOf("Levels/Level_2_1");
-    LevelLayout l;
-    l.SceneName = "Level_2_1";
-    l.LevelAsset = "Levels/Level_2_1";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_2_1");
     l.Ground = {{{0, -0.5f, 30}, {40, 1, 80}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},  // the post: a low wall

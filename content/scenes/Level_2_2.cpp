@@ -11,10 +11,7 @@ using D = Shelter::DirectionType;
 
 void BuildLevel_2_2() {
     Mission2::SelectMissionOf("Levels/Level_2_2");
-    LevelLayout l;
-    l.SceneName = "Level_2_2";
-    l.LevelAsset = "Levels/Level_2_2";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_2_2");
     l.Ground = {{{0, -0.5f, 13}, {24, 1, 38}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},    // first stop: a low wall

@@ -39,17 +39,6 @@ SimpleDoor* Door(const char* name, Transform* parent, Vector3 hinge, Vector3 siz
     return door;
 }
 
-// A way point's cover spot (its own link is made when the scene starts).
-Shelter* ShelterOf(WayPoint* point) {
-    Transform* t = point ? point->transform()->Find("Shelter") : nullptr;
-    return t ? t->gameObject()->GetComponent<Shelter>() : nullptr;
-}
-
-SceneObject* Named(Transform* root, const std::string& name) {
-    Transform* t = root->Find(name);
-    return t ? t->gameObject() : nullptr;
-}
-
 void Wire(const LevelParts& parts) {
     Transform* props = SceneObject::Create("ScriptedProps")->transform();
     std::vector<WayPoint*> stops = parts.Stops;
@@ -153,10 +142,7 @@ void Wire(const LevelParts& parts) {
 
 void BuildLevel_2_3() {
     SelectMissionOf("Missions/Mission_2", "Levels/Level_2_3");
-    LevelLayout l;
-    l.SceneName = "Level_2_3";
-    l.LevelAsset = "Levels/Level_2_3";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_2_3");
     l.Ground = {{{0, -0.5f, 27}, {26, 1, 66}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},    // first stop: a low wall

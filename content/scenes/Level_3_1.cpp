@@ -78,10 +78,7 @@ SceneObject* Drone(Transform* parent) {
 
 void BuildLevel_3_1() {
     Mission3::SelectMissionOf("Levels/Level_3_1");
-    LevelLayout l;
-    l.SceneName = "Level_3_1";
-    l.LevelAsset = "Levels/Level_3_1";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_3_1");
     l.Ground = {{{0, -0.5f, 16}, {34, 1, 48}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},      // the player's first wall

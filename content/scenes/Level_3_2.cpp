@@ -112,9 +112,7 @@ SceneObject* HelicopterOverTheTank(Transform* parent) {
 
 void BuildLevel_3_2() {
     Mission3::SelectMissionOf("Levels/Level_3_2");
-    LevelLayout l;
-    l.SceneName = "Level_3_2";
-    l.LevelAsset = "Levels/Level_3_2";
+    LevelLayout l = LevelLayoutOf("Level_3_2");
     l.PlayerSpawn = {-3, 0, -8};
     l.Ground = {{{0, -0.5f, 40}, {44, 1, 120}}};
     l.Cover = {

@@ -47,10 +47,7 @@ SceneObject* Boss(Transform* parent) {
 
 void BuildLevel_3_3() {
     Mission3::SelectMissionOf("Levels/Level_3_3");
-    LevelLayout l;
-    l.SceneName = "Level_3_3";
-    l.LevelAsset = "Levels/Level_3_3";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_3_3");
     l.Ground = {{{0, -0.5f, 14}, {32, 1, 44}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},

@@ -29,17 +29,6 @@ namespace PV = PrimitiveVisuals;
 namespace N = ScriptedNames;
 using namespace ScriptedScenes;
 
-// A way point's cover spot (its own link is made when the scene starts).
-Shelter* ShelterOf(WayPoint* point) {
-    Transform* t = point ? point->transform()->Find("Shelter") : nullptr;
-    return t ? t->gameObject()->GetComponent<Shelter>() : nullptr;
-}
-
-SceneObject* Named(Transform* root, const std::string& name) {
-    Transform* t = root->Find(name);
-    return t ? t->gameObject() : nullptr;
-}
-
 PlayerControllsUI* Controls() {
     auto* canvas = FindObjectOfType<GameCanvas>(true);
     return canvas && canvas->PlayerControlls ? canvas->PlayerControlls->GetComponent<PlayerControllsUI>() : nullptr;
@@ -173,10 +162,7 @@ void Wire(const LevelParts& parts) {
 
 void BuildLevel_3_4() {
     Mission3::SelectMissionOf("Levels/Level_3_4");
-    LevelLayout l;
-    l.SceneName = "Level_3_4";
-    l.LevelAsset = "Levels/Level_3_4";
-    l.PlayerSpawn = {0, 0, -2};
+    LevelLayout l = LevelLayoutOf("Level_3_4");
     l.Ground = {{{0, -0.5f, 22}, {30, 1, 56}}};
     l.Cover = {
         {{0, 0.5f, 3}, {1.6f, 1.0f, 0.5f}},

@@ -1,5 +1,7 @@
 #include "content/scenes/ScriptedScenes.h"
 
+#include "characters/Shelter.h"
+#include "characters/WayPoint.h"
 #include "combat/props/ExplodingObject.h"
 #include "combat/weapons/Weapon.h"
 #include "content/templates/MenuWidgets.h"
@@ -98,6 +100,16 @@ Transform* CameraPoint(const char* name, Transform* parent, Vector3 at, Vector3 
     o->transform()->SetPosition(at);
     o->transform()->SetRotation(Quaternion::LookRotation((lookAt - at).normalized(), Vector3::up()));
     return o->transform();
+}
+
+Shelter* ShelterOf(WayPoint* point) {
+    Transform* t = point ? point->transform()->Find("Shelter") : nullptr;
+    return t ? t->gameObject()->GetComponent<Shelter>() : nullptr;
+}
+
+SceneObject* Named(Transform* root, const std::string& name) {
+    Transform* t = root->Find(name);
+    return t ? t->gameObject() : nullptr;
 }
 
 void SelectMissionOf(const char* missionAsset, const char* levelAsset) {

@@ -9,7 +9,9 @@
 class Animator;
 class RectTransform;
 class ObjectTemplate;
+class Shelter;
 class Weapon;
+class WayPoint;
 
 namespace ScriptedNames {
 inline constexpr const char* CaseOffer = "Level/CaseOffer";  // dialog templates
@@ -33,6 +35,11 @@ Animator* PlaceCase(const char* name, Transform* parent, Vector3 at);
 Weapon* PlaceWeapon(const std::string& itemKey, Transform* parent, Vector3 at);
 // A camera point looking from `at` toward `lookAt`.
 Transform* CameraPoint(const char* name, Transform* parent, Vector3 at, Vector3 lookAt);
+// A way point's cover spot (its child "Shelter"; its own link is made when the scene starts); nullptr
+// without one.
+Shelter* ShelterOf(WayPoint* point);
+// The object at `name` below `root` (a path, as Transform::Find takes it); nullptr when there is none.
+SceneObject* Named(Transform* root, const std::string& name);
 // Played from this scene (a start straight into it, or another mission selected): the level's mission is
 // selected and pointed at it, so its win counts where it belongs.
 void SelectMissionOf(const char* missionAsset, const char* levelAsset);

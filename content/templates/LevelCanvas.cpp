@@ -12,6 +12,7 @@
 #include "actors/player/PointerEventsRelay.h"
 #include "characters/Humanoid.h"
 #include "combat/damage/IHealth.h"
+#include "content/templates/MenuWidgets.h"
 #include "frame/EventSO.h"
 #include "frame/EventSOListener.h"
 #include "frame/ui/CanvasFader.h"
@@ -32,32 +33,18 @@ using namespace Vorn::UISystem;
 namespace N = LevelCanvasNames;
 
 namespace {
+using MenuWidgets::Fill;
+
+// Dark translucent panels, so white labels read over the level.
+const Color Panel{0.08f, 0.09f, 0.11f, 0.65f};
+
 // A rect anchored at one point of its parent (0..1 each way), placed by its centre in reference pixels.
 RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size, bool graphic) {
-    RectTransform* r = RectTransform::Create(name, parent);
-    r->SetAnchors(anchor, anchor);
-    r->SetSizeDelta(size);
-    r->SetAnchoredPosition(offset);
-    // Dark translucent panels, so white labels read over the level.
-    if (graphic) r->gameObject()->AddComponent<Image>()->color = Color(0.08f, 0.09f, 0.11f, 0.65f);
-    return r;
-}
-
-RectTransform* Fill(const char* name, Transform* parent) {
-    RectTransform* r = RectTransform::Create(name, parent);
-    r->SetAnchors({0, 0}, {1, 1});
-    r->SetSizeDelta({0, 0});
-    return r;
+    return MenuWidgets::Box(name, parent, anchor, offset, size, graphic ? &Panel : nullptr);
 }
 
 Text* Label(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, const std::string& text, int size = 36) {
-    RectTransform* r = Box(name, parent, anchor, offset, {600, 60}, false);
-    auto* t = r->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
+    return MenuWidgets::Label(name, parent, anchor, offset, text, size, {600, 60});
 }
 
 Button* TextButton(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, const std::string& text) {
@@ -67,17 +54,8 @@ Button* TextButton(const char* name, Transform* parent, Vector2 anchor, Vector2 
     return b;
 }
 
-UIScreenView* View(const char* name, Transform* controller, ScreenTypes type = ScreenTypes::Normal) {
-    RectTransform* r = Fill(name, controller);
-    r->gameObject()->AddComponent<Canvas>();
-    r->gameObject()->AddComponent<CanvasGroup>();
-    auto* v = r->gameObject()->AddComponent<UIScreenView>();
-    TransitionSettings s;
-    s.Animation = AnimType::Fade;
-    s.Duration = 0.2f;
-    v->SetTransitionSettings(s);
-    v->ScreenType = type;
-    return v;
+UIScreenView* View(const char* name, Transform* controller, bool popup = false) {
+    return MenuWidgets::Screen(name, controller, popup, 0.2f);
 }
 
 ProgressView* Bar(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size) {
@@ -391,7 +369,7 @@ LevelCanvasParts PlaceLevelCanvas(Humanoid* player) {
     UIScreenView* controls = View(N::Controls, screens->transform());
     UIScreenView* winView = View(N::WinView, screens->transform());
     UIScreenView* failView = View(N::FailView, screens->transform());
-    UIScreenView* levelUpView = View(N::LevelUpView, screens->transform(), ScreenTypes::Popup);
+    UIScreenView* levelUpView = View(N::LevelUpView, screens->transform(), true);
     // Every view starts off: the controls show at the level start, an end screen a little after its end,
     // and each end screen runs (and pays) when it is switched on.
     for (UIScreenView* v : {controls, winView, failView, levelUpView}) v->gameObject()->SetActive(false);

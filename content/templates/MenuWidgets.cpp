@@ -48,14 +48,14 @@ Button* TextButton(const std::string& name, Transform* parent, Vector2 anchor, V
     return b;
 }
 
-UIScreenView* Screen(const std::string& name, Transform* controller, bool popup) {
+UIScreenView* Screen(const std::string& name, Transform* controller, bool popup, float fadeSeconds) {
     RectTransform* r = Fill(name, controller);
     r->gameObject()->AddComponent<Canvas>();
     r->gameObject()->AddComponent<CanvasGroup>();
     auto* v = r->gameObject()->AddComponent<UIScreenView>();
     TransitionSettings s;
     s.Animation = AnimType::Fade;
-    s.Duration = 0.15f;
+    s.Duration = fadeSeconds;
     v->SetTransitionSettings(s);
     v->ScreenType = popup ? ScreenTypes::Popup : ScreenTypes::Normal;
     return v;

@@ -18,5 +18,7 @@ Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 
             int size = 32, Vector2 box = {400, 50}, TextAnchor align = TextAnchor::MiddleCenter);
 Button* TextButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size,
                    const std::string& text, Color color = Accent, int fontSize = 34);
-Vorn::UISystem::UIScreenView* Screen(const std::string& name, Transform* controller, bool popup = false);
+// A screen of `controller` that fades in and out over `fadeSeconds`.
+Vorn::UISystem::UIScreenView* Screen(const std::string& name, Transform* controller, bool popup = false,
+                                     float fadeSeconds = 0.15f);
 }  // namespace MenuWidgets

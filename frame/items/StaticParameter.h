@@ -3,7 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
-#include <type_traits>
+
+#include "frame/items/TypedValue.h"
 
 struct StaticParameter {
     std::string Key;
@@ -13,12 +14,7 @@ struct StaticParameter {
 
     // Chosen by T alone; any other T gives its empty value.
     template <class T>
-    T GetValue() const {
-        if constexpr (std::is_same_v<T, int>) return ValueI;
-        else if constexpr (std::is_same_v<T, float>) return ValueF;
-        else if constexpr (std::is_same_v<T, std::string>) return ValueS;
-        else return T{};
-    }
+    T GetValue() const { return TypedValue<T>(ValueI, ValueF, ValueS); }
 
     // Absent members keep their values; false (nothing changed) on a member of the wrong type.
     bool Read(const nlohmann::json& json);

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "frame/currency/PriceItem.h"
+#include "frame/items/TypedValue.h"
 
 struct UpgradeableParameter {
     enum class ValueTypes { Int = 0, Float = 1, String = 2 };
@@ -22,12 +22,7 @@ struct UpgradeableParameter {
         int Power = 0;
 
         template <class T>
-        T GetValue() const {
-            if constexpr (std::is_same_v<T, int>) return ValueI;
-            else if constexpr (std::is_same_v<T, float>) return ValueF;
-            else if constexpr (std::is_same_v<T, std::string>) return ValueS;
-            else return T{};
-        }
+        T GetValue() const { return TypedValue<T>(ValueI, ValueF, ValueS); }
     };
 
     std::string PPKey;

@@ -1,8 +1,8 @@
 #pragma once
 // A component holding one typed value that scenes read.
 #include <string>
-#include <type_traits>
 
+#include "frame/items/TypedValue.h"
 #include "frame/items/UpgradeableParameter.h"
 #include "platform/core/Object.h"
 
@@ -17,10 +17,5 @@ public:
     float GetFloat() const { return ValueF; }
     std::string GetString() const { return ValueS; }
     template <class T>
-    T GetValue() const {
-        if constexpr (std::is_same_v<T, int>) return ValueI;
-        else if constexpr (std::is_same_v<T, float>) return ValueF;
-        else if constexpr (std::is_same_v<T, std::string>) return ValueS;
-        else return T{};
-    }
+    T GetValue() const { return TypedValue<T>(ValueI, ValueF, ValueS); }
 };

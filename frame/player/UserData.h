@@ -22,4 +22,10 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    // The live player's equipment record; nullptr without one.
+    static PlayerEquipmentData* Equipment() {
+        UserData* user = Instance.Get();
+        return user ? user->EquipmentData.Get() : nullptr;
+    }
 };

@@ -9,13 +9,6 @@
 #include "meta/shop/ShopDatabase.h"
 #include "services/SimpleAnalyticsEvent.h"
 
-namespace {
-PlayerEquipmentData* Equipment() {
-    UserData* user = UserData::Instance.Get();
-    return user ? user->EquipmentData.Get() : nullptr;
-}
-}  // namespace
-
 void LevelInfoScreen::Awake() {
     if (Button* b = PlayButton.Get()) b->onClick.AddListener(this, [this] { Play(); });
     if (Button* b = UpgradeButton.Get()) b->onClick.AddListener(this, [this] { ToUpgrade(); });
@@ -24,7 +17,7 @@ void LevelInfoScreen::Awake() {
 void LevelInfoScreen::OnDestroy() { StopListening(); }
 
 void LevelInfoScreen::StopListening() {
-    if (PlayerEquipmentData* e = Equipment()) e->EquipChangedEvent.RemoveListener(_equipToken);
+    if (PlayerEquipmentData* e = UserData::Equipment()) e->EquipChangedEvent.RemoveListener(_equipToken);
     _equipToken = 0;
 }
 
@@ -36,7 +29,7 @@ void LevelInfoScreen::Show(LevelMapPoint* point) {
     if (SceneObject* o = Locked.Get()) o->SetActive(false);
     UpdateView();
     StopListening();
-    if (PlayerEquipmentData* e = Equipment()) _equipToken = e->EquipChangedEvent.AddListener(this, [this] { UpdateView(); });
+    if (PlayerEquipmentData* e = UserData::Equipment()) _equipToken = e->EquipChangedEvent.AddListener(this, [this] { UpdateView(); });
     ShowEvent.Invoke();
 }
 
@@ -49,7 +42,7 @@ void LevelInfoScreen::UpdateView() {
     if (SceneObject* o = RedArrows.Get()) o->SetActive(false);
     if (SceneObject* o = GreenArrows.Get()) o->SetActive(false);
     if (Text* t = LevelNameView.Get()) t->SetText(level ? level->Name : std::string());
-    PlayerEquipmentData* e = Equipment();
+    PlayerEquipmentData* e = UserData::Equipment();
     ShopItemSO* shop = nullptr;
     if (e && ShopDatabase::GetFromKey(e->GetItemFromSlot(PlayerEquipmentData::SlotTypes::MainSlot), shop))
         if (auto* rifle = dynamic_cast<RifleShopItemSO*>(shop)) {

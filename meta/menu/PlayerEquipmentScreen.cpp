@@ -10,10 +10,6 @@
 
 namespace {
 using SlotTypes = PlayerEquipmentData::SlotTypes;
-PlayerEquipmentData* Equipment() {
-    UserData* user = UserData::Instance.Get();
-    return user ? user->EquipmentData.Get() : nullptr;
-}
 template <class T>
 T* Find(const std::string& key) {
     T* item = nullptr;
@@ -47,17 +43,17 @@ void PlayerEquipmentScreen::Awake() {
 }
 
 void PlayerEquipmentScreen::OnEnable() {
-    if (PlayerEquipmentData* e = Equipment()) _equipToken = e->EquipChangedEvent.AddListener(this, [this] { UpdateSlots(); });
+    if (PlayerEquipmentData* e = UserData::Equipment()) _equipToken = e->EquipChangedEvent.AddListener(this, [this] { UpdateSlots(); });
     UpdateSlots();
 }
 
 void PlayerEquipmentScreen::OnDisable() {
-    if (PlayerEquipmentData* e = Equipment()) e->EquipChangedEvent.RemoveListener(_equipToken);
+    if (PlayerEquipmentData* e = UserData::Equipment()) e->EquipChangedEvent.RemoveListener(_equipToken);
     _equipToken = 0;
 }
 
 void PlayerEquipmentScreen::UpdateSlots() {
-    PlayerEquipmentData* e = Equipment();
+    PlayerEquipmentData* e = UserData::Equipment();
     auto slot = [e](SlotTypes s) { return e ? e->GetItemFromSlot(s) : std::string(); };
     auto outfit = [e](OutfitTypes t) { return e ? e->GetOutfit(t) : std::string(); };
     if (auto* s = MainSlot.Get()) s->SetData(Find<WeaponDataSO>(slot(SlotTypes::MainSlot)));
@@ -77,13 +73,13 @@ void PlayerEquipmentScreen::UpdateStats() {
 }
 
 int PlayerEquipmentScreen::GetHealthValueFromSlot(OutfitTypes outfitType) {
-    PlayerEquipmentData* e = Equipment();
+    PlayerEquipmentData* e = UserData::Equipment();
     OutfitItemDataSO* o = e ? Find<OutfitItemDataSO>(e->GetOutfit(outfitType)) : nullptr;
     return o ? o->AddHealth : 0;
 }
 
 int PlayerEquipmentScreen::GetArmorValueFromSlot(OutfitTypes outfitType) {
-    PlayerEquipmentData* e = Equipment();
+    PlayerEquipmentData* e = UserData::Equipment();
     OutfitItemDataSO* o = e ? Find<OutfitItemDataSO>(e->GetOutfit(outfitType)) : nullptr;
     return o ? o->ArmorValueMax() : 0;
 }

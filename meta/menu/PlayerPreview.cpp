@@ -6,8 +6,7 @@
 #include "frame/player/UserData.h"
 
 void PlayerPreview::OnEnable() {
-    UserData* user = UserData::Instance.Get();
-    PlayerEquipmentData* record = user ? user->EquipmentData.Get() : nullptr;
+    PlayerEquipmentData* record = UserData::Equipment();
     if (record) {
         _listened = record;
         _token = record->SlotChangedEvent.AddListener(

@@ -10,6 +10,19 @@ SpecialOfferDialog* SpecialOfferDialog::Of(DialogPopup* popup) {
     return popup->GetComponentInChildren<SpecialOfferDialog>(true);
 }
 
+SpecialOfferDialog* SpecialOfferDialog::Build(const ObjectTemplate* popupTemplate, const std::string& offerKey,
+                                              const SceneComponent& owner, DialogPopup*& popup) {
+    popup = nullptr;
+    if (!DialogPopup::TryBuild(popupTemplate, popup)) return nullptr;
+    SpecialOfferDialog* dialog = Of(popup);
+    if (!dialog) {
+        Log::Error(fmt::format("Offer popup of '{0}' carries no SpecialOfferDialog", offerKey), owner.gameObject());
+        ::Destroy(popup->gameObject());
+        popup = nullptr;
+    }
+    return dialog;
+}
+
 void SpecialOfferDialog::Awake() {
     if (DialogPopup* popup = OwnerPopup.Get()) {
         popup->ResultEvent.AddListener(this, [this](int r) { _subResponse = r; });

@@ -28,6 +28,11 @@ public:
     int SubResponse() const { return _subResponse; }
     // The dialog of a built popup: on the popup's object or under it.
     static SpecialOfferDialog* Of(DialogPopup* popup);
+    // Builds the popup of the offer `offerKey` shown by `owner` and returns its dialog, `popup` set to the
+    // built popup. A popup without a dialog is destroyed with an error naming the offer; nullptr when there is
+    // nothing to show.
+    static SpecialOfferDialog* Build(const ObjectTemplate* popupTemplate, const std::string& offerKey,
+                                     const SceneComponent& owner, DialogPopup*& popup);
 
     // For controls: -1, 0 or 1; anything else does nothing.
     void SendResponse(int typeIndex);

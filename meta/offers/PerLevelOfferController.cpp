@@ -4,7 +4,6 @@
 
 #include "levels/LevelManager.h"
 #include "meta/offers/OffersHub.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/store/Preferences.h"
 
@@ -22,14 +21,7 @@ void PerLevel_SpecialOfferController::OnEnable() {
 
 void PerLevel_SpecialOfferController::Show() {
     DialogPopup* popup = nullptr;
-    SpecialOfferDialog* dialog = nullptr;
-    if (DialogPopup::TryBuild(Popup, popup)) {
-        dialog = SpecialOfferDialog::Of(popup);
-        if (!dialog) {
-            Log::Error(fmt::format("Offer popup of '{0}' carries no SpecialOfferDialog", GetKey()), gameObject());
-            Destroy(popup->gameObject());
-        }
-    }
+    SpecialOfferDialog* dialog = SpecialOfferDialog::Build(Popup, GetKey(), *this, popup);
     if (!dialog) {
         // Nothing to show counts as a decline; nothing is stored, so the offer may show another time.
         _showEnd = true;

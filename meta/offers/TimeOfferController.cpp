@@ -119,14 +119,7 @@ void TimeOfferController::TryCancel() {
 
 void TimeOfferController::Call() {
     DialogPopup* popup = nullptr;
-    SpecialOfferDialog* dialog = nullptr;
-    if (DialogPopup::TryBuild(Popup, popup)) {
-        dialog = SpecialOfferDialog::Of(popup);
-        if (!dialog) {
-            Log::Error(fmt::format("Offer popup of '{0}' carries no SpecialOfferDialog", GetKey()), gameObject());
-            Destroy(popup->gameObject());
-        }
-    }
+    SpecialOfferDialog* dialog = SpecialOfferDialog::Build(Popup, GetKey(), *this, popup);
     if (!dialog) {
         // A popup that cannot be shown counts as declined.
         OnOfferResult(SpecialOfferDialog::ResponseTypes::Cancel);

@@ -9,23 +9,16 @@
 #include "platform/core/Log.h"
 #include "services/SimpleAnalyticsEvent.h"
 
-namespace {
-PlayerEquipmentData* Equipment() {
-    UserData* user = UserData::Instance.Get();
-    return user ? user->EquipmentData.Get() : nullptr;
-}
-}  // namespace
-
 void EquipItemView::Awake() {
     if (ButtonValueIcon* v = BuyButton.Get())
         if (auto* b = v->GetComponent<Button>()) b->onClick.AddListener(this, [this] { BuyClick(); });
     if (Button* b = EquipButton.Get()) b->onClick.AddListener(this, [this] { EquipClick(); });
-    if (PlayerEquipmentData* e = Equipment())
+    if (PlayerEquipmentData* e = UserData::Equipment())
         _equipToken = e->EquipChangedEvent.AddListener(this, [this] { UpdateEquipState(); });
 }
 
 void EquipItemView::OnDestroy() {
-    if (PlayerEquipmentData* e = Equipment()) e->EquipChangedEvent.RemoveListener(_equipToken);
+    if (PlayerEquipmentData* e = UserData::Equipment()) e->EquipChangedEvent.RemoveListener(_equipToken);
     ShopItemView::OnDestroy();
 }
 
@@ -75,11 +68,7 @@ void EquipItemView::ShowBuyed() {
 
 void EquipItemView::BuyClick() {
     ShopItemSO* item = _shopItem.Get();
-    if (!item || ShopPurchase::AlreadyOwned(item->Key)) return;
-    PreferenceBatch batch;
-    ShopPurchase::Own(batch, item->Key);
-    if (!ShopPurchase::Pay(item->Price, batch)) return;
-    ShopPurchase::NotifyOwned(item->Key);
+    if (!item || !ShopPurchase::BuyOnce(item->Key, item->Price)) return;
     ShowBuyed();
     BuyEvent.Invoke();
     SimpleAnalyticsEvent::SendEvent("PurchaseEquip", item->Key);
@@ -88,7 +77,7 @@ void EquipItemView::BuyClick() {
 void EquipItemView::EquipClick() {
     ShopItemSO* item = _shopItem.Get();
     OutfitItemDataSO* outfit = _outfit.Get();
-    PlayerEquipmentData* e = Equipment();
+    PlayerEquipmentData* e = UserData::Equipment();
     if (!item || !outfit || !e || e->GetOutfit(outfit->OutfitType) == item->Key) return;
     e->SetOutfit(item->Key, outfit->OutfitType);
     e->Save();
@@ -100,7 +89,7 @@ void EquipItemView::UpdateEquipState() {
     if (!item) return;
     if (Button* b = EquipButton.Get()) b->gameObject()->SetActive(false);
     if (SceneObject* o = EquipedButton.Get()) o->SetActive(false);
-    PlayerEquipmentData* e = Equipment();
+    PlayerEquipmentData* e = UserData::Equipment();
     if (!e || !outfit || !ShopDatabase::IsBuyed(item->Key)) return;
     if (e->GetOutfit(outfit->OutfitType) == item->Key) {
         if (SceneObject* o = EquipedButton.Get()) o->SetActive(true);

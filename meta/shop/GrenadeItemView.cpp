@@ -45,8 +45,7 @@ void ConsumableItemView::Buy() {
 
 void ConsumableItemView::OnEquipClick() {
     ShopItemSO* item = _shopItem.Get();
-    UserData* user = UserData::Instance.Get();
-    PlayerEquipmentData* e = user ? user->EquipmentData.Get() : nullptr;
+    PlayerEquipmentData* e = UserData::Equipment();
     if (!item || !e || e->GetItemFromSlot(_equipSlot) == item->Key) return;
     e->SetItemToSlot(item->Key, _equipSlot);
     e->Save();

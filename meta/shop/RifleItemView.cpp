@@ -7,13 +7,6 @@
 #include "platform/core/Log.h"
 #include "services/SimpleAnalyticsEvent.h"
 
-namespace {
-PlayerEquipmentData* Equipment() {
-    UserData* user = UserData::Instance.Get();
-    return user ? user->EquipmentData.Get() : nullptr;
-}
-}  // namespace
-
 void RifleItemView::SetGroup(const std::vector<Ref<SceneObject>>& active, const std::vector<Ref<SceneObject>>& deactive,
                              bool on) {
     for (const auto& o : active)
@@ -29,12 +22,12 @@ void RifleItemView::Awake() {
     if (ButtonValueIcon* v = BuyButton.Get())
         if (auto* b = v->GetComponent<Button>()) b->onClick.AddListener(this, [this] { BuyClick(); });
     if (Button* b = UpgradeButton.Get()) b->onClick.AddListener(this, [this] { UpgradeClickEvent.Invoke(); });
-    if (PlayerEquipmentData* e = Equipment())
+    if (PlayerEquipmentData* e = UserData::Equipment())
         _equipToken = e->EquipChangedEvent.AddListener(this, [this] { UpdateEquipState(); });
 }
 
 void RifleItemView::OnDestroy() {
-    if (PlayerEquipmentData* e = Equipment()) e->EquipChangedEvent.RemoveListener(_equipToken);
+    if (PlayerEquipmentData* e = UserData::Equipment()) e->EquipChangedEvent.RemoveListener(_equipToken);
     ShopItemView::OnDestroy();
 }
 
@@ -119,11 +112,7 @@ void RifleItemView::UnlockClick() {
 
 void RifleItemView::BuyClick() {
     RifleShopItemSO* item = _shopItem.Get();
-    if (!item || ShopPurchase::AlreadyOwned(item->Key)) return;
-    PreferenceBatch batch;
-    ShopPurchase::Own(batch, item->Key);
-    if (!ShopPurchase::Pay(item->Price, batch)) return;
-    ShopPurchase::NotifyOwned(item->Key);
+    if (!item || !ShopPurchase::BuyOnce(item->Key, item->Price)) return;
     ShowBuyed();
     BuyEvent.Invoke();
     SimpleAnalyticsEvent::SendEvent("PurchaseWeapon", item->Key);
@@ -133,7 +122,7 @@ void RifleItemView::UpdateEquipState() {
     RifleShopItemSO* item = _shopItem.Get();
     if (!item) return;
     HideEquip();
-    PlayerEquipmentData* e = Equipment();
+    PlayerEquipmentData* e = UserData::Equipment();
     if (!e || !ShopDatabase::IsBuyed(item->Key)) return;
     if (e->GetItemFromSlot(_equipSlot) == item->Key) {
         if (SceneObject* o = EquipedButton.Get()) o->SetActive(true);
@@ -144,7 +133,7 @@ void RifleItemView::UpdateEquipState() {
 
 void RifleItemView::Equip() {
     RifleShopItemSO* item = _shopItem.Get();
-    PlayerEquipmentData* e = Equipment();
+    PlayerEquipmentData* e = UserData::Equipment();
     if (!item || !e || e->GetItemFromSlot(_equipSlot) == item->Key) return;
     e->SetItemToSlot(item->Key, _equipSlot);
     e->Save();

@@ -43,4 +43,13 @@ bool AlreadyOwned(const std::string& key) {
 
 void NotifyOwned(const std::string& key) { PurchaseManager::PurchaseEvent.Invoke(key, true); }
 
+bool BuyOnce(const std::string& key, const PriceItem& price) {
+    if (AlreadyOwned(key)) return false;
+    PreferenceBatch batch;
+    Own(batch, key);
+    if (!Pay(price, batch)) return false;
+    NotifyOwned(key);
+    return true;
+}
+
 }  // namespace ShopPurchase

@@ -53,6 +53,7 @@ public:
     int iterating[3] = {0, 0, 0};
 
     std::vector<Ref<SceneComponent>> pendingStart;
+    std::vector<Ref<SceneComponent>> spareStarts;  // storage for the next batch of starts
     std::vector<std::vector<Ref<SceneComponent>>> batches;
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<SceneComponent>> componentDestroyQueue;
@@ -180,11 +181,14 @@ public:
     }
 
     // Runs the activation or deactivation hooks of a subtree after its active flag changed.
+    // The children each PropagateActive visits, as a stack shared by the nested calls (kept for its storage).
+    std::vector<Ref<SceneObject>> activeStack;
+
     void PropagateActive(SceneObject* o, bool nowActive) {
         if (o->_activeSelf == false && nowActive) return;
         // The hooks below may move children out (or in): visit those that were here and those that are.
-        std::vector<Ref<SceneObject>> children;
-        for (Transform* t : o->_transform->children()) children.emplace_back(t->gameObject());
+        const size_t from = activeStack.size();
+        for (Transform* t : o->_transform->children()) activeStack.emplace_back(t->gameObject());
         if (nowActive) {
             if (batches.empty()) {
                 for (size_t i = 0; i < o->_components.size(); ++i) Activate(o->_components[i].get());
@@ -201,15 +205,22 @@ public:
                 RoutineScheduler::StopAll(c);
             }
         }
+        // The hooks above ran nested propagations, which left the stack as they found it.
+        const size_t before = activeStack.size();
         for (Transform* t : o->_transform->children()) {
             Ref<SceneObject> r(t->gameObject());
-            if (std::find(children.begin(), children.end(), r) == children.end()) children.push_back(r);
+            if (std::find(activeStack.begin() + static_cast<std::ptrdiff_t>(from),
+                          activeStack.begin() + static_cast<std::ptrdiff_t>(before), r) ==
+                activeStack.begin() + static_cast<std::ptrdiff_t>(before))
+                activeStack.push_back(r);
         }
-        for (const Ref<SceneObject>& r : children) {
-            SceneObject* child = r.Get();
+        const size_t to = activeStack.size();
+        for (size_t i = from; i < to; ++i) {
+            SceneObject* child = activeStack[i].Get();  // by index: nested calls may move the storage
             // A child moved elsewhere by a hook follows its new parents' state, not this change.
             if (child && child->_activeSelf && child->activeInHierarchy() == nowActive) PropagateActive(child, nowActive);
         }
+        activeStack.resize(from);
     }
 
     // ---- destruction
@@ -441,14 +452,18 @@ public:
 
     void RunStarts() {
         if (pendingStart.empty()) return;
-        auto batch = std::move(pendingStart);
-        pendingStart.clear();
+        // The batch runs from the spare list's storage and gives it back, so starting allocates nothing.
+        std::vector<Ref<SceneComponent>> batch = std::move(spareStarts);
+        batch.clear();
+        batch.swap(pendingStart);
         for (auto& r : batch) {
             SceneComponent* c = r.Get();
             if (!c || c->_started || c->_destroyed || !c->_enabledHookRan) continue;
             c->_started = true;
             SafeHook(c, "Start", [&] { c->Start(); });
         }
+        batch.clear();
+        if (batch.capacity() > spareStarts.capacity()) spareStarts = std::move(batch);
     }
 
     void Step() {

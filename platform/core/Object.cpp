@@ -400,6 +400,7 @@ void CollectObjects(SceneObject* o, std::vector<SceneObject*>& out) {
 std::vector<SceneObject*> AllSceneObjects() {
     std::vector<SceneObject*> out;
     auto& e = EngineImpl::Get();
+    out.reserve(e.objects.size());
     for (auto& s : e.scenes)
         for (SceneObject* r : s->GetRootGameObjects()) CollectObjects(r, out);
     return out;

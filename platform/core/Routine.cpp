@@ -40,6 +40,10 @@ struct SchedulerData {
     uint64_t nextId = 1;
     uint64_t fixedStepIndex = 0;
     uint64_t passSerial = 0;
+    // Whether some routine may be waiting for a fixed step or the end of the frame: without one, those
+    // passes skip the walk over every routine.
+    bool mayWaitFixed = false;
+    bool mayWaitEnd = false;
     bool needsCollect = false;
     bool collecting = false;
 };
@@ -189,8 +193,14 @@ void Wait::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h
     switch (kind) {
         case WaitKind::Seconds: st->until = Time::timeAsDouble() + amount; break;
         case WaitKind::RealSeconds: st->until = Time::realtimeSinceStartup() + amount; break;
-        case WaitKind::FixedStep: st->until = static_cast<double>(Data().fixedStepIndex); break;
-        case WaitKind::EndOfFrame: st->until = static_cast<double>(Data().passSerial); break;
+        case WaitKind::FixedStep:
+            st->until = static_cast<double>(Data().fixedStepIndex);
+            Data().mayWaitFixed = true;
+            break;
+        case WaitKind::EndOfFrame:
+            st->until = static_cast<double>(Data().passSerial);
+            Data().mayWaitEnd = true;
+            break;
         default: break;
     }
     if (predicate) st->predicate = std::move(predicate);
@@ -287,22 +297,28 @@ void RoutineScheduler::ResumeFrameWaits() {
 void RoutineScheduler::ResumeFixedStep() {
     auto& d = Data();
     ++d.fixedStepIndex;
+    if (!d.mayWaitFixed) return;
+    d.mayWaitFixed = false;  // raised again by each routine still (or newly) waiting
     const size_t n = d.active.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* st = d.active[i];
-        if (st->done || st->stopped || st->running || st->wait != WaitKind::FixedStep) continue;
-        if (st->until < static_cast<double>(d.fixedStepIndex)) ResumeState(st);
+        if (st->done || st->stopped || st->wait != WaitKind::FixedStep) continue;
+        if (!st->running && st->until < static_cast<double>(d.fixedStepIndex)) ResumeState(st);
+        else d.mayWaitFixed = true;
     }
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
     auto& d = Data();
     ++d.passSerial;
+    if (!d.mayWaitEnd) return;
+    d.mayWaitEnd = false;  // raised again by each routine still (or newly) waiting
     const size_t n = d.active.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineState* st = d.active[i];
-        if (st->done || st->stopped || st->running || st->wait != WaitKind::EndOfFrame) continue;
-        if (st->until < static_cast<double>(d.passSerial)) ResumeState(st);
+        if (st->done || st->stopped || st->wait != WaitKind::EndOfFrame) continue;
+        if (!st->running && st->until < static_cast<double>(d.passSerial)) ResumeState(st);
+        else d.mayWaitEnd = true;
     }
 }
 

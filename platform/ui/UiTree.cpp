@@ -11,6 +11,21 @@ std::vector<std::unique_ptr<UiTree>>& Trees() {
     static std::vector<std::unique_ptr<UiTree>> trees;
     return trees;
 }
+// Forgotten trees kept for their storage: a root shown again after a while (a pooled label) gets one back
+// instead of allocating its lists anew.
+std::vector<std::unique_ptr<UiTree>>& Spares() {
+    static std::vector<std::unique_ptr<UiTree>> spares;
+    return spares;
+}
+constexpr size_t kMaxSpares = 64;
+void Retire(std::unique_ptr<UiTree>& t) {
+    auto& spares = Spares();
+    if (spares.size() < kMaxSpares) {
+        if (spares.capacity() < kMaxSpares) spares.reserve(kMaxSpares);
+        spares.push_back(std::move(t));
+    }
+    t.reset();
+}
 uint64_t g_useClock = 0;
 // Enough for a battle's worth of world-space canvases (one per soldier), which are laid out every frame: a
 // smaller cache would throw each tree out before its next use and rebuild it, allocating, every frame.
@@ -21,6 +36,7 @@ constexpr int kIdleFrames = 120;
 
 void UiTree::Clear() {
     Trees().clear();
+    Spares().clear();
     layoutTree = nullptr;
 }
 
@@ -34,15 +50,26 @@ UiTree& UiTree::For(SceneObject* root) {
             return *t;
         }
     const int now = Time::frameCount();
-    std::erase_if(trees, [&](const std::unique_ptr<UiTree>& t) { return t.get() != layoutTree && now - t->_lastFrame > kIdleFrames; });
+    for (auto& t : trees)
+        if (t.get() != layoutTree && now - t->_lastFrame > kIdleFrames) Retire(t);
+    std::erase(trees, nullptr);
     if (trees.size() >= kMaxTrees) {
         // Forget the least recently used tree that is not being laid out.
         auto victim = trees.end();
         for (auto it = trees.begin(); it != trees.end(); ++it)
             if (it->get() != layoutTree && (victim == trees.end() || (*it)->_lastUse < (*victim)->_lastUse)) victim = it;
-        if (victim != trees.end()) trees.erase(victim);
+        if (victim != trees.end()) {
+            Retire(*victim);
+            trees.erase(victim);
+        }
     }
-    trees.push_back(std::make_unique<UiTree>());
+    auto& spares = Spares();
+    if (spares.empty()) {
+        trees.push_back(std::make_unique<UiTree>());
+    } else {
+        trees.push_back(std::move(spares.back()));
+        spares.pop_back();
+    }
     UiTree& t = *trees.back();
     t.Build(root);
     t._lastUse = ++g_useClock;

@@ -20,12 +20,6 @@
 #include "platform/ui/Input.h"
 
 namespace {
-class Victim : public SceneComponent, public IDamageable {
-public:
-    std::vector<DamageData> hits;
-    SceneObject* GetDamagedObject() const override { return gameObject(); }
-    void OnDamage(DamageData d) override { hits.push_back(d); }
-};
 // Turns its object one degree about the vertical each physics step, before the car reads it.
 class Turner : public SceneComponent {
 public:

@@ -1,15 +1,18 @@
 // Enemy health without a brain, head colliders, threshold listeners and damage labels.
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "ActorsFixture.h"
 #include "actors/enemies/BotHeadshot.h"
 #include "actors/enemies/BotHealth.h"
+#include "actors/enemies/SimpleBot.h"
 #include "actors/hud/DamageIndicator.h"
 #include "actors/enemies/HeadshotHandler.h"
 #include "actors/HealthListener.h"
 #include "meta/achievements/AchievementsSystem.h"
 #include "characters/HumanoidBodyPart.h"
+#include "platform/ui/Ui.h"
 
 class EnemyHealthTest : public ActorsTest {
 protected:
@@ -109,4 +112,37 @@ TEST_F(EnemyHealthTest, DamageLabelsRoundAndNeverPrintAnInstantKillsHugeValue) {
     EXPECT_EQ(DamageIndicator::LabelText(0, 100), "");
     EXPECT_EQ(DamageIndicator::LabelText(std::numeric_limits<float>::max(), 100), "-100");
     EXPECT_EQ(DamageIndicator::LabelText(std::numeric_limits<float>::infinity(), 100), "-100");
+}
+
+TEST_F(EnemyHealthTest, DamageLabelsShowForTheirTimeAndAreShownAgainForLaterHits) {
+    SceneObject* enemy = Instantiate("EnemySoldier");
+    Engine::RunFrames(1);
+    auto* bot = enemy->GetComponent<SimpleBot>();
+    auto* labels = enemy->GetComponent<DamageIndicator>();
+    ASSERT_TRUE(bot && labels);
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (Text* t : enemy->GetComponentsInChildren<Text>(true))
+            if (t->gameObject()->activeInHierarchy() && t->transform()->parent()->gameObject()->name == "DamageLabel")
+                texts.push_back(t->text);
+        return texts;
+    };
+    auto labelCount = [&] {
+        int n = 0;
+        for (Transform* c : enemy->transform()->children()) n += c->gameObject()->name == "DamageLabel";
+        return n;
+    };
+    bot->OnDamage(Hit(DamageTypes::None, 5));
+    Engine::RunFrames(6);
+    bot->OnDamage(Hit(DamageTypes::None, 7));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"-5", "-7"}));  // both at once while their times overlap
+    Engine::RunFrames(static_cast<int>(labels->DestroyDelay * 60) - 3);
+    EXPECT_EQ(shown(), std::vector<std::string>{"-7"});
+    Engine::RunFrames(10);
+    EXPECT_TRUE(shown().empty());
+
+    bot->OnDamage(Hit(DamageTypes::None, 9));  // a hidden label comes back with the new value
+    EXPECT_EQ(shown(), std::vector<std::string>{"-9"});
+    EXPECT_EQ(labelCount(), 2);
+    EXPECT_EQ(labels->LastLabel()->GetComponentInChildren<Text>()->text, "-9");
 }

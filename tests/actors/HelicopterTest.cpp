@@ -16,15 +16,6 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 
-namespace {
-class Victim : public SceneComponent, public IDamageable {
-public:
-    int hits = 0;
-    SceneObject* GetDamagedObject() const override { return gameObject(); }
-    void OnDamage(DamageData) override { ++hits; }
-};
-}  // namespace
-
 class HelicopterTest : public ActorsTest {
 protected:
     void SetUp() override {
@@ -139,7 +130,7 @@ TEST_F(HelicopterTest, ItsGunsFireTimedBurstsTurnedTowardTheTarget) {
     EXPECT_EQ(shots, fired);
     ASSERT_TRUE(Engine::RunUntil([&] { return mover->IsTargeting; }, 60 * 2));
     Engine::RunFrames(60 * 2);
-    EXPECT_GT(victim->hits, 0);
+    EXPECT_FALSE(victim->hits.empty());
     const Vector3 toTarget = (target->transform()->position() - mover->Rifle1->transform()->position()).normalized();
     EXPECT_LT(Vector3::Angle(mover->Rifle1->transform()->forward(), toTarget), 10.0f);
     mover->StopAll();

@@ -18,15 +18,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Rendering.h"
 
-namespace {
-class Victim : public SceneComponent, public IDamageable {
-public:
-    int hits = 0;
-    SceneObject* GetDamagedObject() const override { return gameObject(); }
-    void OnDamage(DamageData) override { ++hits; }
-};
-}  // namespace
-
 class MachineEnemiesTest : public ActorsTest {
 protected:
     void SetUp() override {
@@ -92,9 +83,9 @@ TEST_F(MachineEnemiesTest, TheTurretsSweepHitsWhatStandsInItsRange) {
     AutoTurret* turret = Turret();
     turret->AnglePerSecond = 10;  // slow enough to dwell on the target
     Engine::RunFrames(60 * 3);
-    EXPECT_EQ(player->hits, 0);  // still sweeping in from the left
+    EXPECT_TRUE(player->hits.empty());  // still sweeping in from the left
     Engine::RunFrames(60 * 6);
-    EXPECT_GT(player->hits, 0);
+    EXPECT_FALSE(player->hits.empty());
     EXPECT_FALSE(turret->IsComplete());
 }
 
@@ -212,7 +203,7 @@ TEST_F(MachineEnemiesTest, ADroneInCombatFiresInCyclesAtThePlayerAndSwaysWithIts
     ASSERT_TRUE(Engine::RunUntil([&] { return gun->ActionActive; }, 60 * 3));
     Engine::RunFrames(60 * 4);
     EXPECT_GT(shots, 10);
-    EXPECT_GT(player->hits, 0);  // the mount aims at the player's aim point
+    EXPECT_FALSE(player->hits.empty());  // the mount aims at the player's aim point
     Engine::RunFrames(60 * 2);
     EXPECT_FALSE(gun->ActionActive);  // 5 s on, then 5 s off
     const int fired = shots;

@@ -1,7 +1,7 @@
 // Weapon stands, the rotary tower, the mount's recoil kick, the pick-up zone and the stand taken over in cover.
 #include <memory>
 
-#include "CombatFixture.h"
+#include "SoldierRigFixture.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidCombatController.h"
 #include "characters/HumanoidEquipController.h"
@@ -130,21 +130,9 @@ TEST_F(MountedWeaponTest, HelicopterGunFiresPacedHitScanShotsWithoutAMagazineAni
 }
 
 // The real soldier rig: a pick-up zone and a mounted gun taken with the shelter.
-class MountedOnRigTest : public CombatTest {
+class MountedOnRigTest : public SoldierRigTest {
 protected:
-    Humanoid* hub = nullptr;
-    TemplateRifle* rifle = nullptr;
-    void SetUp() override {
-        CombatTest::SetUp();
-        NavMesh::BakeBoxes({NavBox{{0, -0.5f, 0}, {60, 1, 60}}});
-        Box("floor", {0, -0.5f, 0}, {60, 1, 60});
-        hub = Instantiate("Soldier")->GetComponent<Humanoid>();
-        hub->ID = "Player";
-        rifle = Instantiate("Rifle")->GetComponent<TemplateRifle>();
-        hub->EquipController->Inventory->SetToSlot(0, rifle, true);
-        hub->EquipController->ForceSelectWeapon(0);
-        Engine::RunFrames(2);
-    }
+    MountedOnRigTest() { soldierId = "Player"; }
     Weapon* Held() const { return hub->WeaponController->SelectedWeapon.Get(); }
     bool SwapDone() { return Engine::RunUntil([&] { return !hub->EquipController->SwapAction; }, 300); }
 };

@@ -8,6 +8,7 @@
 #include "combat/effects/ImpactSounds.h"
 #include "combat/damage/ShotThrough.h"
 #include "combat/weapons/Weapon_Rifle.h"
+#include "platform/render/Rendering.h"
 
 namespace {
 class ThinRecorder : public HitRecorder, public IShotThrough {
@@ -243,4 +244,40 @@ TEST_F(RifleTest, ImpactsTracersAndSoundsFollowTheSurface) {
     EXPECT_TRUE(FindObjectsOfType<BulletImpact>().empty());
     EXPECT_TRUE(FindObjectsOfType<BulletTracer>().empty());
     delete ch;
+}
+
+TEST_F(RifleTest, AnImpactWhoseTimeIsUpIsPlacedAgainForTheNextHitAndEndsAgain) {
+    static TemplateRegistration sparks("Test/Sparks", "t-sparks", [](Transform* p) {
+        auto* o = SceneObject::Create("sparks", p);
+        o->AddComponent<BulletImpact>()->Lifetime = 0.1f;
+        auto* ps = SceneObject::Create("burst", o->transform())->AddComponent<ParticleSystem>();
+        ps->loop = false;
+        ps->rateOverTime = 200;
+        return o;
+    });
+    Resources::AddInMemory("Test/SparksFx", R"({"$type":"ImpactFxSO","DefaultFx":"Test/Sparks"})");
+    auto* mgr = SceneObject::Create("impacts")->AddComponent<BulletImpactsManager>();
+    mgr->Impacts = AssetRef<ImpactFxSO>("Test/SparksFx");
+    RaycastHit hit;
+    hit.point = {1, 0, 0};
+    hit.normal = Vector3::up();
+    SceneObject* first = BulletImpactsManager::Impact(hit);
+    Engine::RunFrames(3);
+    EXPECT_GT(first->GetComponentInChildren<ParticleSystem>()->particleCount(), 0);
+    Engine::RunFrames(10);
+    EXPECT_FALSE(first->activeSelf());
+
+    hit.point = {0, 2, 5};
+    SceneObject* again = BulletImpactsManager::Impact(hit);
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(again->activeSelf());
+    EXPECT_EQ(again->transform()->position(), hit.point);
+    EXPECT_EQ(again->GetComponentInChildren<ParticleSystem>()->particleCount(), 0);  // none left from before
+    SceneObject* second = BulletImpactsManager::Impact(hit);  // the first is busy: a new one
+    EXPECT_NE(second, first);
+    Engine::RunFrames(3);
+    EXPECT_GT(again->GetComponentInChildren<ParticleSystem>()->particleCount(), 0) << "plays again";
+    Engine::RunFrames(10);
+    EXPECT_FALSE(again->activeSelf()) << "its new life ends too";
+    EXPECT_FALSE(second->activeSelf());
 }

@@ -1,4 +1,4 @@
-#include "CombatFixture.h"
+#include "SoldierRigFixture.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidEquipController.h"
 #include "characters/HumanoidInput.h"
@@ -18,22 +18,8 @@
 #include "platform/core/Time.h"
 
 // The real soldier rig and humanoid animator holding the content's throwables.
-class ThrowOnRigTest : public CombatTest {
+class ThrowOnRigTest : public SoldierRigTest {
 protected:
-    Humanoid* hub = nullptr;
-    TemplateRifle* rifle = nullptr;
-    void SetUp() override {
-        CombatTest::SetUp();
-        NavMesh::BakeBoxes({NavBox{{0, -0.5f, 0}, {60, 1, 60}}});
-        Box("floor", {0, -0.5f, 0}, {60, 1, 60});
-        SceneObject* o = Instantiate("Soldier");
-        ASSERT_NE(o, nullptr);
-        hub = o->GetComponent<Humanoid>();
-        rifle = Instantiate("Rifle")->GetComponent<TemplateRifle>();
-        hub->EquipController->Inventory->SetToSlot(0, rifle, true);
-        hub->EquipController->ForceSelectWeapon(0);
-        Engine::RunFrames(2);
-    }
     void Select(int slot, Weapon* weapon) {
         HumanoidEquipController* equip = hub->EquipController.Get();
         equip->Inventory->SetToSlot(slot, weapon, true);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FrameFixture.h"
+#include "WorkerAnswers.h"
 #include "frame/NetworkClock.h"
 #include "frame/NetworkTimeChecker.h"
 #include "frame/UTDispatcher.h"
@@ -18,8 +19,6 @@ namespace {
 
 const char* kDaytime = "\n60310 24-01-01 00:00:00 00 0 0 123.4 UTC(NIST) *\n";  // 1704067200
 constexpr int64_t kServerTime = 1704067200;
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 // The clock against the real time worker, answering from loopback servers; the frames run on the fixed step
 // while the worker answers in real time.
@@ -189,22 +188,7 @@ TEST(NetworkClockFormat, DateAndTimeLeft) {
 
 TEST(NetworkTimeCheckerTest, AnswersOnceAtATimeAndGivesUpAtItsTimeLimit) {
     Log::SetConsoleEnabled(false);
-    struct Got {
-        std::mutex m;
-        std::condition_variable cv;
-        std::vector<std::pair<NetworkTimeChecker::Result, int64_t>> answers;
-        NetworkTimeChecker::Callback Callback() {
-            return [this](NetworkTimeChecker::Result r, int64_t t) {
-                std::lock_guard lock(m);
-                answers.emplace_back(r, t);
-                cv.notify_all();
-            };
-        }
-        bool Wait(size_t n) {
-            std::unique_lock lock(m);
-            return cv.wait_for(lock, std::chrono::seconds(4), [&] { return answers.size() >= n; });
-        }
-    } got;
+    WorkerAnswers<NetworkTimeChecker::Result> answers;
     auto waitIdle = [] {
         for (int i = 0; i < 400 && NetworkTimeChecker::IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return !NetworkTimeChecker::IsRunning();
@@ -215,9 +199,9 @@ TEST(NetworkTimeCheckerTest, AnswersOnceAtATimeAndGivesUpAtItsTimeLimit) {
     s.Server = "127.0.0.1";
     s.Port = server.Port();
     NetworkTime::Configure(s);
-    ASSERT_TRUE(NetworkTimeChecker::RequestTime(3, got.Callback()));
-    ASSERT_TRUE(got.Wait(1));
-    EXPECT_EQ(got.answers[0], std::make_pair(NetworkTimeChecker::Result::OnlineTime, kServerTime));
+    ASSERT_TRUE(NetworkTimeChecker::RequestTime(3, answers.Callback()));
+    ASSERT_TRUE(answers.WaitFor(1, 4000));
+    EXPECT_EQ(answers.got[0], std::make_pair(NetworkTimeChecker::Result::OnlineTime, kServerTime));
     ASSERT_TRUE(waitIdle()) << "a finished request ends its time-out thread";
 
     // A silent server: the time limit ends the request with the device clock.
@@ -226,15 +210,15 @@ TEST(NetworkTimeCheckerTest, AnswersOnceAtATimeAndGivesUpAtItsTimeLimit) {
     NetworkTime::Configure(s);
     LogCapture log;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(NetworkTimeChecker::RequestTime(0.3f, got.Callback()));
-    EXPECT_FALSE(NetworkTimeChecker::RequestTime(0.3f, got.Callback()));
+    ASSERT_TRUE(NetworkTimeChecker::RequestTime(0.3f, answers.Callback()));
+    EXPECT_FALSE(NetworkTimeChecker::RequestTime(0.3f, answers.Callback()));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Can only have one active network time request at a time."));
-    ASSERT_TRUE(got.Wait(2));
+    ASSERT_TRUE(answers.WaitFor(2, 4000));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(got.answers[1].first, NetworkTimeChecker::Result::OfflineTime);
-    EXPECT_GE(got.answers[1].second, kServerTime);
+    EXPECT_EQ(answers.got[1].first, NetworkTimeChecker::Result::OfflineTime);
+    EXPECT_GE(answers.got[1].second, kServerTime);
     ASSERT_TRUE(waitIdle());
-    EXPECT_EQ(got.answers.size(), 2u);
+    EXPECT_EQ(answers.got.size(), 2u);
     NetworkTime::Configure({});
     Log::SetConsoleEnabled(true);
 }

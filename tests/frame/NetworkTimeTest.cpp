@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "WorkerAnswers.h"
 #include "frame/NetworkTime.h"
 #include "platform/core/Log.h"
 #include "platform/net/Net.h"
@@ -16,24 +17,7 @@ namespace {
 
 // Answers collected from the worker thread. (The game hops them to the main thread through UTDispatcher;
 // these tests only look at what the worker hands over.)
-struct Answers {
-    std::mutex mutex;
-    std::condition_variable cv;
-    std::vector<std::pair<NetworkTime::TimeType, int64_t>> got;
-    NetworkTime::Callback Callback() {
-        return [this](NetworkTime::TimeType t, int64_t v) {
-            std::lock_guard lock(mutex);
-            got.emplace_back(t, v);
-            cv.notify_all();
-        };
-    }
-    bool WaitFor(size_t n, int ms = 3000) {
-        std::unique_lock lock(mutex);
-        return cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return got.size() >= n; });
-    }
-};
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+using Answers = WorkerAnswers<NetworkTime::TimeType>;
 
 std::vector<uint8_t> SntpReply(uint8_t mode, uint8_t stratum, uint32_t seconds, uint32_t fraction, size_t size = 48) {
     std::vector<uint8_t> r(size, 0);

@@ -34,14 +34,6 @@ protected:
             if (k->ActorType == CutPoint::ActorTypes::Player) return k;
         return nullptr;
     }
-    DialogPopup* OpenOffer() {
-        DialogPopup* found = nullptr;
-        Engine::RunUntil([&] {
-            found = FindObjectOfType<DialogPopup>();
-            return found && found->PopupView && found->PopupView->gameObject()->activeInHierarchy();
-        }, 600);
-        return found;
-    }
 };
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "actors/enemies/SimpleBot.h"
 #include "characters/Humanoid.h"
 #include "characters/HumanoidCombatController.h"
+#include "frame/ui/DialogPopup.h"
 #include "levels/GameCanvas.h"
 #include "levels/LevelManager.h"
 #include "frame/ui/UIScreenView.h"
@@ -41,6 +42,16 @@ protected:
     void ClearActiveSoldiers() {
         for (SimpleBot* bot : FindObjectsOfType<SimpleBot>())
             if (bot->IsAlive() && bot->PlayOnStart) bot->ForceKill();
+    }
+
+    // The offer popup a scene opens, once it shows (within ten seconds); nullptr when none does.
+    DialogPopup* OpenOffer() {
+        DialogPopup* found = nullptr;
+        Engine::RunUntil([&] {
+            found = FindObjectOfType<DialogPopup>();
+            return found && found->PopupView && found->PopupView->gameObject()->activeInHierarchy();
+        }, 600);
+        return found;
     }
 
     bool ControlsShown() const {

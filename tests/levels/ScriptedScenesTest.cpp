@@ -23,14 +23,6 @@ protected:
         ClearActiveSoldiers();
         Engine::RunFrames(5);
     }
-    DialogPopup* OpenOffer() {
-        DialogPopup* found = nullptr;
-        Engine::RunUntil([&] {
-            found = FindObjectOfType<DialogPopup>();
-            return found && found->PopupView && found->PopupView->gameObject()->activeInHierarchy();
-        }, 600);
-        return found;
-    }
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AchievementsFixture.h"
 #include "actors/enemies/BotHeadshot.h"
 #include "combat/damage/DamageData.h"
 #include "content/scenes/FrameSingletons.h"
@@ -21,18 +22,16 @@
 #include "platform/core/Screen.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Ui.h"
-#include "support/EngineFixture.h"
 
 using namespace Achievements;
 
 namespace {
-class AchievementsScreenTest : public EngineTest {
+class AchievementsScreenTest : public AchievementsFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        AchievementsFixture::SetUp();
         Screen::SetSize(1280, 720);
-        Resources::AddInMemory("Test/Rewards/Money", R"({"$type":"CurrencyRewardItemSO","Name":"Money","IsCurrency":true})");
-        Resources::AddInMemory("Test/Rewards/Gold", R"({"$type":"CurrencyRewardItemSO","Name":"金","IsCurrency":true,"CurrencyType":"Gold"})");
+        AddCurrencies();
         Add("Kills10", "Kills", 10, R"([{"Item":"Test/Rewards/Money","Count":100},{"Item":"Test/Rewards/Gold","Count":2}])");
         Add("Kills20", "Kills", 20, R"([{"Item":"Test/Rewards/Gold","Count":3}])");
         Add("Boss", "Boss", 0, R"([{"Item":"Test/Rewards/Money","Count":50}])");
@@ -40,15 +39,6 @@ protected:
             "Test/Achievements/Kills10","Test/Achievements/Kills20","Test/Achievements/Boss"]})");
         PlaceFrameSingletons();
         AchievementsSystem::Instance->AchievementsList = AssetRef<AchievementsListSO>("Test/Achievements/List");
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::UnloadAll();
-    }
-    static void Add(const std::string& name, const std::string& key, int value, const std::string& rewards) {
-        Resources::AddInMemory("Test/Achievements/" + name,
-                               R"({"$type":"AchievementDataSO","Key":")" + key + R"(","ValueForOpen":)" +
-                                   std::to_string(value) + R"(,"Description":")" + name + R"(","Rewards":)" + rewards + "}");
     }
     // The tab's screen over a canvas, with the game's row template; its rows in order after a frame.
     std::vector<AchievementProgressView*> BuildScreen() {

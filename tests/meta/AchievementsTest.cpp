@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "AchievementsFixture.h"
 #include "content/scenes/FrameSingletons.h"
 #include "frame/console/ConsoleCommands.h"
 #include "frame/console/DebugConsole.h"
@@ -29,18 +30,16 @@
 #include "platform/sdk/ProductAnalyticsSdk.h"
 #include "platform/store/Preferences.h"
 #include "services/analytics/AchievementsAnalyticsSystem.h"
-#include "support/EngineFixture.h"
 #include "support/TempFolder.h"
 
 using namespace Achievements;
 
 namespace {
-class AchievementsTest : public EngineTest {
+class AchievementsTest : public AchievementsFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Resources::AddInMemory("Test/Rewards/Money", R"({"$type":"CurrencyRewardItemSO","Name":"Money","IsCurrency":true})");
-        Resources::AddInMemory("Test/Rewards/Gold", R"({"$type":"CurrencyRewardItemSO","Name":"金","IsCurrency":true,"CurrencyType":"Gold"})");
+        AchievementsFixture::SetUp();
+        AddCurrencies();
         Resources::AddInMemory("Test/Rewards/Aid", R"({"$type":"RewardItemSO","Name":"UsageItem_AIDKit"})");
         Resources::AddInMemory("Test/Rewards/Rifle", R"({"$type":"RewardItemSO","Name":"Weapon_MP5"})");
         Add("Kills10", "Kills", 10, R"([{"Item":"Test/Rewards/Money","Count":100}])");
@@ -56,15 +55,6 @@ protected:
             const char* tag = e == &System().UpdateEvent ? "U:" : e == &System().OpenEvent ? "O:" : "R:";
             e->AddListener([this, tag](AchievementDataSO* a) { events.push_back(tag + (a ? a->name : "?")); });
         }
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::UnloadAll();
-    }
-    static void Add(const std::string& name, const std::string& key, int value, const std::string& rewards) {
-        Resources::AddInMemory("Test/Achievements/" + name,
-                               R"({"$type":"AchievementDataSO","Key":")" + key + R"(","ValueForOpen":)" +
-                                   std::to_string(value) + R"(,"Description":")" + name + R"(","Rewards":)" + rewards + "}");
     }
     static AchievementsSystem& System() { return *AchievementsSystem::Instance; }
     static AchievementDataSO* A(const std::string& name) {

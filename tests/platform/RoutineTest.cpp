@@ -204,6 +204,40 @@ TEST_F(Routines, FixedStepAndEndOfFrameWaitsResumeInTheirPhases) {
     EXPECT_EQ(order[pos("AfterFixed") - 1], "FixedUpdate");
 }
 
+// The end-of-frame and fixed-step passes skip their walk when nothing waits for them: a routine that starts
+// waiting from inside a pass, or keeps waiting pass after pass, is still resumed at the next one.
+TEST_F(Routines, PhaseWaitsBegunInsideAPassResumeAtTheNextOne) {
+    auto* h = SceneObject::Create("phases")->AddComponent<Host>();
+    int ends = 0, late = 0, fixed = 0, fixedLate = 0;
+    h->Run([&](Host* self) -> Routine {
+        for (;;) {
+            co_await Wait::EndOfFrame();
+            if (++ends == 2)
+                self->Run([&](Host*) -> Routine {  // begins waiting in the middle of the pass
+                    co_await Wait::EndOfFrame();
+                    ++late;
+                    co_await Wait::FixedStep();
+                    ++fixedLate;
+                });
+        }
+    });
+    Engine::RunFrames(3);
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(late, 1);
+    const uint64_t stepsBefore = static_cast<uint64_t>(Time::fixedTime() / Time::fixedDeltaTime() + 0.5);
+    h->Run([&](Host*) -> Routine {
+        for (;;) {
+            co_await Wait::FixedStep();
+            ++fixed;
+        }
+    });
+    Engine::RunFrames(10);
+    const uint64_t steps = static_cast<uint64_t>(Time::fixedTime() / Time::fixedDeltaTime() + 0.5) - stepsBefore;
+    EXPECT_EQ(static_cast<uint64_t>(fixed), steps);
+    EXPECT_EQ(fixedLate, 1);
+    EXPECT_EQ(ends, 13);
+}
+
 TEST_F(Routines, ANamedPredicateMayHoldSharedState) {
     class Holder : public SceneComponent {
     public:
