@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AutoplayOffers.h"
+#include "frame/LoadScreen.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -24,6 +25,7 @@ const char* const kParams[] = {"准度", "射速", "量", "伤害"};
 void MenuAutoplay::Reset() {
     _finger.Lift();
     _base.Reset();
+    _tutorial.Reset();
     if (_gameComplete) return;
     ++_visits;
     _claimed.clear();
@@ -71,6 +73,17 @@ bool MenuAutoplay::AnswerPopups() {
 
 void MenuAutoplay::Step() {
     if (_finger.Step()) return;
+    // A guided step leads while it shows; the rest waits. A step that started the mission ends the visit.
+    if (_stage != Stage::Done && _tutorial.Step()) {
+        _frames = 0;
+        return;
+    }
+    if (_stage != Stage::Done)
+        if (LoadScreen* loader = FindObjectOfType<LoadScreen>(); loader && loader->IsLoading()) {
+            Say("the menu is left for the next scene");
+            Next(Stage::Done);
+            return;
+        }
     if (_stage == Stage::VisitBase) {
         if (!_base.Step()) Next(Stage::OpenMap);
         return;
@@ -83,6 +96,12 @@ void MenuAutoplay::Step() {
         return;
     }
     if (AnswerPopups()) return;
+    // An upgrade screen left open (by a guided step) is closed before the tabs are used.
+    if (_stage != Stage::PickParam && _stage != Stage::PayUpgrade && _stage != Stage::CloseUpgrade)
+        if (Transform* close = Find("RifleUpgrade", "CloseButton")) {
+            if (Tap(close, "closing the upgrades")) _frames = 0;
+            return;
+        }
     const int money = Number(TextAt("TopBar", "Money"));
     switch (_stage) {
         case Stage::Settle:

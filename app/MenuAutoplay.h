@@ -10,6 +10,7 @@
 
 #include "app/AutoplayFinger.h"
 #include "app/BaseAutoplay.h"
+#include "app/TutorialAutoplay.h"
 #include "platform/core/Math.h"
 
 class Transform;
@@ -55,4 +56,5 @@ private:
     int _paramTry = 0;     // the next parameter row to try when raising the power
     int _paramFails = 0;   // rows in a row that could not be paid
     BaseAutoplay _base;    // the visit to the home base, between the equipment and the map
+    TutorialAutoplay _tutorial;  // the guided steps, followed wherever they show
 };

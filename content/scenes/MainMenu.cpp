@@ -10,6 +10,7 @@
 #include "content/scenes/MainMenuBase.h"
 #include "content/scenes/MainMenuOffers.h"
 #include "content/scenes/MainMenuPreview.h"
+#include "content/scenes/MainMenuTutorials.h"
 #include "content/templates/MenuCells.h"
 #include "content/templates/MenuWidgets.h"
 #include "frame/SceneSaveManager.h"
@@ -611,6 +612,7 @@ void BuildMainMenu() {
     base.Popups = popups->transform();
     base.BlueprintCounter = c->Find("TopBar/Blueprint")->gameObject()->GetComponent<RectTransform>();
     BuildMenuBase(base);
+    PlaceMenuTutorials();
 }
 const SceneRecipeRegistration s_mainMenu("MainMenu", &BuildMainMenu);
 }  // namespace
