@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/AutoplayFinger.h"
 #include "app/MenuAutoplay.h"
 #include "levels/tutorials/BasedPointerTutorial.h"
 #include "levels/tutorials/TutorialObject.h"
@@ -75,14 +76,14 @@ bool TutorialAutoplay::Step() {
         Vector2 at;
         std::string what;
         for (Button* b : root->GetComponentsInChildren<Button>())
-            if (MenuAutoplay::TapPoint(b->transform(), at)) {
+            if (AutoplayUi::TapPoint(b->transform(), at)) {
                 const std::string covered = CoveredName(b);
                 what = b->gameObject()->name + (covered.empty() ? std::string() : " over " + covered);
                 break;
             }
         if (what.empty())
             for (TutorialHint* h : root->GetComponentsInChildren<TutorialHint>())
-                if (h->Target && MenuAutoplay::TapPoint(h->Target->transform(), at)) {
+                if (h->Target && AutoplayUi::TapPoint(h->Target->transform(), at)) {
                     what = h->Target->gameObject()->name + " where the hint points";
                     break;
                 }

@@ -31,6 +31,8 @@ protected:
         // A player back from the first mission.
         PreferenceStore::SetInt("Mission_1_counter", 4);
         PreferenceStore::SetInt("LevelIndex", 4);
+        for (const char* level : {"Level_1_1", "Level_1_2", "Level_1_3"})
+            PreferenceStore::SetInt(std::string("Mission_1_") + level + "_complete", 1);
     }
     void TearDown() override {
         EngineTest::TearDown();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/AutoplayFinger.h"
 #include "app/GameWindow.h"
 #include "app/MenuAutoplay.h"
 #include "frame/player/UserData.h"
@@ -83,7 +84,7 @@ public:
     // A left click in the middle of the control, if nothing covers it there; then time for the screen change.
     bool Click(Transform* control, const std::string& what, int settle = 30) {
         Vector2 at;
-        if (!MenuAutoplay::TapPoint(control, at)) {
+        if (!AutoplayUi::TapPoint(control, at)) {
             ADD_FAILURE() << what << ": not on screen or covered";
             return false;
         }
@@ -121,6 +122,10 @@ void PlayTheMenuWithTheMouse() {
     PreferenceStore::SetInt("LevelIndex", 5);
     PreferenceStore::SetInt("currency_Money", 3000);
     PreferenceStore::SetInt("currency_Gold", 100);
+    // Past the menu's guided steps (offers wait while one shows; the steps have their own tests).
+    for (const char* step : {"Menu_BuyEquip", "Menu_BuyWeapon", "Menu_UpgradeWeapon", "Menu_UnlockWeapon", "Base_UnlockObject",
+                             "Base_Research"})
+        PreferenceStore::SetInt(std::string("Tutorial_") + step, 1);
     ASSERT_TRUE(GameWindow::Open(1280, 720));
     Window::UseFixedStepClock();
     Window::SetVSync(false);
@@ -131,7 +136,7 @@ void PlayTheMenuWithTheMouse() {
 
     // An offer greets the player at this level: declined with its close button.
     Vector2 at;
-    ASSERT_TRUE(run.Until([&] { return MenuAutoplay::TapPoint(Find("MenuCanvas", "CloseOfferButton"), at); }, 600))
+    ASSERT_TRUE(run.Until([&] { return AutoplayUi::TapPoint(Find("MenuCanvas", "CloseOfferButton"), at); }, 600))
         << "no offer over the menu at its level";
     Transform* close = Find("MenuCanvas", "CloseOfferButton");
     Shot offerShot = run.Look("offer");
