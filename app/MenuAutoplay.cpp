@@ -97,7 +97,9 @@ void MenuAutoplay::Step() {
     }
     if (AnswerPopups()) return;
     // An upgrade screen left open (by a guided step) is closed before the tabs are used.
-    if (_stage != Stage::PickParam && _stage != Stage::PayUpgrade && _stage != Stage::CloseUpgrade)
+    const bool upgrading = _stage == Stage::PickParam || _stage == Stage::PayUpgrade || _stage == Stage::CloseUpgrade ||
+                           _stage == Stage::PowerUpgrade || _stage == Stage::PowerPay || _stage == Stage::PowerClose;
+    if (!upgrading)
         if (Transform* close = Find("RifleUpgrade", "CloseButton")) {
             if (Tap(close, "closing the upgrades")) _frames = 0;
             return;
