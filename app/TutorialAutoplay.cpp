@@ -4,6 +4,7 @@
 
 #include "app/AutoplayFinger.h"
 #include "app/MenuAutoplay.h"
+#include "frame/currency/CurrencyManager.h"
 #include "levels/tutorials/BasedPointerTutorial.h"
 #include "levels/tutorials/TutorialObject.h"
 #include "levels/tutorials/TutorialStarter.h"
@@ -40,12 +41,20 @@ void TutorialAutoplay::Reset() {
     _gaveUp = false;
 }
 
+namespace {
+long Purse(CurrencyTypes type) { return CurrencyManager::Instance ? CurrencyManager::Instance->GetCount(type) : 0; }
+}  // namespace
+
 void TutorialAutoplay::Narrate() {
     SceneObject* active = TutorialsHandler::IsActive() ? TutorialsHandler::ActiveTutorialObject() : nullptr;
     if (_step.Get() == active && (active || _stepId.empty())) return;
     if (!_stepId.empty()) {
         auto* step = _step ? _step->GetComponent<TutorialObject>() : nullptr;
         Say("tutorial step " + std::string(!step ? "left" : step->IsCompleted() ? "completed" : "failed") + ": " + _stepId);
+        // What the step bought or topped up, as the top bar would show it.
+        const long money = Purse(CurrencyTypes::Money) - _moneyAtStart, gold = Purse(CurrencyTypes::Gold) - _goldAtStart;
+        if (money != 0 || gold != 0)
+            Say("tutorial " + _stepId + " changed the purse: Money " + std::to_string(money) + ", Gold " + std::to_string(gold));
     }
     _step = active;
     _stepId.clear();
@@ -53,6 +62,8 @@ void TutorialAutoplay::Narrate() {
     _gaveUp = false;
     if (auto* step = active ? active->GetComponent<TutorialObject>() : nullptr) {
         _stepId = step->ID;
+        _moneyAtStart = Purse(CurrencyTypes::Money);
+        _goldAtStart = Purse(CurrencyTypes::Gold);
         Say("tutorial step shown: " + _stepId);
     }
 }

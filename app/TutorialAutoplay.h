@@ -21,4 +21,5 @@ private:
     bool _gaveUp = false;
     Ref<SceneObject> _step;
     std::string _stepId;
+    long _moneyAtStart = 0, _goldAtStart = 0;  // the purse when the step showed
 };

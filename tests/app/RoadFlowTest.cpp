@@ -33,6 +33,9 @@ Ledger Read(const std::string& out) {
     const std::regex buy(R"(buying .+ for (\d+) Money)"), upgrade(R"(upgrading (\S+) for (\d+) Money)");
     const std::regex room(R"(building the research room: \S+ (\d+) Money)"), offer(R"(taking the offer .+ for (\d+) Gold)");
     const std::regex blueprint(R"(Blueprint \d+ -> (\d+))");
+    // The menu's guided steps buy the first gun and its first upgrade themselves.
+    const std::regex guided(R"(tutorial \S+ changed the purse: Money (-?\d+), Gold (-?\d+))");
+    const std::regex guidedUpgrade(R"(tapping ParamPointer over Param_(\S+))"), guidedBuy(R"(tutorial Menu_BuyWeapon: tapping \S+ over BuyButton)");
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         std::smatch m;
@@ -54,6 +57,13 @@ Ledger Read(const std::string& out) {
             l.money -= std::stol(m[1]);
         } else if (std::regex_search(line, m, offer)) {
             l.gold -= std::stol(m[1]);
+            ++l.purchases;
+        } else if (std::regex_search(line, m, guided)) {
+            l.money += std::stol(m[1]);
+            l.gold += std::stol(m[2]);
+        } else if (std::regex_search(line, m, guidedUpgrade)) {
+            ++l.upgrades[m[1]];
+        } else if (std::regex_search(line, m, guidedBuy)) {
             ++l.purchases;
         } else if (std::regex_search(line, m, blueprint)) {
             l.blueprints = std::stoi(m[1]);
@@ -126,8 +136,8 @@ TEST(RoadFlow, TheAutoplayCompletesTheGameFromAnEmptyFolder) {
 
     // The road in its order: each mission's levels, the menu between them, the second location last.
     size_t at = 0;
-    for (const char* step : {"popup is open", "level won: Level_1_3", "reached the menu", "buying MP5",
-                             "tapping the mission Mission_2", "level won: Level_2_1", "taking the offer", "level won: Level_2_3",
+    for (const char* step : {"popup is open", "level won: Level_1_3", "reached the menu", "tutorial Menu_BuyWeapon: tapping MissionPointer over Point_Mission_2",
+                             "tutorial step completed: Menu_BuyWeapon", "level won: Level_2_1", "taking the offer", "level won: Level_2_3",
                              "location complete: Location_1, next: Location_2", "tapping the mission Mission_3",
                              "level won: Level_3_1", "level won: Level_3_4", "location complete: Location_2",
                              "map: Location_1 100% Location_2 100%", "game complete"}) {
@@ -142,7 +152,7 @@ TEST(RoadFlow, TheAutoplayCompletesTheGameFromAnEmptyFolder) {
     int starts = 0;
     for (std::sregex_iterator it(out.begin(), out.end(), info), end; it != end; ++it, ++starts)
         EXPECT_GE(std::stoi((*it)[2]), std::stoi((*it)[1])) << it->str();
-    EXPECT_EQ(starts, 7);  // the menu starts every level after the first mission
+    EXPECT_EQ(starts, 6);  // the menu starts every level after the first mission but one: the guided step starts Level_2_1
     ExpectEachLevelPaidOnce(run);
     ExpectCompleteGame(data, Read(out));
 }
@@ -174,8 +184,10 @@ TEST(RoadFlow, ARestartAfterEachMissionGoesOnWhereItStopped) {
     whole.out = told;
     ExpectEachLevelPaidOnce(whole);
     // A restart buys nothing again: the gun is owned, the store says so.
-    EXPECT_EQ(whole.Count("buying MP5"), 1);
-    EXPECT_EQ(whole.Count("building the research room"), 1);
+    EXPECT_EQ(whole.Count("tutorial Menu_BuyWeapon: tapping TutorialPointer over BuyButton"), 1);
+    EXPECT_EQ(whole.Count("buying MP5"), 0);  // the guided step bought it
+    EXPECT_EQ(whole.Count("tutorial step completed: Base_Research"), 1);
+    EXPECT_EQ(whole.Count("building the research room"), 0);  // the lesson opened it
     ExpectCompleteGame(data, Read(told));
 }
 
