@@ -26,24 +26,9 @@
 
 namespace {
 
-bool Shown(Transform* t) { return t && t->gameObject()->activeInHierarchy(); }
-
-// The first shown object of that name under a shown root of that name.
-Transform* Find(const std::string& rootName, const std::string& name) {
-    for (SceneObject* root : AllSceneObjects()) {
-        if (root->name != rootName || !root->activeInHierarchy()) continue;
-        Transform* t = root->name == name ? root->transform() : root->transform()->FindDeep(name);
-        if (Shown(t)) return t;
-    }
-    return nullptr;
-}
-
-std::string TextOf(Transform* t) {
-    if (!t) return {};
-    auto* text = t->gameObject()->GetComponent<Text>();
-    if (!text) text = t->gameObject()->GetComponentInChildren<Text>();
-    return text ? text->text : std::string();
-}
+using AutoplayUi::Find;
+using AutoplayUi::Shown;
+using AutoplayUi::TextOf;
 
 int Count(const char* counter) {
     try {
