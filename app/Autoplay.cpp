@@ -25,11 +25,8 @@ constexpr const char* kConsentPopup = "PrivacyPolicyPopup";
 constexpr const char* kAcceptButton = "AcceptButton";
 constexpr const char* kFirstMission = "Missions/Mission_1";
 constexpr const char* kMenuScene = "MainMenu";
-constexpr int kTapFinger = 0;
 constexpr int kFireFinger = 1;
 constexpr int kAimFinger = 2;
-// A tap that did not take is tried again after this many frames.
-constexpr int kRetryFrames = 30;
 // The fire control is held this long, then let go a moment (the character ducks back into cover).
 constexpr int kHoldFrames = 150;
 constexpr int kDuckFrames = 30;
@@ -37,32 +34,14 @@ constexpr int kDuckFrames = 30;
 constexpr int kAimByHandAfter = 480;
 constexpr int kAimDragFrames = 12;
 
-void Say(const std::string& line) {
-    std::printf("Autoplay: %s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-bool IsUnder(SceneObject* object, SceneObject* root) {
-    for (SceneObject* o = object; o; o = o->ParentObject())
-        if (o == root) return true;
-    return false;
-}
+using AutoplayUi::Say;
 
 // A control that is on the screen now (its root and itself active), whether or not it takes a tap.
 Transform* VisibleControl(const std::string& rootName, const std::string& controlName) {
-    for (SceneObject* root : AllSceneObjects()) {
-        if (root->name != rootName || !root->activeInHierarchy()) continue;
-        Transform* control = root->transform()->FindDeep(controlName);
-        if (control && control->gameObject()->activeInHierarchy()) return control;
-    }
-    return nullptr;
+    return AutoplayUi::Find(rootName, controlName);
 }
 
-std::string TextOf(Transform* t) {
-    if (!t) return {};
-    auto* text = t->gameObject()->GetComponent<Text>();
-    return text ? text->text : std::string();
-}
+using AutoplayUi::TextOf;
 
 Vector2 Centre(RectTransform* rect) {
     Vector3 corners[4];
@@ -90,6 +69,17 @@ Autoplay::Autoplay() {
 Autoplay::~Autoplay() {
     SceneManager::sceneLoaded().RemoveListener(_sceneToken);
     for (const Channel& c : _channels) c.channel->Actions.RemoveListener(c.token);
+}
+
+bool Autoplay::Finished() const {
+    if (_goal == Goal::Road) return _reachedMenu && _menu.GameComplete();
+    return _missionFromMenu && _goalMet;
+}
+
+bool Autoplay::GoalMissionComplete() const {
+    if (_goalMission.empty()) return true;
+    auto* mission = Resources::Load<MissionSO>("Missions/" + _goalMission);
+    return mission && mission->IsComplite();
 }
 
 void Autoplay::Listen(const char* channel, void (Autoplay::*handler)()) {
@@ -121,10 +111,15 @@ void Autoplay::OnSceneLoaded(Scene* scene) {
     }
     if (_scene == kMenuScene) {
         _reachedMenu = true;
+        _missionFromMenu = false;
         _menu.Reset();
         Say("reached the menu");
     } else if (_inLevel) {
-        if (_menu.Done()) _missionFromMenu = true;
+        // A mission started from the menu: the visit's goal is judged as it was when the menu started it.
+        if (_menu.Done() && _reachedMenu && !_missionFromMenu) {
+            _missionFromMenu = true;
+            _goalMet = GoalMissionComplete();
+        }
         Say("next scene: " + _scene);
     }
 }
@@ -154,42 +149,24 @@ void Autoplay::OnLevelLost() {
 bool Autoplay::FindTapPoint(const std::string& rootName, const std::string& controlName, Vector2& point) {
     for (SceneObject* root : AllSceneObjects()) {
         if (root->name != rootName || !root->activeInHierarchy()) continue;
-        Transform* control = root->transform()->FindDeep(controlName);
-        if (!control || !control->gameObject()->activeInHierarchy()) continue;
-        auto* rect = control->gameObject()->GetComponent<RectTransform>();
-        auto* button = control->gameObject()->GetComponent<Selectable>();
-        if (!rect || (button && !button->IsInteractable())) continue;
-        Vector2 center = Centre(rect);
         // Only when nothing covers it and it takes rays (not while it fades in).
-        auto hits = EventSystem::current().RaycastAll(center);
-        if (hits.empty() || !IsUnder(hits.front().gameObject, control->gameObject())) continue;
-        point = center;
-        return true;
+        if (AutoplayUi::TapPoint(root->transform()->FindDeep(controlName), point)) return true;
     }
     return false;
 }
 
 bool Autoplay::TapControl(const char* root, const char* control, const char* what) {
-    if (_tap == Tap::Down || _framesSinceTap < kRetryFrames) return false;
     Vector2 at;
-    if (!FindTapPoint(root, control, at)) return false;
+    if (!_tap.Ready() || !FindTapPoint(root, control, at)) return false;
     if (what) Say(what);
-    Input::SimulatePointerDown(kTapFinger, at);
-    _tap = Tap::Down;
-    _tapPoint = at;
-    _framesSinceTap = 0;
-    return true;
+    return _tap.TapAt(at);
 }
 
 void Autoplay::AnswerConsent() {
     Vector2 at;
-    if (!FindTapPoint(kConsentPopup, kAcceptButton, at)) return;
-    if (_consentTaps > 0 && _framesSinceTap < kRetryFrames) return;
+    if (!_tap.Ready() || !FindTapPoint(kConsentPopup, kAcceptButton, at)) return;
     if (_consentTaps == 0) Say("the privacy policy popup is open: tapping Accept");
-    Input::SimulatePointerDown(kTapFinger, at);
-    _tap = Tap::Down;
-    _tapPoint = at;
-    _framesSinceTap = 0;
+    _tap.TapAt(at);
     ++_consentTaps;
 }
 
@@ -313,13 +290,8 @@ void Autoplay::NarrateWin() {
 }
 
 void Autoplay::Step() {
-    ++_framesSinceTap;
-    if (_tap == Tap::Down) {
-        // The tapping finger lifts on the next frame, where it went down.
-        Input::SimulatePointerUp(kTapFinger, _tapPoint);
-        _tap = Tap::None;
-        return;
-    }
+    // The tapping finger lifts on the next frame, where it went down.
+    if (_tap.Step()) return;
     AnswerConsent();
     if (_scene == kMenuScene) {
         _menu.Step();

@@ -4,8 +4,10 @@
 // it looks where shoot targets appear through the main camera's projection. It narrates what a player
 // would see. Step it once before every frame.
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/AutoplayFinger.h"
 #include "app/AutoplayMission2.h"
 #include "app/MenuAutoplay.h"
 #include "platform/core/Events.h"
@@ -23,10 +25,21 @@ public:
 
     void Step();
 
+    // Where a run ends: the whole road (every location played through, back in the menu), or the first
+    // visit to the menu (once the mission it started has loaded), after the named mission is complete when
+    // one is named.
+    enum class Goal { Road, MenuVisit };
+    void SetGoal(Goal goal, std::string afterMission = {}) {
+        _goal = goal;
+        _goalMission = std::move(afterMission);
+    }
+
     bool ReachedFirstLevel() const { return _reachedFirstLevel; }
     bool ReachedMenu() const { return _reachedMenu; }
-    // The menu part is over and the mission it started has loaded.
-    bool Finished() const { return _menu.Done() && _missionFromMenu; }
+    bool GameComplete() const { return _menu.GameComplete(); }
+    // The goal is reached.
+    bool Finished() const;
+    int MenuVisits() const { return _menu.Visits(); }
     int ConsentTaps() const { return _consentTaps; }
     int LevelsWon() const { return _levelsWon; }
     int LevelsLost() const { return _levelsLost; }
@@ -41,6 +54,7 @@ public:
 
 private:
     void OnSceneLoaded(Scene* scene);
+    bool GoalMissionComplete() const;
     void AnswerConsent();
     bool TapControl(const char* root, const char* control, const char* what);
     void PlayLevel();
@@ -54,10 +68,10 @@ private:
     void OnLevelWon();
     void OnLevelLost();
 
-    enum class Tap { None, Down };
-    Tap _tap = Tap::None;
-    Vector2 _tapPoint;
-    int _framesSinceTap = 0;
+    Goal _goal = Goal::Road;
+    std::string _goalMission;
+    bool _goalMet = false;  // the goal's mission was complete when the menu started the next one
+    TapFinger _tap{0, 30};  // a tap that did not take is tried again after 30 frames
     int _consentTaps = 0;
     bool _reachedFirstLevel = false;
     bool _reachedMenu = false;

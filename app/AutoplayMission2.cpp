@@ -27,10 +27,7 @@ namespace N = LevelCanvasNames;
 
 namespace {
 constexpr const char* kMission = "Missions/Mission_2";
-// The fingers the rest of the autoplay leaves free.
-constexpr int kTapFinger = 3;
 constexpr int kDragFinger = 4;
-constexpr int kRetryFrames = 30;
 // A bolt-action: a shot, then the bolt, then the sight settles again.
 constexpr int kShotGap = 75;
 // Close enough on the screen to squeeze, and for this many frames in a row (the view has settled).
@@ -39,18 +36,10 @@ constexpr int kSettledFrames = 6;
 // A drag that has run this far is lifted and started again from the middle.
 constexpr float kDragReach = 260;
 
-void Say(const std::string& line) {
-    std::printf("Autoplay: %s\n", line.c_str());
-    std::fflush(stdout);
-}
+using AutoplayUi::Say;
 
 Transform* Visible(const std::string& rootName, const std::string& controlName) {
-    for (SceneObject* root : AllSceneObjects()) {
-        if (root->name != rootName || !root->activeInHierarchy()) continue;
-        Transform* control = root->transform()->FindDeep(controlName);
-        if (control && control->gameObject()->activeInHierarchy()) return control;
-    }
-    return nullptr;
+    return AutoplayUi::Find(rootName, controlName);
 }
 
 Vector2 Centre(Transform* t) {
@@ -89,8 +78,7 @@ std::vector<std::string> AutoplayMission2::LevelScenes() {
 }
 
 void AutoplayMission2::Reset() {
-    _tapDown = false;
-    _framesSinceTap = 1000;
+    _tap.Lift();
     _dragDown = false;
     _target.Reset();
     _framesSinceShot = 1000;
@@ -102,14 +90,8 @@ void AutoplayMission2::Reset() {
 }
 
 bool AutoplayMission2::Tap(const char* root, const char* control) {
-    if (_tapDown || _framesSinceTap < kRetryFrames) return false;
     Vector2 at;
-    if (!Autoplay::FindTapPoint(root, control, at)) return false;
-    Input::SimulatePointerDown(kTapFinger, at);
-    _tapDown = true;
-    _tapPoint = at;
-    _framesSinceTap = 0;
-    return true;
+    return _tap.Ready() && Autoplay::FindTapPoint(root, control, at) && _tap.TapAt(at);
 }
 
 void AutoplayMission2::LiftDrag() {
@@ -237,11 +219,7 @@ void AutoplayMission2::WatchHeavyWeapons() {
 }
 
 bool AutoplayMission2::Step() {
-    ++_framesSinceTap;
-    if (_tapDown) {
-        Input::SimulatePointerUp(kTapFinger, _tapPoint);
-        _tapDown = false;
-    }
+    _tap.Step();
     if (Visible(A::SniperView, A::SniperShot)) return PlayScoped();
     LiftDrag();
     _scopedFrames = 0;

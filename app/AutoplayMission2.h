@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayFinger.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -35,9 +36,7 @@ private:
     bool InSight(Camera* camera, ForPlayerShootTarget* target) const;
     void WatchHeavyWeapons();
 
-    bool _tapDown = false;
-    Vector2 _tapPoint;
-    int _framesSinceTap = 1000;
+    TapFinger _tap{3, 30};  // the fingers the rest of the autoplay leaves free: 3 taps, 4 drags
     bool _dragDown = false;
     Vector2 _dragStart;
     Vector2 _dragPoint;

@@ -1,4 +1,5 @@
 #include "app/AutoplayScripted.h"
+#include "app/AutoplayFinger.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,14 +13,7 @@
 namespace N = ScriptedNames;
 
 namespace {
-Transform* Shown(const char* rootName, const char* controlName) {
-    for (SceneObject* root : AllSceneObjects()) {
-        if (root->name != rootName || !root->activeInHierarchy()) continue;
-        Transform* control = root->transform()->FindDeep(controlName);
-        if (control && control->gameObject()->activeInHierarchy()) return control;
-    }
-    return nullptr;
-}
+Transform* Shown(const char* rootName, const char* controlName) { return AutoplayUi::Find(rootName, controlName); }
 }  // namespace
 
 namespace AutoplayScripted {

@@ -1,74 +1,33 @@
 #include "app/BaseAutoplay.h"
 
-#include <cstdio>
 
-#include "app/MenuAutoplay.h"
 #include "platform/core/Object.h"
-#include "platform/ui/Input.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Ui.h"
 
+using namespace AutoplayUi;
+
 namespace {
-constexpr int kFinger = 4;
 constexpr int kSettleFrames = 30;
 constexpr int kGiveUpFrames = 1800;
 constexpr int kWaitForBlueprintsFrames = 1500;
-
-void Say(const std::string& line) {
-    std::printf("Autoplay: %s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-bool Shown(Transform* t) { return t && t->gameObject()->activeInHierarchy(); }
-
-Transform* Find(const std::string& rootName, const std::string& name) {
-    for (SceneObject* root : AllSceneObjects()) {
-        if (root->name != rootName || !root->activeInHierarchy()) continue;
-        Transform* t = root->transform()->FindDeep(name);
-        if (Shown(t)) return t;
-    }
-    return nullptr;
-}
-
-std::string TextOf(Transform* t) {
-    if (!t) return {};
-    auto* text = t->gameObject()->GetComponent<Text>();
-    if (!text) text = t->gameObject()->GetComponentInChildren<Text>();
-    return text ? text->text : std::string();
-}
-
-int Number(const std::string& s) {
-    try {
-        return std::stoi(s);
-    } catch (...) {
-        return -1;
-    }
-}
 
 int Counter(const char* name) { return Number(TextOf(Find("TopBar", name))); }
 }  // namespace
 
 void BaseAutoplay::Reset() {
-    if (_down) Input::SimulatePointerUp(kFinger, _at);
-    _down = false;
+    _finger.Lift();
     if (_stage != Stage::Done) Next(Stage::OpenBase);
 }
 
-bool BaseAutoplay::Tap(Transform* control, const std::string& say) {
-    Vector2 at;
-    if (!MenuAutoplay::TapPoint(control, at)) return false;
-    if (!say.empty()) Say(say);
-    Input::SimulatePointerDown(kFinger, at);
-    _down = true;
-    _at = at;
-    return true;
+void BaseAutoplay::Revisit() {
+    _finger.Lift();
+    _revisit = true;
+    Next(Stage::OpenBase);
 }
 
 bool BaseAutoplay::Step() {
-    if (_down) {
-        Input::SimulatePointerUp(kFinger, _at);
-        _down = false;
-        return true;
-    }
+    if (_finger.Step()) return true;
     if (_stage == Stage::Done) return false;
     if (++_frames < kSettleFrames) return true;
     if (_frames > kGiveUpFrames) {
@@ -81,7 +40,7 @@ bool BaseAutoplay::Step() {
             if (Find("PlayTab", "BaseScreen")) {
                 Next(Stage::Look);
             } else {
-                Tap(Find("TabBar", "PlayTabButton"), "tapping the play tab (" + TextOf(Find("TabBar", "PlayTabButton")) + ")");
+                _finger.Tap(Find("TabBar", "PlayTabButton"), "tapping the play tab (" + TextOf(Find("TabBar", "PlayTabButton")) + ")");
                 _frames = 0;
             }
             break;
@@ -102,7 +61,7 @@ bool BaseAutoplay::Step() {
                 break;
             }
             _moneyBefore = Counter("Money");
-            if (Tap(build, "building the research room: " + TextOf(build) + " (have " + std::to_string(_moneyBefore) + " Money)"))
+            if (_finger.Tap(build, "building the research room: " + TextOf(build) + " (have " + std::to_string(_moneyBefore) + " Money)"))
                 Next(Stage::Built);
             break;
         }
@@ -116,11 +75,18 @@ bool BaseAutoplay::Step() {
             Transform* claim = Find("ResearchPanel", "ClaimButton");
             if (!claim) break;
             // The room pays for network time: give it a while for its first blueprints (none come offline).
-            if (Number(TextOf(Find("ResearchPanel", "Count"))) <= 0 && _frames < kWaitForBlueprintsFrames) break;
+            // Coming back later, an empty room is left for next time.
+            const bool empty = Number(TextOf(Find("ResearchPanel", "Count"))) <= 0;
+            if (empty && _revisit) {
+                Say("base: the research room has nothing to collect yet");
+                Next(Stage::Done);
+                return false;
+            }
+            if (empty && _frames < kWaitForBlueprintsFrames) break;
             _blueprintsBefore = Counter("Blueprint");
             std::string line = "collecting the research room: " + TextOf(Find("ResearchPanel", "Count")) + " blueprints";
             if (Find("ResearchPanel", "NoNetwork")) line += " (no network time)";
-            if (Tap(claim, line)) Next(Stage::Collected);
+            if (_finger.Tap(claim, line)) Next(Stage::Collected);
             break;
         }
         case Stage::Collected:

@@ -1,10 +1,10 @@
 #pragma once
 // The autoplay's visit to the home base: it switches the play tab to the base, builds the research room
 // for its price, collects the room's blueprints, and says what a player would see. Step it once per frame
-// while the menu is shown, until Done.
+// while the menu is shown, until Done. A later visit collects what the room has made since.
 #include <string>
 
-#include "platform/core/Math.h"
+#include "app/AutoplayFinger.h"
 
 class Transform;
 
@@ -14,18 +14,19 @@ public:
     bool Step();
     bool Done() const { return _stage == Stage::Done; }
     void Reset();
+    // Another visit on a later return to the menu: the room is collected again when it has something.
+    void Revisit();
 
 private:
     enum class Stage { OpenBase, Look, Build, Built, Collect, Collected, Done };
-    bool Tap(Transform* control, const std::string& say);
     void Next(Stage s) {
         _stage = s;
         _frames = 0;
     }
     Stage _stage = Stage::OpenBase;
     int _frames = 0;
-    bool _down = false;
-    Vector2 _at;
+    bool _revisit = false;
+    TapFinger _finger{4};
     int _moneyBefore = 0;
     int _blueprintsBefore = 0;
 };

@@ -120,11 +120,19 @@ int RunGame(const GameOptions& options) {
     // A headless run without a limit still ends; an autoplay gets time for the whole first mission.
     if (frames < 0 && headless) frames = options.autoplay ? kAutoplayFrameLimit : 600;
     std::unique_ptr<Autoplay> autoplay;
-    if (options.autoplay) autoplay = std::make_unique<Autoplay>();
+    // A run started in a chosen scene plays a stretch of the road: the menu is as far as it is asked to go.
+    const bool stretch = !options.scene.empty() && options.scene != kFirstScene;
+    if (options.autoplay) {
+        autoplay = std::make_unique<Autoplay>();
+        if (options.autoplayUntil == "menu" || (stretch && options.autoplayUntil == "road"))
+            autoplay->SetGoal(Autoplay::Goal::MenuVisit);
+        else if (options.autoplayUntil != "road")
+            autoplay->SetGoal(Autoplay::Goal::MenuVisit, options.autoplayUntil);
+    }
     bool shotWritten = true;
     int framesRun = 0;
     if (!headless) {
-        shotWritten = GameWindow::Run(frames, options.screenshot, autoplay.get(), script.get());
+        shotWritten = GameWindow::Run(frames, options.screenshot, autoplay.get(), script.get(), options.screenshotEvery);
         GameWindow::Close();
     } else {
         if (!options.screenshot.empty()) {
@@ -138,18 +146,20 @@ int RunGame(const GameOptions& options) {
             Engine::Step();
             // Without --frames a script's run ends soon after its last command.
             if (script && options.frames < 0 && script->Done() && ++framesAfterScript > 30) break;
-            // The autoplay's run is over once the mission it started from the menu has loaded.
+            // The autoplay's run is over once its goal is reached.
             if (autoplay && autoplay->Finished() && ++framesInMenu > 30) break;
         }
     }
     if (autoplay)
-        std::printf("Autoplay: finished: %d level(s) won, %d lost, %d kill(s)%s\n", autoplay->LevelsWon(),
-                    autoplay->LevelsLost(), autoplay->Kills(), autoplay->ReachedMenu() ? ", menu reached" : ", frame limit reached");
+        std::printf("Autoplay: finished: %d level(s) won, %d lost, %d kill(s), %d menu visit(s)%s\n", autoplay->LevelsWon(),
+                    autoplay->LevelsLost(), autoplay->Kills(), autoplay->MenuVisits(),
+                    autoplay->GameComplete() ? ", the game complete" : autoplay->ReachedMenu() ? ", menu reached" : ", frame limit reached");
     // An autoplay that did not reach its goal failed, and says where it stopped.
-    const bool autoplayFailed = autoplay && headless && !autoplay->ReachedMenu();
+    const bool autoplayFailed = autoplay && headless && !(stretch ? autoplay->ReachedMenu() : autoplay->Finished());
     if (autoplayFailed) {
         Scene* active = SceneManager::GetActiveScene();
-        std::fprintf(stderr, "Autoplay did not reach the menu: stopped after %d frame(s) in scene %s (%s).\n", framesRun,
+        const char* goal = stretch || options.autoplayUntil != "road" ? "reach its goal" : "complete the game";
+        std::fprintf(stderr, "Autoplay did not %s: stopped after %d frame(s) in scene %s (%s).\n", goal, framesRun,
                      active ? active->name.c_str() : "none", autoplay->Where().c_str());
     }
     autoplay.reset();

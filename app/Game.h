@@ -16,5 +16,5 @@ inline constexpr int kExitNoStore = 3;
 // Exit status of a run that refused to play because the content is broken (the log names each file).
 inline constexpr int kExitBadContent = 4;
 
-// Frames a headless autoplay runs without --frames (20 minutes of play at 60 per second).
-inline constexpr int kAutoplayFrameLimit = 60 * 60 * 20;
+// Frames a headless autoplay runs without --frames (an hour of play at 60 per second: the whole road).
+inline constexpr int kAutoplayFrameLimit = 60 * 60 * 60;

@@ -51,6 +51,13 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) break;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) break;
+        } else if (a == "--screenshot-every") {
+            if (!value(v)) break;
+            if (!ParseInt(v, n) || n < 1 || n > 100000000) {
+                o.error = "--screenshot-every takes a whole number above 0";
+                break;
+            }
+            o.screenshotEvery = static_cast<int>(n);
         } else if (a == "--log-level") {
             if (!value(v)) break;
             if (v != "info" && v != "warning" && v != "error") {
@@ -58,6 +65,14 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
                 break;
             }
             o.logLevel = v;
+        } else if (a == "--autoplay-until") {
+            if (!value(v)) break;
+            if (v != "road" && v != "menu" && v.rfind("Mission_", 0) != 0) {
+                o.error = "--autoplay-until takes road, menu or a mission's key";
+                break;
+            }
+            o.autoplay = true;
+            o.autoplayUntil = v;
         } else if (a == "--console-script") {
             if (!value(o.consoleScript)) break;
         } else if (a == "--time-server") {
@@ -73,11 +88,13 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             break;
         }
     }
+    if (o.error.empty() && o.screenshotEvery > 0 && o.screenshot.empty()) o.error = "--screenshot-every needs --screenshot FILE";
     return o;
 }
 
 const char* GameOptions::Usage() {
     return "usage: ridgeline [--headless] [--autoplay] [--frames N] [--seed N] [--scene NAME]\n"
-           "                 [--data-dir DIR] [--screenshot FILE] [--console-script FILE|-]\n"
-           "                 [--log-level info|warning|error] [--fixed-step] [--time-server HOST[:PORT]]\n";
+           "                 [--data-dir DIR] [--screenshot FILE [--screenshot-every N]] [--console-script FILE|-]\n"
+           "                 [--log-level info|warning|error] [--fixed-step] [--time-server HOST[:PORT]]\n"
+           "                 [--autoplay-until road|menu|MISSION]\n";
 }

@@ -3,6 +3,7 @@
 #include "frame/console/ConsoleScript.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/Autoplay.h"
 #include "content/templates/LevelCanvas.h"
@@ -28,21 +29,31 @@ bool GameWindow::Open(int width, int height) {
     return true;
 }
 
-bool GameWindow::Run(int frames, const std::string& screenshot, Autoplay* autoplay, ConsoleScript* script) {
-    const int shotFrame = screenshot.empty() ? -1 : (frames > 0 ? frames : 1);
+std::string GameWindow::SeriesPath(const std::string& screenshot, int frame) {
+    const std::filesystem::path path(screenshot);
+    std::filesystem::path named = path;
+    named.replace_filename(path.stem().string() + "-" + std::to_string(frame) + path.extension().string());
+    return named.string();
+}
+
+bool GameWindow::Run(int frames, const std::string& screenshot, Autoplay* autoplay, ConsoleScript* script, int every) {
+    const bool series = every > 0 && !screenshot.empty();
+    const int shotFrame = screenshot.empty() || series ? -1 : (frames > 0 ? frames : 1);
+    bool written = true;
     for (int frame = 1; frames < 0 || frame <= frames; ++frame) {
         if (!Window::PumpEvents()) break;
         if (autoplay) autoplay->Step();
         if (script) script->Step();
         Engine::Step();
         if (frame == shotFrame) return Window::SaveScreenshot(screenshot);
+        if (series && frame % every == 0 && !Window::SaveScreenshot(SeriesPath(screenshot, frame))) written = false;
         Window::Present();
     }
     if (shotFrame > 0) {
         std::fprintf(stderr, "Screenshot not written: the run ended before frame %d.\n", shotFrame);
         return false;
     }
-    return true;
+    return written;
 }
 
 void GameWindow::ShowMessage(const std::string& message, int frames) {

@@ -16,8 +16,13 @@ public:
     // Pump, autoplay, one engine frame, present; until the window closes, the engine is asked to quit, or
     // `frames` frames ran (-1: no limit). With a screenshot path, frame `frames` (or the first frame when
     // there is no limit) is written as a PNG and the run ends there. False when that file was not written.
-    // A console script, when given, is stepped before every frame like the autoplay.
-    static bool Run(int frames, const std::string& screenshot, Autoplay* autoplay, ConsoleScript* script = nullptr);
+    // A console script, when given, is stepped before every frame like the autoplay. With `every` > 0 the
+    // run does not end at a screenshot: frames every, 2 x every, ... are each written to the path with the
+    // frame number before its extension (shot.png: shot-600.png); false when one was not written.
+    static bool Run(int frames, const std::string& screenshot, Autoplay* autoplay, ConsoleScript* script = nullptr,
+                    int every = 0);
+    // The path of frame `frame`'s picture in a series: "shot.png" gives "shot-600.png".
+    static std::string SeriesPath(const std::string& screenshot, int frame);
     static void Close();
     // A message on screen instead of the game, until the window is closed (or for frames frames when
     // frames >= 0). Opens the window when it is not open.

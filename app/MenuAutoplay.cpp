@@ -1,98 +1,89 @@
 #include "app/MenuAutoplay.h"
 
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "app/AutoplayOffers.h"
+#include "frame/LoadScreen.h"
+
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 
+using namespace AutoplayUi;
+
 namespace {
-constexpr int kFinger = 3;
 // Frames given to a screen change before the next look (transitions take a fraction of a second).
 constexpr int kSettleFrames = 30;
 // A step that cannot find what it looks for gives up after this long; the run then ends unfinished.
 constexpr int kGiveUpFrames = 600;
-
-void Say(const std::string& line) {
-    std::printf("Autoplay: %s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-bool Shown(Transform* t) { return t && t->gameObject()->activeInHierarchy(); }
-
-// The first shown object of that name under a shown root of that name.
-Transform* Find(const std::string& rootName, const std::string& name) {
-    for (SceneObject* root : AllSceneObjects()) {
-        if (root->name != rootName || !root->activeInHierarchy()) continue;
-        Transform* t = root->name == name ? root->transform() : root->transform()->FindDeep(name);
-        if (Shown(t)) return t;
-    }
-    return nullptr;
-}
-
-std::string TextOf(Transform* t) {
-    if (!t) return {};
-    auto* text = t->gameObject()->GetComponent<Text>();
-    if (!text) text = t->gameObject()->GetComponentInChildren<Text>();
-    return text ? text->text : std::string();
-}
-
-std::string TextAt(const std::string& root, const std::string& name) { return TextOf(Find(root, name)); }
-
-int Number(const std::string& s) {
-    try {
-        return std::stoi(s);
-    } catch (...) {
-        return -1;
-    }
-}
-
-bool IsUnder(SceneObject* object, SceneObject* root) {
-    for (SceneObject* o = object; o; o = o->ParentObject())
-        if (o == root) return true;
-    return false;
-}
+// The weapon's parameters, in the order they are raised when its power falls short.
+const char* const kParams[] = {"准度", "射速", "量", "伤害"};
 }  // namespace
 
-bool MenuAutoplay::TapPoint(Transform* control, Vector2& point) {
-    if (!Shown(control)) return false;
-    auto* rect = control->gameObject()->GetComponent<RectTransform>();
-    auto* button = control->gameObject()->GetComponent<Selectable>();
-    if (!rect || (button && !button->IsInteractable())) return false;
-    Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-    auto hits = EventSystem::current().RaycastAll(centre);
-    if (hits.empty() || !IsUnder(hits.front().gameObject, control->gameObject())) return false;
-    point = centre;
-    return true;
-}
-
 void MenuAutoplay::Reset() {
-    if (_down) Input::SimulatePointerUp(kFinger, _at);
-    _down = false;
+    _finger.Lift();
     _base.Reset();
-    if (_stage != Stage::Done) Next(Stage::Settle);
+    _tutorial.Reset();
+    if (_gameComplete) return;
+    ++_visits;
+    _claimed.clear();
+    _paramFails = 0;
+    _dealLooked = false;
+    _achievementsListed = false;
+    if (_visits > 1) _base.Revisit();
+    Next(Stage::Settle);
 }
 
-bool MenuAutoplay::Tap(Transform* control, const std::string& say) {
-    Vector2 at;
-    if (!TapPoint(control, at)) return false;
-    if (!say.empty()) Say(say);
-    Input::SimulatePointerDown(kFinger, at);
-    _down = true;
-    _at = at;
-    return true;
+bool MenuAutoplay::AnswerPopups() {
+    // A completed location pays its rewards.
+    if (Transform* claim = Find("LocationCompletePopup", "ClaimButton")) {
+        std::string line = "location complete: " + TextAt("LocationCompletePopup", "LocationName");
+        const std::string next = TextAt("LocationCompletePopup", "NextName");
+        if (!next.empty()) line += ", next: " + next;
+        Say(line);
+        if (Transform* rewards = Find("LocationCompletePopup", "Rewards"))
+            for (Transform* cell : rewards->children())
+                if (Shown(cell)) Say("location reward: " + TextOf(cell->Find("Name")) + " " + TextOf(cell->Find("Count")));
+        Tap(claim, "tapping Claim");
+        _frames = 0;
+        return true;
+    }
+    std::string offer;
+    if (Transform* close = ShownOfferCloseButton(offer)) {
+        // The weapon deal is taken (once) when the gold is there; other offers are declined.
+        Transform* buy = Find(offer, "BuyDealButton");
+        Transform* card = Find(offer, "WeaponCard");
+        const int price = Number(TextOf(buy));
+        const int gold = Number(TextAt("TopBar", "Gold"));
+        if (buy && price > 0 && price <= gold && _offerTaken != offer) {
+            if (Tap(buy, "taking the offer " + offer + ": " + TextOf(card ? card->Find("Name") : nullptr) + " for " +
+                             std::to_string(price) + " Gold (have " + std::to_string(gold) + ")")) {
+                _offerTaken = offer;
+                _frames = 0;
+            }
+        } else if (Tap(close, _offerTaken == offer ? "closing the offer " + offer : "declining the offer " + offer)) {
+            _frames = 0;
+        }
+        return true;
+    }
+    return false;
 }
 
 void MenuAutoplay::Step() {
-    if (_down) {
-        Input::SimulatePointerUp(kFinger, _at);
-        _down = false;
+    if (_finger.Step()) return;
+    // A guided step leads while it shows; the rest waits. A step that started the mission ends the visit.
+    if (_stage != Stage::Done && _tutorial.Step()) {
+        _frames = 0;
         return;
     }
+    if (_stage != Stage::Done)
+        if (LoadScreen* loader = FindObjectOfType<LoadScreen>(); loader && loader->IsLoading()) {
+            Say("the menu is left for the next scene");
+            Next(Stage::Done);
+            return;
+        }
     if (_stage == Stage::VisitBase) {
         if (!_base.Step()) Next(Stage::OpenMap);
         return;
@@ -104,30 +95,30 @@ void MenuAutoplay::Step() {
         _stage = Stage::Done;
         return;
     }
-    // A popup over the menu is answered first: a completed location pays its rewards.
-    if (Transform* claim = Find("LocationCompletePopup", "ClaimButton")) {
-        std::string line = "location complete: " + TextAt("LocationCompletePopup", "LocationName");
-        const std::string next = TextAt("LocationCompletePopup", "NextName");
-        if (!next.empty()) line += ", next: " + next;
-        Say(line);
-        if (Transform* rewards = Find("LocationCompletePopup", "Rewards"))
-            for (Transform* cell : rewards->children())
-                if (Shown(cell)) Say("location reward: " + TextOf(cell->Find("Name")) + " " + TextOf(cell->Find("Count")));
-        Tap(claim, "tapping Claim");
-        _frames = 0;
-        return;
-    }
-    std::string offer;
-    if (Transform* close = ShownOfferCloseButton(offer)) {
-        if (Tap(close, "declining the offer " + offer)) _frames = 0;
-        return;
-    }
+    if (AnswerPopups()) return;
+    // An upgrade screen left open (by a guided step) is closed before the tabs are used.
+    const bool upgrading = _stage == Stage::PickParam || _stage == Stage::PayUpgrade || _stage == Stage::CloseUpgrade ||
+                           _stage == Stage::PowerUpgrade || _stage == Stage::PowerPay || _stage == Stage::PowerClose;
+    if (!upgrading)
+        if (Transform* close = Find("RifleUpgrade", "CloseButton")) {
+            if (Tap(close, "closing the upgrades")) _frames = 0;
+            return;
+        }
     const int money = Number(TextAt("TopBar", "Money"));
     switch (_stage) {
         case Stage::Settle:
             Say("menu: " + TextAt("TopBar", "Level") + ", Money " + TextAt("TopBar", "Money") + ", Gold " +
                 TextAt("TopBar", "Gold") + ", Energy " + TextAt("TopBar", "Energy"));
-            Next(Stage::OpenStore);
+            // A running deal waits behind its button under the top bar: a player with the gold opens it.
+            if (_offerTaken.empty() && !_dealLooked)
+                if (Transform* deal = Find("OffersCarousel", "TimeOfferButton"))
+                    if (Tap(deal, "opening the deal " + TextOf(deal) + " under the top bar")) {
+                        _dealLooked = true;
+                        Next(_visits == 1 ? Stage::OpenStore : Stage::ClaimAchievement);
+                        break;
+                    }
+            // The store's lessons come on the first visit; later ones go to what is new.
+            Next(_visits == 1 ? Stage::OpenStore : Stage::ClaimAchievement);
             break;
         case Stage::OpenStore:
             if (Tap(Find("TabBar", "StoreTabButton"), "tapping the store tab")) Next(Stage::Buy);
@@ -137,17 +128,25 @@ void MenuAutoplay::Step() {
             if (!store) break;
             Transform* content = store->Find("Content");
             if (!content) break;
+            bool affordable = false;
             for (Transform* cell : content->children()) {
                 Transform* buy = cell->Find("BuyButton");
                 if (!Shown(cell) || !Shown(buy)) continue;
                 const std::string name = TextOf(cell->Find("Name"));
                 const int price = Number(TextOf(buy));
                 if (price < 0 || price > money) continue;
+                affordable = true;
                 if (Tap(buy, "buying " + name + " for " + std::to_string(price) + " Money (have " + std::to_string(money) + ")")) {
                     _gun = name;
                     Next(Stage::ClosePreview);
+                    return;
                 }
                 break;
+            }
+            // Everything affordable is owned (back in the menu after a restart, the gun is bought).
+            if (!affordable && _frames > 3 * kSettleFrames) {
+                Say("store: nothing new to buy");
+                Next(Stage::OpenEquipment);
             }
             break;
         }
@@ -220,12 +219,25 @@ void MenuAutoplay::Step() {
             break;
         case Stage::OpenMap:
             if (Find("PlayTab", "MapScreen")) {
+                // A location completed just now shows its popup first.
+                if (Find("LocationCompletePopup", "LocationName")) break;
                 std::string line = "map:";
-                for (const char* name : {"Location_1Toggle", "Location_2Toggle"})
-                    if (Transform* t = Find("LocationToggles", name))
-                        line += " " + TextOf(t->Find("Label")) + " " + TextOf(t->Find("Complete"));
+                bool allPlayed = true;
+                Transform* toggles = Find("PlayTab", "LocationToggles");
+                for (Transform* t : toggles ? toggles->children() : std::vector<Transform*>{}) {
+                    const std::string done = TextOf(t->Find("Complete"));
+                    line += " " + TextOf(t->Find("Label")) + " " + done;
+                    if (done != "100%") allPlayed = false;
+                }
                 Say(line);
-                Next(Stage::OpenMission);
+                if (allPlayed && toggles) {
+                    Say("game complete: every location is played through; Money " + TextAt("TopBar", "Money") + ", Gold " +
+                        TextAt("TopBar", "Gold"));
+                    _gameComplete = true;
+                    Next(Stage::Done);
+                } else {
+                    Next(Stage::OpenMission);
+                }
             } else {
                 Tap(Find("TabBar", "PlayTabButton"), "tapping the play tab");
                 _frames = 0;
@@ -240,10 +252,12 @@ void MenuAutoplay::Step() {
                 if (!picture) continue;
                 for (Transform* point : picture->children())
                     if (Shown(point) && Shown(point->Find("Active"))) {
+                        // A mission played through ("3/3") is passed by: the road goes on to the next.
+                        const std::string progress = TextOf(point->Find("Active/ProgressText"));
+                        const size_t slash = progress.find('/');
+                        if (slash != std::string::npos && progress.substr(0, slash) == progress.substr(slash + 1)) continue;
                         const std::string name = TextOf(point->Find("Active/Name"));
-                        if (Tap(point, "tapping the mission " + name + " (" + TextOf(point->Find("Active/ProgressText")) +
-                                           " levels done)"))
-                            Next(Stage::Play);
+                        if (Tap(point, "tapping the mission " + name + " (" + progress + " levels done)")) Next(Stage::CheckPower);
                         return;
                     }
             }
@@ -262,8 +276,90 @@ void MenuAutoplay::Step() {
                 if (Tap(play, "starting the mission")) Next(Stage::Done);
             }
             break;
+        case Stage::CheckPower:
+        case Stage::PowerStore:
+        case Stage::PowerUpgrade:
+        case Stage::PowerPay:
+        case Stage::PowerClose:
+            PowerStep();
+            break;
         case Stage::VisitBase:
         case Stage::Done:
+            break;
+    }
+}
+
+void MenuAutoplay::PowerStep() {
+    const int money = Number(TextAt("TopBar", "Money"));
+    switch (_stage) {
+        case Stage::CheckPower: {
+            if (!Find("LevelInfo", "PlayButton")) break;
+            const int recommended = Number(TextAt("LevelInfo", "RecommendedPower"));
+            const int current = Number(TextAt("LevelInfo", "CurrentPower"));
+            if (current >= recommended || _paramFails > 0) {
+                Next(Stage::Play);
+                break;
+            }
+            _recommended = recommended;
+            if (_gun.empty()) _gun = TextAt("LevelInfo", "WeaponName");
+            Say("level info: recommended power " + std::to_string(recommended) + ", your power " + std::to_string(current) +
+                " with " + _gun + ": upgrading it first");
+            Next(Stage::PowerStore);
+            break;
+        }
+        case Stage::PowerStore: {
+            Transform* content = Find("StoreTab", "Rifles");
+            content = content ? content->Find("Content") : nullptr;
+            if (!content) {
+                Tap(Find("TabBar", "StoreTabButton"), "tapping the store tab");
+                _frames = 0;
+                break;
+            }
+            for (Transform* cell : content->children())
+                if (Shown(cell) && TextOf(cell->Find("Name")) == _gun) {
+                    if (Tap(cell->Find("UpgradeButton"), "opening the upgrades of " + _gun)) Next(Stage::PowerUpgrade);
+                    break;
+                }
+            break;
+        }
+        case Stage::PowerUpgrade: {
+            if (!Find("RifleUpgrade", "CloseButton")) break;
+            const int power = Number(TextAt("RifleUpgrade", "Power"));
+            if (power >= _recommended || _paramFails >= static_cast<int>(std::size(kParams))) {
+                if (power < _recommended)
+                    Say("not enough Money to reach the recommended power " + std::to_string(_recommended) + " (power " +
+                        std::to_string(power) + ", Money " + std::to_string(money) + ")");
+                else
+                    Say(_gun + " power is now " + std::to_string(power) + ", Money " + std::to_string(money));
+                if (Tap(Find("RifleUpgrade", "CloseButton"), "closing the upgrades")) Next(Stage::PowerClose);
+                break;
+            }
+            _param = kParams[static_cast<size_t>(_paramTry) % std::size(kParams)];
+            if (Transform* row = Find("RifleUpgrade", "Param_" + _param)) {
+                if (Tap(row, "selecting " + _param + " (now " + TextOf(row->Find("Value")) + ")")) Next(Stage::PowerPay);
+            } else {
+                ++_paramTry;
+                ++_paramFails;
+            }
+            break;
+        }
+        case Stage::PowerPay: {
+            Transform* pay = Find("RifleUpgrade", "BuyButtonMoney");
+            const int price = Number(TextOf(pay));
+            ++_paramTry;
+            if (pay && price > 0 && price <= money &&
+                Tap(pay, "upgrading " + _param + " for " + std::to_string(price) + " Money (power " +
+                             TextAt("RifleUpgrade", "Power") + " " + TextAt("RifleUpgrade", "PowerAdd") + ")"))
+                _paramFails = 0;
+            else
+                ++_paramFails;
+            Next(Stage::PowerUpgrade);
+            break;
+        }
+        case Stage::PowerClose:
+            Next(Stage::OpenMap);
+            break;
+        default:
             break;
     }
 }

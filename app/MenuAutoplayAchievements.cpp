@@ -1,32 +1,15 @@
-// The menu autoplay's visit to the achievements tab: it reads every row, claims the first one that can be
-// claimed and checks that the row shows it taken.
-#include <cstdio>
-
+// The menu autoplay's visit to the achievements tab: it reads every row, claims each one that can be
+// claimed and checks that its row shows it taken.
 #include "app/MenuAutoplay.h"
 #include "platform/core/Object.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Ui.h"
 
+using namespace AutoplayUi;
+
 namespace {
-void Say(const std::string& line) {
-    std::printf("Autoplay: %s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-bool Shown(Transform* t) { return t && t->gameObject()->activeInHierarchy(); }
-
-std::string TextOf(Transform* t) {
-    auto* text = t ? t->gameObject()->GetComponentInChildren<Text>() : nullptr;
-    return text ? text->text : std::string();
-}
-
-// The shown object of that name under the shown root of that name.
-Transform* Find(const std::string& rootName, const std::string& name) {
-    for (SceneObject* root : AllSceneObjects())
-        if (root->name == rootName && root->activeInHierarchy())
-            if (Transform* t = root->transform()->FindDeep(name); Shown(t)) return t;
-    return nullptr;
-}
-
 std::string State(Transform* row) {
     if (Shown(row->Find("RewardButton"))) return "can be claimed";
     if (Shown(row->Find("RewardTaken"))) return "claimed";
@@ -48,19 +31,25 @@ void MenuAutoplay::ClaimAchievementStep() {
                     ", Gold " + TextOf(Find("TopBar", "Gold")));
                 break;
             }
-        Next(Stage::VisitBase);
+        // The next open one, if any.
+        _claimed.clear();
+        _achievementsListed = false;
+        _frames = 0;
         return;
     }
-    for (Transform* row : list->children())
-        if (Shown(row))
-            Say("achievement: " + TextOf(row->Find("Info")) + " " + TextOf(row->Find("Value")) + ", " + State(row));
+    if (!_achievementsListed)
+        for (Transform* row : list->children())
+            if (Shown(row))
+                Say("achievement: " + TextOf(row->Find("Info")) + " " + TextOf(row->Find("Value")) + ", " + State(row));
+    _achievementsListed = true;
     for (Transform* row : list->children()) {
         if (!Shown(row) || !Shown(row->Find("RewardButton"))) continue;
         const std::string info = TextOf(row->Find("Info"));
-        if (Transform* rewards = row->Find("Rewards"))
-            for (Transform* cell : rewards->children())
-                if (Shown(cell)) Say("achievement reward: " + TextOf(cell->Find("Name")) + " " + TextOf(cell->Find("Count")));
+        // What the row lists is said once, when the tap goes in (a popup over the tab may hold it back).
         if (Tap(row->Find("RewardButton"), "claiming the achievement " + info)) {
+            if (Transform* rewards = row->Find("Rewards"))
+                for (Transform* cell : rewards->children())
+                    if (Shown(cell)) Say("achievement reward: " + TextOf(cell->Find("Name")) + " " + TextOf(cell->Find("Count")));
             _claimed = info;
             _frames = 0;
         }

@@ -1,7 +1,9 @@
 // The player in cover against N enemy soldiers in cover shooting at it: physics, navigation, animators,
 // brains and bullets together. Median and 99th-percentile microseconds per frame, the median per soldier,
 // and user-space instructions per frame, median and 99th percentile (from the CPU's counter, when the kernel
-// lets us read it), which a busy machine does not blur.
+// lets us read it), which a busy machine does not blur. Where there is no counter (a virtual machine without
+// one), tools/battle-instructions runs this under callgrind: the measured frames are bracketed so that
+// callgrind's dump holds exactly their instructions.
 #include <benchmark/benchmark.h>
 
 #include <linux/perf_event.h>
@@ -10,6 +12,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include "bench/BattleScene.h"
 #include "combat/damage/RagdollDeath.h"
@@ -46,6 +55,9 @@ static void BM_Battle(benchmark::State& state) {
     std::vector<double> frames, instructions;
     frames.reserve(bench::MeasuredFrames);
     instructions.reserve(bench::MeasuredFrames);
+    char dumpName[64];
+    std::snprintf(dumpName, sizeof dumpName, "battle %d soldiers, %d frames", enemies, bench::MeasuredFrames);
+    CALLGRIND_ZERO_STATS;
     for (auto _ : state) {
         uint64_t i0 = ReadCounter(counter);
         auto t0 = std::chrono::steady_clock::now();
@@ -57,6 +69,7 @@ static void BM_Battle(benchmark::State& state) {
         frames.push_back(seconds * 1e6);
         instructions.push_back(static_cast<double>(i1 - i0));
     }
+    CALLGRIND_DUMP_STATS_AT(dumpName);
     if (counter >= 0) close(counter);
     const double median = bench::Percentile(frames, 0.5);
     state.counters["median_us"] = median;

@@ -8,7 +8,7 @@
 #include "characters/WeaponLayersHandler.h"
 #include "combat/damage/IHealth.h"
 
-IHealth* Humanoid::Health() const { return dynamic_cast<IHealth*>(_iHealth.Get()); }
+IHealth* Humanoid::Health() const { return ComponentCast::To<IHealth>(_iHealth.Get()); }
 
 void Humanoid::StopGoTo() {
     if (!_goToCor.IsRunning()) return;

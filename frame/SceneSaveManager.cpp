@@ -10,6 +10,9 @@ void SceneSaveManager::Awake() {
     if (Instance && Instance.Get() != this) return;
     LevelName = gameObject()->scene() ? gameObject()->scene()->name : std::string();
     Instance = this;
+    // The serializer comes with the start-up scene; a scene opened first (started straight into the menu)
+    // places it itself, so its stored entry is applied either way.
+    if (!EntitySerializer::Instance) SceneObject::Create("EntitySerializer")->AddComponent<EntitySerializer>();
     if (EntitySerializer* s = EntitySerializer::Instance.Get()) s->ApplyStoredDataToLevel(LevelName);
     Log::Info(LevelName + ": Loaded");
 }

@@ -43,7 +43,7 @@ void DefaultCrosshairView::SetWeapon(Weapon* weapon) {
     if (!weapon) return;
     _shootToken = weapon->ShootEvent.AddListener(this, [this] { Pulse(); });
     WeaponDataSO* data = nullptr;
-    if (ItemsDatabase::GetFromKey(weapon->Key, data)) _weaponData = data;
+    if (!weapon->WeaponOnStand && ItemsDatabase::GetFromKey(weapon->Key, data)) _weaponData = data;
 }
 
 void DefaultCrosshairView::OnDestroy() { Unsubscribe(); }

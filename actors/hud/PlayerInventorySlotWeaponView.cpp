@@ -13,12 +13,15 @@ void PlayerInventorySlotWeaponView::SetData(Weapon* weapon) {
     _itemData.Reset();
     SetIcon(nullptr);
     if (weapon) {
+        // A gun on a stand belongs to the level, not to the catalogue: it has no entry to look up.
         ItemDataSO* data = nullptr;
-        if (ItemsDatabase::GetFromKey(weapon->Key, data) && data) {
-            _itemData = data;
-            SetIcon(data->Icon.Get());
-        } else if (!weapon->Key.empty()) {
-            Log::Warning("ItemData not found: " + weapon->Key, gameObject());
+        if (!weapon->WeaponOnStand) {
+            if (ItemsDatabase::GetFromKey(weapon->Key, data) && data) {
+                _itemData = data;
+                SetIcon(data->Icon.Get());
+            } else if (!weapon->Key.empty()) {
+                Log::Warning("ItemData not found: " + weapon->Key, gameObject());
+            }
         }
         if (auto* r = dynamic_cast<IWeaponReloadable*>(weapon); r && Bullets) Bullets->SetText(std::to_string(r->Bullets()));
     }

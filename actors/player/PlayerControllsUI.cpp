@@ -372,7 +372,7 @@ void PlayerControllsUI::OnWeaponSelected() {
     Crosshair.Reset();
     WeaponDataSO* data = nullptr;
     const ObjectTemplate* custom = nullptr;
-    if (weapon && ItemsDatabase::GetFromKey(weapon->Key, data) && data && !data->Crosshair.empty())
+    if (weapon && !weapon->WeaponOnStand && ItemsDatabase::GetFromKey(weapon->Key, data) && data && !data->Crosshair.empty())
         custom = TemplateRegistry::Find(data->Crosshair);
     CrosshairView* def = DefaultCrosshair.Get();
     if (custom && def) {

@@ -34,6 +34,8 @@
 #include "levels/LevelInfoSO.h"
 #include "levels/LevelInitializer.h"
 #include "levels/LevelManager.h"
+#include "levels/MissionController.h"
+#include "levels/MissionSO.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
@@ -385,4 +387,25 @@ void BuildLevel(const LevelLayout& layout) {
         parts.SendOn = sendOn;
         layout.Wire(parts);
     }
+}
+
+void SelectMissionOf(const char* missionAsset, const char* levelAsset) {
+    MissionSO* mission = Resources::Load<MissionSO>(missionAsset);
+    LevelInfoSO* level = Resources::Load<LevelInfoSO>(levelAsset);
+    if (!mission || !level) {
+        Log::Error(std::string("The level's mission or the level is missing: ") + missionAsset + ", " + levelAsset);
+        return;
+    }
+    int index = -1;
+    for (int i = 0; i < mission->LevelCount(); ++i)
+        if (mission->Levels[static_cast<size_t>(i)].Get() == level) index = i;
+    if (index < 0) {
+        Log::Error(level->SceneName + " is not a level of " + mission->Key);
+        return;
+    }
+    if (MissionController::Selected.Get() != mission) {
+        Log::Info("Mission " + mission->Key + " selected for " + level->SceneName);
+        MissionController::Selected = mission;
+    }
+    if (mission->LevelIndex() != index) mission->LevelIndex(index);
 }

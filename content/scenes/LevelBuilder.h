@@ -97,3 +97,7 @@ LevelLayout LevelLayoutOf(const std::string& sceneName);
 
 // Builds the level into the scene being loaded.
 void BuildLevel(const LevelLayout& layout);
+
+// Played from this scene (a start straight into it, or another mission selected): the level's mission is
+// selected and pointed at it, so its win is counted where it belongs and the next level is the mission's.
+void SelectMissionOf(const char* missionAsset, const char* levelAsset);

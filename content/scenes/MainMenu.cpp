@@ -1,6 +1,7 @@
 // The menu between missions: the top bar, the tab menu (play with the levels map and the base, store,
 // equipment, achievements, a locked tab), the weapon upgrade screen, and the popups (shortage, weapon
 // preview, location complete) over everything.
+#include <iterator>
 #include <vector>
 
 #include "content/scenes/FrameSingletons.h"
@@ -9,9 +10,9 @@
 #include "content/scenes/MainMenuBase.h"
 #include "content/scenes/MainMenuOffers.h"
 #include "content/scenes/MainMenuPreview.h"
+#include "content/scenes/MainMenuTutorials.h"
 #include "content/templates/MenuCells.h"
 #include "content/templates/MenuWidgets.h"
-#include "frame/Entity.h"
 #include "frame/SceneSaveManager.h"
 #include "frame/ui/PopupContainer.h"
 #include "frame/ui/ProgressView.h"
@@ -25,6 +26,7 @@
 #include "meta/menu/LevelsMapScreen.h"
 #include "meta/menu/LocationScreen.h"
 #include "meta/menu/MainMenuController.h"
+#include "meta/menu/MissionUnlocker.h"
 #include "meta/menu/NotEnoughtMoneyPopup.h"
 #include "meta/menu/NotificationsController.h"
 #include "meta/menu/PlayScreen.h"
@@ -41,7 +43,8 @@ using namespace MenuWidgets;
 
 namespace {
 // The locations in play order with the missions on their maps (a point per mission, at a place on the
-// picture given in 0..1 of its size). Later missions add their line here.
+// picture given in 0..1 of its size). A mission that is not always open opens when the one before it on
+// the road is complete (MissionUnlocker); the second location opens when the first is played through.
 struct MissionPoint {
     const char* mission;
     Vector2 at;
@@ -52,8 +55,8 @@ struct LocationLine {
 };
 const std::vector<LocationLine>& Locations() {
     static const std::vector<LocationLine> list = {
-        {"Locations/Location_1", {{"Missions/Mission_1", {0.3f, 0.55f}}}},
-        {"Locations/Location_2", {}},
+        {"Locations/Location_1", {{"Missions/Mission_1", {0.3f, 0.55f}}, {"Missions/Mission_2", {0.62f, 0.38f}}}},
+        {"Locations/Location_2", {{"Missions/Mission_3", {0.4f, 0.5f}}}},
     };
     return list;
 }
@@ -80,10 +83,12 @@ ProgressView* Bar(const std::string& name, Transform* parent, Vector2 anchor, Ve
     return p;
 }
 
-// A currency counter of the top bar: a coloured chip and the count.
-Text* Counter(const char* name, Transform* bar, float x, Color chip) {
+// A currency counter of the top bar: the currency's icon and the count.
+Text* Counter(const char* name, Transform* bar, float x, const char* icon) {
     RectTransform* r = Box(name, bar, {1, 0.5f}, {x, 0}, {230, 70}, &kDark);
-    Box("Icon", r->transform(), {0, 0.5f}, {35, 0}, {46, 46}, &chip)->GetComponent<Image>()->raycastTarget = false;
+    auto* image = Box("Icon", r->transform(), {0, 0.5f}, {35, 0}, {56, 56}, &kWhite)->GetComponent<Image>();
+    image->sprite = Resources::Load<Sprite>(icon);
+    image->raycastTarget = false;
     return Label("Value", r->transform(), {0, 0.5f}, {135, 0}, "0", 32, {160, 60}, TextAnchor::MiddleLeft);
 }
 
@@ -94,11 +99,12 @@ UserDataTopBarView* BuildTopBar(Transform* canvas) {
     view->PlayerNameView = Label("PlayerName", t, {0, 0.5f}, {180, 18}, "", 30, {320, 44}, TextAnchor::MiddleLeft);
     view->LevelView = Label("Level", t, {0, 0.5f}, {180, -22}, "", 28, {320, 40}, TextAnchor::MiddleLeft);
     view->LevelProgressView = Bar("LevelProgress", t, {0, 0.5f}, {480, -22}, {240, 18});
-    view->EnergyView = Counter("Energy", t, -1360, Color(0.3f, 0.7f, 0.95f, 1));
-    view->MoneyView = Counter("Money", t, -1110, Color(0.3f, 0.75f, 0.35f, 1));
-    view->GoldView = Counter("Gold", t, -860, Color(0.95f, 0.8f, 0.2f, 1));
-    view->BlueprintView = Counter("Blueprint", t, -610, Color(0.3f, 0.45f, 0.9f, 1));
-    view->PurprintView = Counter("Purprint", t, -360, Color(0.6f, 0.35f, 0.85f, 1));
+    // Counted from the right edge, clear of the name, level and its bar on the left.
+    view->EnergyView = Counter("Energy", t, -1110, "Icons/Energy");
+    view->MoneyView = Counter("Money", t, -870, "Icons/Money");
+    view->GoldView = Counter("Gold", t, -630, "Icons/Gold");
+    view->BlueprintView = Counter("Blueprint", t, -390, "Icons/Blueprint");
+    view->PurprintView = Counter("Purprint", t, -150, "Icons/Purprint");
     return view;
 }
 
@@ -159,6 +165,18 @@ LevelInfoScreen* BuildLevelInfo(Transform* map) {
 
 LevelsMapScreen* BuildMap(UIScreenView* mapView) {
     Transform* t = mapView->transform();
+    // The road: each mission opens the next one on the map (ahead of the map, which reads their states when it shows).
+    const char* before = nullptr;
+    for (const LocationLine& line : Locations())
+        for (const MissionPoint& m : line.missions) {
+            auto* mission = Resources::Load<MissionSO>(m.mission);
+            if (before && mission && !mission->AllwaysActive) {
+                auto* unlocker = mapView->gameObject()->AddComponent<MissionUnlocker>();
+                unlocker->Mission = AssetRef<MissionSO>(m.mission);
+                unlocker->After = AssetRef<MissionSO>(before);
+            }
+            before = m.mission;
+        }
     auto* map = mapView->gameObject()->AddComponent<LevelsMapScreen>();
     RectTransform* toggles = Box("LocationToggles", t, {0.5f, 0}, {-260, 60}, {1300, 100});
     RectTransform* locations = Inset("Locations", t, {40, 130, 600, 20});
@@ -353,6 +371,44 @@ void BuildEquipment(UIScreenView* view, MainMenuController* menu, RifleUpgradeSc
     screen->MainMenu = menu;
 }
 
+// The warehouse over the tabs: the guns by kind, each cell opening its upgrades. The equipment tab's
+// 仓库 button opens it.
+void BuildWarehouse(Transform* layer, Transform* opener, EquipStoreScreen* store, RifleUpgradeScreen* upgrade) {
+    layer->gameObject()->AddComponent<UIScreenController>();
+    UIScreenView* view = Screen("Warehouse", layer);
+    view->gameObject()->AddComponent<Image>()->color = Color(0.07f, 0.08f, 0.1f, 0.97f);
+    auto* warehouse = view->gameObject()->AddComponent<WarhouseScreen>();
+    warehouse->ScreenView = view;
+    warehouse->RifleUpgrade = upgrade;
+    Ref<WarhouseScreen> w = warehouse;
+    RectTransform* holder = Inset("Pages", view->transform(), {0, 0, 0, 100});
+    const std::vector<const ObjectTemplate*> guns = {T(MenuCells::Rifle), T(MenuCells::RareRifle)};
+    RectTransform* bar = Box("PageTabs", view->transform(), {0.5f, 1}, {-200, -50}, {1200, 100});
+    auto* tabs = bar->gameObject()->AddComponent<TabMenuView>();
+    tabs->DefaultTabIndex = 0;
+    const std::pair<const char*, PlayerEquipmentData::SlotTypes> kinds[] = {
+        {"Rifles", PlayerEquipmentData::SlotTypes::MainSlot},
+        {"Snipers", PlayerEquipmentData::SlotTypes::SniperSlot},
+        {"Shotguns", PlayerEquipmentData::SlotTypes::ShotgunSlot}};
+    const char* captions[] = {"步枪", "狙击", "霰弹枪"};
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        auto* page = BuildPage<PageRiflesStoreScreen>(kinds[i].first, holder->transform(), store,
+                                                      (std::string("Shop/Lists/") + kinds[i].first).c_str(), guns);
+        page->EquipType = kinds[i].second;
+        page->UpgradeClickEvent.AddListener(warehouse, [w](RifleShopItemSO* item) { if (w) w->OnRifleItemClick(item); });
+        TabMenuButton* b = Tab(std::string("WarehousePage") + std::to_string(i), bar->transform(), -240.0f + 240.0f * static_cast<float>(i), captions[i]);
+        b->GetComponent<RectTransform>()->SetSizeDelta({220, 90});
+        tabs->ItemViews.emplace_back(b);
+        tabs->ControlledViews.emplace_back(page);
+    }
+    warehouse->ItemsTabMenu = tabs;
+    Button* close = TextButton("CloseButton", view->transform(), {1, 1}, {-120, -50}, {140, 90}, "X", kGrey, 40);
+    close->onClick.AddListener(warehouse, [w] { if (w) w->Hide(); });
+    warehouse->CloseEvent.AddListener(warehouse, [v = Ref<UIScreenView>(view)] { if (v) v->Hide(false); });
+    Button* open = TextButton("WarehouseButton", opener, {0, 1}, {110, -50}, {180, 80}, "仓库", kGrey, 32);
+    open->onClick.AddListener(warehouse, [w] { if (w) w->Show(); });
+}
+
 RifleUpgradeScreen* BuildUpgrade(Transform* canvas) {
     RectTransform* layer = Fill("UpgradeLayer", canvas);
     layer->gameObject()->AddComponent<UIScreenController>();
@@ -485,6 +541,7 @@ void BuildMainMenu() {
 
     // Below the upgrade screen and the popups, which cover them.
     PlaceMenuOffers(c);
+    RectTransform* warehouseLayer = Inset("WarehouseLayer", c, {0, 0, 0, 110});
 
     RifleUpgradeScreen* upgrade = BuildUpgrade(c);
     RectTransform* popups = Fill("Popups", c);
@@ -517,6 +574,7 @@ void BuildMainMenu() {
     storeView->ShowingEvent.AddListener(storeSections, [s = Ref<EquipStoreScreen>(storeSections)] { if (s) s->ShowRifles(); });
 
     BuildEquipment(equipView, menu, upgrade, preview);
+    BuildWarehouse(warehouseLayer->transform(), equipView->transform()->Find("Character"), storeSections, upgrade);
 
     // The tab bar.
     RectTransform* bar = Box("TabBar", c, {0.5f, 0}, {0, 65}, {1920, 130}, &kBar);
@@ -543,11 +601,8 @@ void BuildMainMenu() {
     menu->AchievsScreen = achievsView->GetComponent<TabMenuControlledView>();
     menu->LockedScreen = lockedView->GetComponent<TabMenuControlledView>();
 
-    // What the scene keeps between visits: which of map and base was open.
-    auto* entity = baseView->gameObject()->AddComponent<Entity>();
-    entity->ID = "MainMenu.BaseScreen";
-    entity->SaveTransform = false;
-    entity->SaveActive = false;
+    // The base screen keeps no record of its own: the play tab always opens on the map, the base's
+    // opening has its own key and every module keeps its own record.
 
     // The home base behind the base screen.
     MenuBaseParts base;
@@ -557,6 +612,7 @@ void BuildMainMenu() {
     base.Popups = popups->transform();
     base.BlueprintCounter = c->Find("TopBar/Blueprint")->gameObject()->GetComponent<RectTransform>();
     BuildMenuBase(base);
+    PlaceMenuTutorials();
 }
 const SceneRecipeRegistration s_mainMenu("MainMenu", &BuildMainMenu);
 }  // namespace

@@ -1,6 +1,7 @@
 #include "content/scenes/MainMenuBase.h"
 
 #include "content/templates/MenuWidgets.h"
+#include "characters/helpers/HaloBlinker.h"
 #include "content/templates/PrimitiveVisuals.h"
 #include "frame/Entity.h"
 #include "frame/GameStateEnablers.h"
@@ -329,6 +330,16 @@ void BuildMenuBase(const MenuBaseParts& parts) {
     ditch->GetComponent<BoxCollider>()->walkable = false;
     for (float z : {-3.0f, 3.0f}) PrimitiveVisuals::Add(world, PrimitiveType::Cube, {3.2f, 0.08f, 0.9f}, kScaffold, {17.75f, 0.0f, z});
     PrimitiveVisuals::Add(world, PrimitiveType::Cylinder, {5, 0.02f, 5}, Color(0.3f, 0.32f, 0.35f), {23.5f, 0.02f, 0});
+    // Landing lights at the deck's far corners, blinking in turn.
+    for (float z : {-5.5f, 5.5f}) {
+        SceneObject* lamp = SceneObject::Create("DeckLight", world);
+        lamp->transform()->SetPosition({27.5f, 0.3f, z});
+        PrimitiveVisuals::Add(lamp->transform(), PrimitiveType::Cube, {0.3f, 0.3f, 0.3f}, Color(0.9f, 0.2f, 0.15f));
+        auto* halo = lamp->AddComponent<Halo>();
+        halo->color = Color(1, 0.3f, 0.2f, 1);
+        halo->size = 0.9f;
+        lamp->AddComponent<HaloBlinker>()->Delay = z < 0 ? 0.6f : 0.75f;
+    }
 
     // Buildings: the barracks stand from the start; the others are modules.
     Solid("Barracks", world, {-10, 2, 8}, {10, 4, 6}, kBarracks);

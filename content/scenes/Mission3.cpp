@@ -25,21 +25,6 @@ void DeathWatcher::Update() {
 }
 
 namespace Mission3 {
-void SelectMissionOf(const char* levelAsset) {
-    MissionSO* mission = Resources::Load<MissionSO>(MissionAsset);
-    LevelInfoSO* level = Resources::Load<LevelInfoSO>(levelAsset);
-    if (!mission || !level) return;
-    int index = -1;
-    for (int i = 0; i < mission->LevelCount(); ++i)
-        if (mission->Levels[static_cast<size_t>(i)].Get() == level) index = i;
-    if (index < 0) return;
-    if (MissionController::Selected.Get() != mission) {
-        Log::Info("Mission " + mission->Key + " selected for " + level->SceneName);
-        MissionController::Selected = mission;
-    }
-    if (mission->LevelIndex() != index) mission->LevelIndex(index);
-}
-
 void AnnounceKill(SceneEvent<>& deathEvent, SceneComponent* owner) {
     EventSO* channel = Resources::Load<EventSO>(LevelAssets::KillEvent);
     auto once = std::make_shared<bool>(false);

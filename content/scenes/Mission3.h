@@ -6,6 +6,7 @@
 #include "platform/core/Events.h"
 #include "platform/core/Object.h"
 
+#include "content/scenes/LevelBuilder.h"
 #include "levels/ICondition.h"
 
 class BezierSpline;
@@ -34,9 +35,8 @@ public:
 namespace Mission3 {
 inline constexpr const char* MissionAsset = "Missions/Mission_3";
 
-// Played from this scene (a start straight into it, or another mission selected): this level's mission is
-// selected and pointed at this level, so its win is counted where it belongs.
-void SelectMissionOf(const char* levelAsset);
+// Played from this scene: the third mission is selected and pointed at this level.
+inline void SelectMissionOf(const char* levelAsset) { ::SelectMissionOf(MissionAsset, levelAsset); }
 // The kill channel, raised once when `deathEvent` is.
 void AnnounceKill(SceneEvent<>& deathEvent, SceneComponent* owner);
 // A barrel that bursts into a spreading fire when shot (the player's crosshair can pick it).

@@ -112,21 +112,6 @@ SceneObject* Named(Transform* root, const std::string& name) {
     return t ? t->gameObject() : nullptr;
 }
 
-void SelectMissionOf(const char* missionAsset, const char* levelAsset) {
-    MissionSO* mission = Resources::Load<MissionSO>(missionAsset);
-    LevelInfoSO* level = Resources::Load<LevelInfoSO>(levelAsset);
-    if (!mission || !level) return;
-    int index = -1;
-    for (int i = 0; i < mission->LevelCount(); ++i)
-        if (mission->Levels[static_cast<size_t>(i)].Get() == level) index = i;
-    if (index < 0) return;
-    if (MissionController::Selected.Get() != mission) {
-        Log::Info("Mission " + mission->Key + " selected for " + level->SceneName);
-        MissionController::Selected = mission;
-    }
-    if (mission->LevelIndex() != index) mission->LevelIndex(index);
-}
-
 RectTransform* ScriptedCanvas(const char* name) {
     auto* root = RectTransform::Create(name);
     root->gameObject()->AddComponent<Canvas>()->sortingOrder = 50;

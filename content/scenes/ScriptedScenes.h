@@ -40,9 +40,6 @@ Transform* CameraPoint(const char* name, Transform* parent, Vector3 at, Vector3 
 Shelter* ShelterOf(WayPoint* point);
 // The object at `name` below `root` (a path, as Transform::Find takes it); nullptr when there is none.
 SceneObject* Named(Transform* root, const std::string& name);
-// Played from this scene (a start straight into it, or another mission selected): the level's mission is
-// selected and pointed at it, so its win counts where it belongs.
-void SelectMissionOf(const char* missionAsset, const char* levelAsset);
 // A full-screen canvas above the level's HUD for a scripted scene's own controls, off at first.
 RectTransform* ScriptedCanvas(const char* name);
 }  // namespace ScriptedScenes

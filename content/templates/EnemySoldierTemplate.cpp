@@ -31,6 +31,8 @@
 #include "platform/core/Scene.h"
 
 namespace {
+// Percent of head hits that kill outright (the rest deal their damage).
+constexpr float kHeadshotChance = 25;
 Transform* Point(const char* name, Transform* parent, Vector3 local) {
     auto* o = SceneObject::Create(name, parent);
     o->transform()->SetLocalPosition(local);
@@ -190,7 +192,11 @@ EnemyRig BuildEnemyRig(Transform* parent, const char* name, Color team, const st
     // Hits reach the brain through the damage lookup up the parents; the head forwards its own.
     for (auto* part : root->GetComponentsInChildren<HumanoidBodyPart>(true)) {
         part->gameObject()->layer = 0;
-        if (part->PartType == HumanoidBodyPart::Head) part->gameObject()->AddComponent<BotHeadshot>()->BotIdamageable = root;
+        if (part->PartType != HumanoidBodyPart::Head) continue;
+        auto* head = part->gameObject()->AddComponent<BotHeadshot>();
+        head->BotIdamageable = root;
+        // A hit on the head kills at once now and then: the headshot rewards and achievements come from play.
+        head->Probability = kHeadshotChance;
     }
 
     // A ragdoll: the parts ride the animation as kinematic bodies and fall free at death, so a dead soldier

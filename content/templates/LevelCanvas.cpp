@@ -77,6 +77,7 @@ ObjectTemplate RewardCell() {
         r->SetSizeDelta({200, 200});
         auto* view = r->gameObject()->AddComponent<RewardItemView>();
         view->IconView = Box("Icon", r->transform(), {0.5f, 0.6f}, {0, 0}, {120, 120}, true)->GetComponent<Image>();
+        view->IconView->color = Color::white();  // the reward's picture in its own colours, not the panel's
         view->NameView = Label("Name", r->transform(), {0.5f, 0.15f}, {0, 0}, "", 26);
         view->CountView = Label("Count", r->transform(), {0.5f, 0.35f}, {0, 0}, "", 30);
         return r->gameObject();

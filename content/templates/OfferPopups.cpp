@@ -69,7 +69,10 @@ SceneObject* BuildAidKitVideo(Transform* parent) {
     auto* dialog = AddDialog<SpecialOfferDialog_VideoReward>(popup, panel, "获得 医疗包 x2", "视频未完成");
     Label("Header", panel, {0.5f, 1}, {0, -60}, "特别奖励", 48, {800, 70});
     Label("Text", panel, {0.5f, 0.5f}, {0, 60}, "观看视频，免费获得 2 个医疗包", 34, {820, 60});
-    Box("Icon", panel, {0.5f, 0.5f}, {0, -40}, {120, 120}, &kGreen)->GetComponent<Image>()->raycastTarget = false;
+    const Color white = Color::white();
+    Image* icon = Box("Icon", panel, {0.5f, 0.5f}, {0, -40}, {120, 120}, &white)->GetComponent<Image>();
+    icon->sprite = Resources::Load<Sprite>("Icons/AidKit");
+    icon->raycastTarget = false;
     Button* watch = TextButton("WatchVideoButton", panel, {0.5f, 0}, {0, 80}, {400, 100}, "观看视频", Accent, 38);
     auto* video = popup->gameObject()->AddComponent<RewardedVideoController>();
     video->Placement = "SpecialOffer";

@@ -14,7 +14,8 @@ class UserData : public SceneComponent {
 public:
     static inline Ref<UserData> Instance;
 
-    std::string Name = "Hello, it's me";
+    // The name the top bar greets the player with; there is no account, so every player is the commander.
+    std::string Name = "指挥官";
     Ref<UserStatsData> Stats;
     Ref<CurrencyManager> Currency;
     Ref<PlayerEquipmentData> EquipmentData;

@@ -8,9 +8,11 @@ void BasedPointerTutorial::PlacePointer(RectTransform* target) {
     Button* pointer = _selectedPointer.Get();
     if (!pointer || !target) return;
     pointer->gameObject()->SetActive(true);
-    auto* rect = pointer->GetComponent<RectTransform>();
-    if (!rect) return;
-    // Through world corners, so a pointer on another canvas or scale still covers the control.
+    Cover(pointer->GetComponent<RectTransform>(), target);
+}
+
+void BasedPointerTutorial::Cover(RectTransform* rect, RectTransform* target) {
+    if (!rect || !target) return;
     Vector3 corners[4];
     target->GetWorldCorners(corners);
     const Vector2 pivot = rect->pivot();
@@ -35,6 +37,12 @@ void BasedPointerTutorial::SelectPointer(Button* pointer) {
 
 void BasedPointerTutorial::SetPointerTarget(RectTransform* target) {
     _pointerTarget = target;
-    if (!target)
+    if (!target && HidePointerWithoutTarget)
         if (Button* pointer = _selectedPointer.Get()) pointer->gameObject()->SetActive(false);
+}
+
+void BasedPointerTutorial::OnlyListener(Button* pointer, SceneComponent* owner, std::function<void()> action) {
+    if (!pointer) return;
+    pointer->onClick.RemoveAllListeners();
+    pointer->onClick.AddListener(owner, std::move(action));
 }

@@ -34,6 +34,17 @@ void TutorialObject::Complete() {
     CompleteEvent.Invoke();
 }
 
+void TutorialObject::Fail(const std::string& reason) {
+    Log::Warning(fmt::format("Tutorial step '{0}' failed: {1}", ID, reason), gameObject());
+    if (InstantiateContent) {
+        if (SceneObject* copy = _instance.Get()) copy->SetActive(false);
+    } else if (Content) {
+        Content->SetActive(false);
+    }
+    if (TutorialsHandler::ActiveTutorialObject() == gameObject()) TutorialsHandler::Complete();
+    FailEvent.Invoke();
+}
+
 void TutorialObject::SetAsComplete() {
     if (!UseKey) return;
     PreferenceStore::SetInt(GetTutorialKey(), 1);

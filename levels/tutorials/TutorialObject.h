@@ -23,6 +23,8 @@ public:
 
     SceneEvent<> ActivateEvent;
     SceneEvent<> CompleteEvent;
+    // The step could not do what it teaches (a cell missing, an unlock refused): it is not remembered.
+    SceneEvent<> FailEvent;
 
     // Shows the step when it may run: refused while another step is active, and for a completed step
     // (whose content is then hidden).
@@ -30,6 +32,9 @@ public:
     void Activate() { TryActivate(); }
     // Remembers the step, frees the handler, then raises CompleteEvent (which may start the next step).
     void Complete();
+    // Ends the step without remembering it: its content hides, the handler is freed (nothing stays
+    // blocked) and the step shows again on a later try.
+    void Fail(const std::string& reason);
     // Only remembers the step (the handler stays active).
     void SetAsComplete();
     void DeleteKey();

@@ -2,7 +2,6 @@
 
 #include "combat/weapons/WeaponDataSO.h"
 #include "frame/ui/UIScreenController.h"
-#include "meta/achievements/AchievementsSystem.h"
 #include "meta/menu/RifleUpgradeScreen.h"
 #include "meta/menu/Weapon3DPreviewPopup.h"
 #include "meta/shop/RifleShopItemSO.h"
@@ -13,10 +12,8 @@ void EquipStoreScreen::Hide() {
     if (RifleUpgradeScreen* u = RifleUpgrade.Get()) u->Hide();
 }
 
-void EquipStoreScreen::OnBuy(ShopItemSO* shopItem) {
-    ShowBuyedItemPreview(shopItem);
-    Achievements::AchievementsSystem::AddStat("BuyItems", 1);
-}
+// The purchase itself has counted "BuyItems" already.
+void EquipStoreScreen::OnBuy(ShopItemSO* shopItem) { ShowBuyedItemPreview(shopItem); }
 
 void EquipStoreScreen::ShowBuyedItemPreview(ShopItemSO* shopItem) {
     auto* rifle = dynamic_cast<RifleShopItemSO*>(shopItem);

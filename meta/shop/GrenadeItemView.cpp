@@ -39,7 +39,7 @@ void ConsumableItemView::Buy() {
     const std::string countKey = item->Key + PlayerEquipmentData::CountSuffix;
     batch.SetInt(countKey, ClampToInt32(int64_t{PlayerEquipmentData::GetItemCount(item->Key)} + 1));
     if (!ShopPurchase::Pay(item->Price, batch)) return;
-    ShopPurchase::NotifyOwned(item->Key);
+    ShopPurchase::Bought(item->Key);
     UpdateCount();
 }
 

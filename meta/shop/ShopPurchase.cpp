@@ -4,6 +4,7 @@
 #include "frame/currency/CurrencyManager.h"
 #include "frame/currency/PurchaseManager.h"
 #include "frame/player/UserData.h"
+#include "meta/achievements/AchievementsSystem.h"
 #include "meta/shop/ShopDatabase.h"
 #include "platform/core/Log.h"
 
@@ -43,12 +44,17 @@ bool AlreadyOwned(const std::string& key) {
 
 void NotifyOwned(const std::string& key) { PurchaseManager::PurchaseEvent.Invoke(key, true); }
 
+void Bought(const std::string& key) {
+    NotifyOwned(key);
+    Achievements::AchievementsSystem::AddStat("BuyItems", 1);
+}
+
 bool BuyOnce(const std::string& key, const PriceItem& price) {
     if (AlreadyOwned(key)) return false;
     PreferenceBatch batch;
     Own(batch, key);
     if (!Pay(price, batch)) return false;
-    NotifyOwned(key);
+    Bought(key);
     return true;
 }
 

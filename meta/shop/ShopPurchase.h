@@ -18,7 +18,10 @@ void Own(PreferenceBatch& batch, const std::string& key);
 bool AlreadyOwned(const std::string& key);
 // Tells the listeners of the owned-keys registry after a committed Own.
 void NotifyOwned(const std::string& key);
+// After a committed store purchase of a shop key: tells the registry's listeners and counts one
+// "BuyItems" for the achievements.
+void Bought(const std::string& key);
 // A buy button's purchase of a shop key: nothing when it is owned already, else its price and its ownership
-// in one batch, then the registry's listeners are told. True when it was bought.
+// in one batch, then Bought. True when it was bought.
 bool BuyOnce(const std::string& key, const PriceItem& price);
 }  // namespace ShopPurchase

@@ -1,9 +1,11 @@
 #pragma once
 // Scene objects, transforms, components and the weak handle that keeps them across frames.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -262,6 +264,46 @@ constexpr uint8_t Mask() {
 }
 }  // namespace ComponentHooks
 
+// dynamic_cast from a component to T, remembered per concrete class. The library's cast compares type names
+// along the class hierarchy on every call (a third of a crowded frame went there); its answer depends only
+// on the component's most-derived class, so each T keeps a small table from that class to the pointer offset
+// (or "not a T"). One 64-bit word per slot (class address << 16 | offset code), so readers on other threads
+// see either a whole entry or none; a slot taken by another class just falls back to the real cast.
+namespace ComponentCast {
+inline constexpr int Slots = 32;
+inline constexpr uint64_t NotA = 0xFFFF;
+inline constexpr int64_t OffsetBias = 0x4000;
+inline size_t SlotOf(uintptr_t key) { return static_cast<size_t>((key >> 3) * 0x9E3779B97F4A7C15ull >> 59); }
+static_assert(Slots == 32, "SlotOf yields five bits");
+template <class T, class C>
+auto To(C* c) -> std::conditional_t<std::is_const_v<C>, const T, T>* {
+    using Target = std::conditional_t<std::is_const_v<C>, const T, T>;
+    if constexpr (std::is_base_of_v<T, std::remove_const_t<C>>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        static std::atomic<uint64_t> table[Slots];
+        const auto key = reinterpret_cast<uintptr_t>(&typeid(*c));
+        auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<C>, const char*, char*>>(c);
+        std::atomic<uint64_t>& slot = table[SlotOf(key)];
+        const uint64_t entry = slot.load(std::memory_order_relaxed);
+        if (entry && (entry >> 16) == key) {
+            const uint64_t code = entry & 0xFFFF;
+            if (code == NotA) return nullptr;
+            return reinterpret_cast<Target*>(bytes + (static_cast<int64_t>(code) - OffsetBias));
+        }
+        Target* t = dynamic_cast<Target*>(c);
+        if ((key >> 48) == 0) {
+            const int64_t offset = t ? reinterpret_cast<decltype(bytes)>(t) - bytes : 0;
+            if (!t) slot.store(key << 16 | NotA, std::memory_order_relaxed);
+            else if (offset >= -OffsetBias && offset < OffsetBias)
+                slot.store(key << 16 | static_cast<uint64_t>(offset + OffsetBias), std::memory_order_relaxed);
+        }
+        return t;
+    }
+}
+}  // namespace ComponentCast
+
 class SceneObject final : public Object {
 public:
     ~SceneObject() override;
@@ -292,14 +334,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast::To<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast::To<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -339,7 +381,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast::To<T>(c.get())) out.push_back(t);
         for (Transform* child : _transform->children())
             child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }
@@ -391,7 +433,7 @@ void VisitObjectsOfType(bool includeInactive, F&& visit) {
     ForEachSceneObject([&](SceneObject* o) {
         if (!includeInactive && !o->activeInHierarchy()) return false;
         for (auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast::To<T>(c.get()))
                 if (includeInactive || c->enabled())
                     if (visit(t)) return true;
         return false;

@@ -79,6 +79,63 @@ bool ClipToWorld(PhysicsWorld& w, const btVector3& from, btVector3& to) {
     return true;
 }
 
+// A ray against a box collider's own object, answered without Bullet's iterative cast where the answer is
+// plain: Bullet's box is the inner box grown by its margin (rounded edges) within the full half extents, so a
+// segment that misses the full box misses, and one that enters through a face away from the rounded rim hits
+// there. Anything else (a start inside, a graze near an edge) is left to Bullet.
+enum class BoxRay { Unknown, Miss, Hit };
+BoxRay RayAgainstBox(const btCollisionObject* o, const btVector3& from, const btVector3& to, float& fraction,
+                     btVector3& normal) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (o->getUserIndex() != kOwnerCollider || !shape || shape->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return BoxRay::Unknown;
+    const auto* box = static_cast<const btBoxShape*>(shape);
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const float rim = box->getMargin() + 1e-4f;
+    constexpr float kSlack = 1e-4f;
+    const btTransform& t = o->getWorldTransform();
+    const btVector3 a = t.invXform(from), d = t.invXform(to) - a;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(a[i]) >= half[i] - kSlack) inside = false;
+    if (inside) return BoxRay::Unknown;
+    float enter = 0, leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(a[i]) > half[i] + kSlack) return BoxRay::Miss;
+            if (std::fabs(a[i]) > half[i] - rim) return BoxRay::Unknown;  // runs along a face
+            continue;
+        }
+        float lo = (-half[i] - a[i]) / d[i], hi = (half[i] - a[i]) / d[i];
+        if (lo > hi) std::swap(lo, hi);
+        if (lo > enter) {
+            enter = lo;
+            axis = i;
+        }
+        leave = std::min(leave, hi);
+    }
+    // Misses even the box grown by a little: Bullet's rounded box lies inside it.
+    float grownEnter = 0, grownLeave = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) continue;
+        float lo = (-half[i] - kSlack - a[i]) / d[i], hi = (half[i] + kSlack - a[i]) / d[i];
+        if (lo > hi) std::swap(lo, hi);
+        grownEnter = std::max(grownEnter, lo);
+        grownLeave = std::min(grownLeave, hi);
+    }
+    if (grownEnter > grownLeave || grownEnter > 1) return BoxRay::Miss;
+    if (axis < 0 || enter > leave || enter <= 0) return BoxRay::Unknown;
+    const btVector3 p = a + d * enter;
+    for (int i = 0; i < 3; ++i)
+        if (i != axis && std::fabs(p[i]) > half[i] - rim) return BoxRay::Unknown;  // on the rounded rim
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+    fraction = enter;
+    normal = t.getBasis() * n;
+    return BoxRay::Hit;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
     PhysicsWorld& world;
     Filter filter;
@@ -87,15 +144,16 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     uint64_t mark;
     RayCollector(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b, std::vector<RawHit>& o)
         : world(w), filter(f), from(a), to(b), out(o), mark(w.NextQueryMark()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectMayPass(static_cast<btCollisionObject*>(proxy->m_clientObject), filter);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = world.ResolveCollider(r.m_collisionObject, child);
+        return Add(r.m_collisionObject, child, r.m_hitFraction,
+                   WorldNormal(r.m_hitNormalLocal, r.m_collisionObject, normalInWorldSpace));
+    }
+    btScalar Add(const btCollisionObject* o, int child, float fraction, btVector3 n) {
+        Collider* c = world.ResolveCollider(o, child);
         if (!filter.Accepts(c)) return m_closestHitFraction;
-        btVector3 n = WorldNormal(r.m_hitNormalLocal, r.m_collisionObject, normalInWorldSpace);
-        btVector3 p = from.lerp(to, r.m_hitFraction);
+        btVector3 p = from.lerp(to, fraction);
         float dist = (p - from).length();
         ColliderBackend* cb = c->Backend();
         if (cb->queryMark == mark) {
@@ -109,10 +167,25 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         }
         cb->queryMark = mark;
         out.push_back({c, p, n.length2() > 0 ? n.normalized() : n, dist});
-        m_collisionObject = r.m_collisionObject;
+        m_collisionObject = o;
         return m_closestHitFraction;  // keep going: every hit is wanted
     }
 };
+
+// Boxes answered here must be answered here for every query, so that all hits and the nearest agree.
+bool RayCollector::needsCollision(btBroadphaseProxy* proxy) const {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!ObjectMayPass(o, filter)) return false;
+    float fraction;
+    btVector3 normal;
+    switch (RayAgainstBox(o, from, to, fraction, normal)) {
+    case BoxRay::Unknown: return true;
+    case BoxRay::Miss: return false;
+    case BoxRay::Hit: break;
+    }
+    if (fraction < m_closestHitFraction) const_cast<RayCollector*>(this)->Add(o, -1, fraction, normal);
+    return false;
+}
 
 // Only the nearest accepted hit: Bullet clips the ray to it, so farther objects are never tested.
 struct NearestRayCallback : btCollisionWorld::RayResultCallback {
@@ -121,9 +194,11 @@ struct NearestRayCallback : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     Vector3 origin;
     const Collider* only;  // when set, every other collider is ignored
+    bool anyHit;           // whether something is hit, not what: the first accepted hit ends the test
     RawHit best{nullptr, {}, {}, 0};
-    NearestRayCallback(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b, Vector3 o, const Collider* single)
-        : world(w), filter(f), from(a), to(b), origin(o), only(single) {}
+    NearestRayCallback(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b, Vector3 o, const Collider* single,
+                       bool any = false)
+        : world(w), filter(f), from(a), to(b), origin(o), only(single), anyHit(any) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (only ? o != OwnObject(only) : !ObjectMayPass(o, filter)) return false;
@@ -131,7 +206,16 @@ struct NearestRayCallback : btCollisionWorld::RayResultCallback {
         if (best.collider &&
             SegmentEntry(from, to - from, proxy->m_aabbMin, proxy->m_aabbMax, 0.01f) > m_closestHitFraction)
             return false;
-        return true;
+        float fraction;
+        btVector3 normal;
+        switch (RayAgainstBox(o, from, to, fraction, normal)) {
+        case BoxRay::Unknown: return true;
+        case BoxRay::Miss: return false;
+        case BoxRay::Hit: break;
+        }
+        // As Bullet would report it: only nearer than the nearest so far.
+        if (fraction < m_closestHitFraction) const_cast<NearestRayCallback*>(this)->Take(o, -1, fraction, normal);
+        return false;
     }
     static const btCollisionObject* OwnObject(const Collider* c) {
         ColliderBackend* cb = c->Backend();
@@ -142,17 +226,21 @@ struct NearestRayCallback : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = world.ResolveCollider(r.m_collisionObject, child);
+        return Take(r.m_collisionObject, child, r.m_hitFraction,
+                    WorldNormal(r.m_hitNormalLocal, r.m_collisionObject, normalInWorldSpace));
+    }
+    btScalar Take(const btCollisionObject* o, int child, float fraction, btVector3 n) {
+        Collider* c = world.ResolveCollider(o, child);
         if (only ? c != only : !filter.Accepts(c)) return m_closestHitFraction;
         // Ties keep the first reported, as the stable order of the gathering query does.
-        if (best.collider && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (best.collider && fraction >= m_closestHitFraction) return m_closestHitFraction;
         if (c->ContainsPoint(origin)) return m_closestHitFraction;
-        btVector3 n = WorldNormal(r.m_hitNormalLocal, r.m_collisionObject, normalInWorldSpace);
-        btVector3 p = from.lerp(to, r.m_hitFraction);
+        btVector3 p = from.lerp(to, fraction);
         best = {c, p, n.length2() > 0 ? n.normalized() : n, (p - from).length()};
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        m_collisionObject = o;
+        // A zero fraction makes Bullet stop visiting objects.
+        m_closestHitFraction = anyHit ? 0 : fraction;
+        return m_closestHitFraction;
     }
 };
 
@@ -164,7 +252,7 @@ void FillHit(RaycastHit& h, const RawHit& r) {
 }
 
 bool RayNearest(Vector3 origin, Vector3 direction, float maxDistance, Filter f, const Collider* only,
-                RaycastHit& hit) {
+                RaycastHit* hit) {
     auto& w = PhysicsWorld::Get();
     w.Sync();
     Vector3 dir = direction.normalized();
@@ -172,10 +260,10 @@ bool RayNearest(Vector3 origin, Vector3 direction, float maxDistance, Filter f, 
     if (dir.sqrMagnitude() < 1e-12f || len <= 0) return false;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
     if (!ClipToWorld(w, from, to)) return false;
-    NearestRayCallback cb(w, f, from, to, origin, only);
+    NearestRayCallback cb(w, f, from, to, origin, only, hit == nullptr);
     w.world()->rayTest(from, to, cb);
     if (!cb.best.collider) return false;
-    FillHit(hit, cb.best);
+    if (hit) FillHit(*hit, cb.best);
     return true;
 }
 
@@ -324,13 +412,12 @@ int CopyOut(const std::vector<RaycastHit>& hits, RaycastHit* results, int capaci
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    return RayNearest(origin, direction, maxDistance, MakeFilter(layerMask, triggers), nullptr, hit);
+    return RayNearest(origin, direction, maxDistance, MakeFilter(layerMask, triggers), nullptr, &hit);
 }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
-    RaycastHit unused;
-    return Raycast(origin, direction, unused, maxDistance, layerMask, triggers);
+    return RayNearest(origin, direction, maxDistance, MakeFilter(layerMask, triggers), nullptr, nullptr);
 }
 
 bool Physics::Linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask, QueryTriggerInteraction triggers) {
@@ -438,7 +525,7 @@ void Physics::CollidersInBox(const Bounds& box, std::vector<Collider*>& out, int
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-    return RayNearest(ray.origin, ray.direction, maxDistance, Filter{LayerMask::Everything, true}, this, hit);
+    return RayNearest(ray.origin, ray.direction, maxDistance, Filter{LayerMask::Everything, true}, this, &hit);
 }
 
 Bounds Collider::bounds() const {

@@ -826,7 +826,9 @@ void PhysicsWorld::Sync() {
     for (Rigidbody* rb : _bodies) SyncBody(rb->_backend, full, resolve);
     for (Collider* c : _colliders)
         if (c->_backend->childIndex < 0) SyncCollider(c, full, resolve);
-    for (Joint* j : _joints) SyncJoint(j->_backend, resolve);
+    // Joints matter to the step alone, whose sync is a full one: the queries between steps skip them.
+    if (full)
+        for (Joint* j : _joints) SyncJoint(j->_backend, resolve);
     _structureDirty = false;
     _checkFields = false;
     _syncedStamp = Transform::ChangeStamp();

@@ -17,12 +17,31 @@ UiState& State() {
     return s;
 }
 
+// The objects that hold a live registered canvas, sorted, for the root test below.
+std::vector<const SceneObject*>& CanvasHolders() {
+    static std::vector<const SceneObject*> holders;
+    holders.clear();
+    for (auto& r : State().canvases)
+        if (Canvas* c = r.Get()) holders.push_back(c->gameObject());
+    std::sort(holders.begin(), holders.end());
+    return holders;
+}
+
+// Canvas::isRootCanvas for a canvas active in the hierarchy, without looking through every component above it:
+// its ancestors are active, so every canvas on them has woken and registered.
+bool IsActiveRoot(const Canvas* c, const std::vector<const SceneObject*>& holders) {
+    for (const SceneObject* o = c->gameObject()->ParentObject(); o; o = o->ParentObject())
+        if (std::binary_search(holders.begin(), holders.end(), o)) return false;
+    return true;
+}
+
 // The root canvases in sorting order (stable), into out.
 void CollectRoots(std::vector<Canvas*>& out) {
     out.clear();
+    const std::vector<const SceneObject*>& holders = CanvasHolders();
     for (auto& r : State().canvases) {
         Canvas* c = r.Get();
-        if (!c || !c->gameObject()->activeInHierarchy() || !c->isRootCanvas()) continue;
+        if (!c || !c->gameObject()->activeInHierarchy() || !IsActiveRoot(c, holders)) continue;
         // Insertion keeps equal orders as registered; there are only a handful of roots.
         auto at = std::upper_bound(out.begin(), out.end(), c->sortingOrder,
                                    [](int order, Canvas* x) { return order < x->sortingOrder; });
@@ -47,11 +66,18 @@ struct RootList {
     }
 };
 
+// Canvas::UpdateRootRect of a known root: a world-space canvas without a scaler has nothing to update, and
+// soldiers carry such canvases by the hundred.
+void UpdateRoot(Canvas* c) {
+    if (c->renderMode == RenderMode::WorldSpace && !c->GetComponent<CanvasScaler>()) return;
+    c->UpdateRootRect();
+}
+
 class UiFrameSystem final : public EngineSystem {
 public:
     void OnInput() override {
         RootList roots;
-        for (Canvas* c : roots.list) c->UpdateRootRect();
+        for (Canvas* c : roots.list) UpdateRoot(c);
         EventSystem::current().Process();
     }
     void OnLayout() override { UiSystem::UpdateCanvases(); }
@@ -232,7 +258,7 @@ void UiSystem::Walk(std::vector<Node>& out) {
 void UiSystem::UpdateCanvases() {
     RootList roots;
     for (Canvas* c : roots.list) {
-        c->UpdateRootRect();
+        UpdateRoot(c);
         LayoutRebuilder::ForceRebuildLayoutImmediate(c->GetComponent<RectTransform>());
     }
 }

@@ -457,6 +457,7 @@ private:
     int _targetFps = 0;
     bool _presented = true;
     float _pixelScale = 1;
+    bool _postedHeld = false;
 
     void UpdateScreenSize() {
         int ww = 0, wh = 0, dw = 0, dh = 0;
@@ -465,6 +466,42 @@ private:
         _pixelScale = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
         Screen::SetSize(dw, dh);
     }
+    bool PostMouse(Vector2 p, Window::MouseAction action) override {
+        SDL_Event e{};
+        const Sint32 x = static_cast<Sint32>(std::lround(p.x / _pixelScale));
+        const Sint32 y = static_cast<Sint32>(std::lround((static_cast<float>(Screen::height()) - p.y) / _pixelScale));
+        const Uint32 window = SDL_GetWindowID(_window);
+        if (action == Window::MouseAction::Move) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = window;
+            e.motion.state = _postedHeld ? SDL_BUTTON_LMASK : 0;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            _postedHeld = action == Window::MouseAction::Press;
+            e.type = _postedHeld ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = window;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = _postedHeld ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return SDL_PushEvent(&e) == 1;
+    }
+
+    bool PostKey(const std::string& name, bool pressed) override {
+        const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+        if (key == SDLK_UNKNOWN) return false;
+        SDL_Event e{};
+        e.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(_window);
+        e.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        return SDL_PushEvent(&e) == 1;
+    }
+
     // Window coordinates (y down, window points) to screen pixels (y up).
     Vector2 ToScreen(float x, float y) const {
         return {x * _pixelScale, static_cast<float>(Screen::height()) - y * _pixelScale};

@@ -1,6 +1,8 @@
 #include "platform/window/Window.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +55,20 @@ public:
     }
     int Order() const override { return 1000; }  // after whatever else draws or lays out
 };
+// In a sanitized build the GL and audio driver modules stay mapped after the window closes: the drivers
+// keep allocations until exit, and LeakSanitizer can only leave out (tools/lsan-drivers.supp) what it can
+// still name by module; a module unloaded before exit shows as "<unknown module>".
+void KeepDriverModulesLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
 WindowRenderSystem& RenderSystem() {
     static WindowRenderSystem s;
     return s;
@@ -83,6 +99,7 @@ bool Window::IsOpen() { return State().backend != nullptr; }
 void Window::Close() {
     auto& s = State();
     if (!s.backend) return;
+    KeepDriverModulesLoaded();
     Engine::RemoveSystem(&RenderSystem());
     AudioDevice::UseRecorder();
     Os::SetTargetFrameRateListener(nullptr);
@@ -98,6 +115,16 @@ bool Window::PumpEvents() {
 }
 
 const WindowInput& Window::Input() { return State().input; }
+
+bool Window::PostMouse(Vector2 screenPosition, MouseAction action) {
+    auto& b = State().backend;
+    return b && b->PostMouse(screenPosition, action);
+}
+
+bool Window::PostKey(const std::string& name, bool pressed) {
+    auto& b = State().backend;
+    return b && b->PostKey(name, pressed);
+}
 
 void Window::Render() {
     auto& s = State();

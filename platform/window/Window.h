@@ -73,6 +73,14 @@ public:
     // paces what is shown.
     static void UseFixedStepClock();
 
+    // Queues a left-button mouse event in the window system's own queue, as if the user had moved, pressed or
+    // released the mouse at that screen pixel (origin bottom-left); the next PumpEvents reads it like any
+    // other. For window tests and scripted window runs. False when no window is open or the queue refused it.
+    enum class MouseAction { Move, Press, Release };
+    static bool PostMouse(Vector2 screenPosition, MouseAction action);
+    // The same for a key by its window name ("Space", "Escape", "A"); false for a name the window lacks.
+    static bool PostKey(const std::string& name, bool pressed);
+
     // Writes the last drawn frame as a PNG. False with a log line when there is no frame or no file.
     static bool SaveScreenshot(const std::string& path);
     // The last drawn frame as RGBA8, bottom row first.

@@ -18,6 +18,8 @@ public:
     virtual void SetVSync(bool on) = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
     virtual double Seconds() = 0;  // wall clock since start
+    virtual bool PostMouse(Vector2 screenPosition, Window::MouseAction action) = 0;
+    virtual bool PostKey(const std::string& name, bool pressed) = 0;
 };
 
 // Null when the build has no window support.

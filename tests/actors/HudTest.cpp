@@ -115,3 +115,20 @@ TEST_F(HudTest, MissingCatalogueEntryWarnsOncePerSetData) {
     EXPECT_EQ(capture.Count("ItemData not found: NotInCatalogue"), 1);
     EXPECT_EQ(capture.Count("ItemData not found"), 1) << "an empty key warns nothing";
 }
+
+// The stand's machine gun is handed to the player but is not a catalogue item: slot and crosshair show it
+// without asking the catalogue, so nothing is logged and its rounds are still shown.
+TEST_F(HudTest, GunOnAStandIsShownWithoutACatalogueLookup) {
+    auto* o = SceneObject::Create("Slot");
+    auto* bullets = SceneObject::Create("Bullets", o->transform())->AddComponent<Text>();
+    auto* v = o->AddComponent<PlayerInventorySlotWeaponView>();
+    v->Bullets = bullets;
+    auto* crosshair = SceneObject::Create("Crosshair")->AddComponent<DefaultCrosshairView>();
+    LogCapture capture;
+    rifle->Key = "Weapon_MountedMG";
+    rifle->WeaponOnStand = true;
+    v->SetData(rifle);
+    crosshair->SetWeapon(rifle);
+    EXPECT_EQ(capture.Count("not found"), 0);
+    EXPECT_EQ(bullets->text, std::to_string(rifle->Bullets()));
+}

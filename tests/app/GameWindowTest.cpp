@@ -284,6 +284,18 @@ void ScreenshotFromTheCommandLine() {
         EXPECT_EQ(RunGame(failing), 1) << target;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    // A series: one run, a numbered picture every N frames.
+    GameOptions series = GameOptions::Parse({"--screenshot", (dir / "road.png").string(), "--screenshot-every", "10",
+                                             "--frames", "25", "--data-dir", dir.string(), "--fixed-step"});
+    ASSERT_TRUE(series.error.empty()) << series.error;
+    EXPECT_EQ(RunGame(series), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "road-10.png"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "road-20.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "road.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "road-30.png"));
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--screenshot-every", "10"},
+                                                 {"--screenshot", "a.png", "--screenshot-every", "0"}})
+        EXPECT_FALSE(GameOptions::Parse(bad).error.empty()) << bad.back();
     std::filesystem::remove_all(dir);
 }
 

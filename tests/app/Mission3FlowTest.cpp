@@ -1,27 +1,16 @@
 // The third mission played by the autoplay from its first level: the patrols, turret and drone, the truck
 // ride with the cars and the helicopter, and the boss, all won in order.
-#include <gtest/gtest.h>
-
-#include "app/Game.h"
-#include "platform/core/Log.h"
-#include "platform/core/Os.h"
-#include "platform/store/Preferences.h"
+#include "support/GameRun.h"
 #include "support/TempFolder.h"
 
 TEST(Mission3Flow, TheAutoplayWinsTheThirdMissionsLevelsInOrder) {
-    Log::SetConsoleEnabled(false);
     TempFolder data;
     GameOptions options;
-    options.headless = true;
-    options.autoplay = true;
     options.frames = 60000;
     options.scene = "Level_3_1";
-    options.dataDir = data.Path().string();
-    testing::internal::CaptureStdout();
-    const int code = RunGame(options);
-    const std::string out = testing::internal::GetCapturedStdout();
-    Os::SetDataFolder({});
-    ASSERT_EQ(code, 0) << out;
+    const GameRun run = RunAutoplay(data.Path(), options);
+    const std::string& out = run.out;
+    ASSERT_EQ(run.code, 0) << out;
 
     const size_t won1 = out.find("level won: Level_3_1");
     const size_t won2 = out.find("level won: Level_3_2");
@@ -36,9 +25,8 @@ TEST(Mission3Flow, TheAutoplayWinsTheThirdMissionsLevelsInOrder) {
     EXPECT_EQ(out.find("level lost"), std::string::npos) << out;
 
     // The wins were counted for the third mission.
-    PreferenceStore::Open(data.Path() / PreferenceStore::FileName);
+    StoredProgress stored(data.Path());
     for (const char* level : {"Level_3_1", "Level_3_2", "Level_3_3"})
-        EXPECT_EQ(PreferenceStore::GetInt(std::string("Mission_3_") + level + "_complete", 0), 1) << level;
-    EXPECT_EQ(PreferenceStore::GetInt("Mission_1_Level_1_1_complete", 0), 0);
-    PreferenceStore::Close();
+        EXPECT_EQ(stored.Int(std::string("Mission_3_") + level + "_complete"), 1) << level;
+    EXPECT_EQ(stored.Int("Mission_1_Level_1_1_complete"), 0);
 }

@@ -1,6 +1,7 @@
 // The whole first mission played by the autoplay from an empty data folder, as a player would, then the
-// menu: a gun bought, upgraded and equipped, an achievement claimed, the next mission started; and a restart
-// on the same folder.
+// menu's guided steps (body armour, a gun bought and equipped, the next mission started); a second start on
+// the same folder (the first upgrade guided, an achievement claimed, the base's lesson, the next mission);
+// and a restart that shows the same state with no step shown again.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -10,6 +11,7 @@
 #include "support/DaytimeServer.h"
 #include "frame/NetworkTime.h"
 #include "frame/SceneSaveManager.h"
+#include "levels/tutorials/TutorialsHandler.h"
 #include "meta/base/MetaBaseModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -52,6 +54,7 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     options.headless = true;
     options.autoplay = true;
     options.frames = 60000;
+    options.autoplayUntil = "menu";
     options.dataDir = data.Path().string();
     // Network time from loopback: the research room has something to pay when the autoplay collects it.
     MovingDaytimeServer timeServer;
@@ -94,16 +97,22 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     EXPECT_GE(levelUps, 1) << out;
     EXPECT_EQ(Count(out, "Reward line without an item"), 0) << out;
 
-    // In the menu: what the store charged, in the order a player taps.
-    const int gunPrice = Paid(out, std::regex(R"(buying MP5 for (\d+) Money)"));
-    const int upgradePrice = Paid(out, std::regex(R"(upgrading 伤害 for (\d+) Money)"));
-    EXPECT_EQ(gunPrice, 600) << out;
-    EXPECT_EQ(upgradePrice, 200) << out;
-    for (const char* step : {"reached the menu", "tapping the store tab", "buying MP5", "upgrading 伤害", "MP5 is equipped",
-                             "equipment: main slot MP5", "map: Location_1", "level info: ", "starting the mission",
-                             "Scene loaded: Level_1_2"})
-        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
-    EXPECT_LT(out.find("starting the mission"), out.rfind("Scene loaded: Level_1_2")) << out;
+    // In the menu, the guided steps lead a new player: body armour, then the first gun bought and worn
+    // and the next mission started, each pointer tapped where it shows.
+    std::vector<std::string> road = {"reached the menu", "tutorial step shown: Menu_BuyEquip", "tutorial step completed: Menu_BuyEquip",
+                                     "tutorial step shown: Menu_BuyWeapon", "tutorial Menu_BuyWeapon: tapping TutorialPointer over BuyButton",
+                                     "tutorial Menu_BuyWeapon: tapping TutorialPointer over EquipButton",
+                                     "tutorial Menu_BuyWeapon: tapping MissionPointer over Point_Mission_2",
+                                     "tutorial Menu_BuyWeapon: tapping TutorialPointer over PlayButton",
+                                     "tutorial step completed: Menu_BuyWeapon", "Scene loaded: Level_2_1"};
+    size_t at = out.find("level won: Level_1_3");
+    for (const std::string& step : road) {
+        const size_t next = out.find(step, at);
+        EXPECT_NE(next, std::string::npos) << step << "\n" << out;
+        if (next != std::string::npos) at = next;
+    }
+    EXPECT_EQ(Count(out, "tutorial step failed"), 0) << out;
+    EXPECT_EQ(Count(out, "buying MP5"), 0) << out;  // the guided step bought it
 
     PreferenceStore::Open(data.Path() / PreferenceStore::FileName);
     EXPECT_EQ(PreferenceStore::GetInt("LevelIndex", 0), 4);
@@ -112,40 +121,84 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     for (const char* level : {"Level_1_1", "Level_1_2", "Level_1_3"})
         EXPECT_EQ(PreferenceStore::GetInt(std::string("Mission_1_") + level + "_complete", 0), 1) << level;
     EXPECT_EQ(PreferenceStore::GetInt("UserExpirience", 0), 100 + 150 + 200);
-    // The first location is complete with the mission (its only one): its rewards are paid once.
-    EXPECT_EQ(Count(out, "location complete: Location_1, next: Location_2"), 1) << out;
-    const int locationMoney = Paid(out, std::regex(R"(location reward: Money (\d+))"));
-    const int locationGold = Paid(out, std::regex(R"(location reward: 金 (\d+))"));
-    EXPECT_EQ(locationMoney, 1000) << out;
-    EXPECT_EQ(locationGold, 10) << out;
-    EXPECT_EQ(PreferenceStore::GetInt("Location_IsComplete_Location_1", 0), 1);
-    // The base: the research room built for its price, then collected.
-    const int roomPrice = Paid(out, std::regex(R"(building the research room: 研究室 (\d+) Money)"));
-    EXPECT_EQ(roomPrice, 300) << out;
-    for (const char* step : {"base: open", "research room built", "collecting the research room"})
-        EXPECT_NE(out.find(step), std::string::npos) << step << "\n" << out;
-    EXPECT_LT(out.find("research room built"), out.find("map: Location_1")) << out;
-    const int blueprints = Paid(out, std::regex(R"(collecting the research room: (\d+)/20 blueprints)"));
-    EXPECT_GE(blueprints, 2) << out;
-    EXPECT_EQ(PreferenceStore::GetInt("currency_Blueprint", 0), blueprints);
-    // The achievements: the purchase and the completed location opened theirs; the autoplay claimed the
-    // first one open (the purchase), and the store holds the claim with what it paid.
+    // The first mission opened the second, on the same location: the location is not complete yet.
+    EXPECT_EQ(PreferenceStore::GetInt("Mission_2_active", 0), 1);
+    EXPECT_EQ(Count(out, "location complete"), 0) << out;
+    EXPECT_EQ(PreferenceStore::GetInt("Location_IsComplete_Location_1", 0), 0);
+    const int locationMoney = 0, locationGold = 0;
+    const int gunPrice = 600;  // the purse held more: nothing was added to it
+    EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 0), 500 + money + locationMoney - gunPrice);
+    EXPECT_EQ(PreferenceStore::GetInt("Purchase_Weapon_MP5", 0), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("Tutorial_Menu_BuyEquip", 0), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("Tutorial_Menu_BuyWeapon", 0), 1);
+    EXPECT_FALSE(PreferenceStore::HasKey("Tutorial_Menu_UpgradeWeapon"));
+    std::string equipment = PreferenceStore::GetString("PlayerEquipmentData");
+    EXPECT_NE(equipment.find("\"MainSlot\": \"Weapon_MP5\""), std::string::npos) << equipment;
     EXPECT_EQ(PreferenceStore::GetInt("AchievementsStat_BuyItems", 0), 1);
-    EXPECT_EQ(PreferenceStore::GetInt("Achievements_COMPLETE_Location_1", 0), 1);
-    EXPECT_EQ(Count(out, "claiming the achievement 在商店购买 1 件物品"), 1) << out;
-    EXPECT_NE(out.find("achievement 在商店购买 1 件物品 is claimed"), std::string::npos) << out;
+    PreferenceStore::Close();
+
+    // The next start on the same folder comes back to the menu: the steps done do not show again; the
+    // first upgrade is guided, then the player claims, visits the base (guided the first time) and plays.
+    testing::internal::CaptureStdout();
+    NetworkTime::Configure(time);
+    const int again = RunGame(options);
+    NetworkTime::Configure({});
+    const std::string out2 = testing::internal::GetCapturedStdout();
+    Os::SetDataFolder({});
+    ASSERT_EQ(again, 0) << out2;
+    for (const char* done : {"tutorial step shown: Menu_BuyEquip", "tutorial step shown: Menu_BuyWeapon"})
+        EXPECT_EQ(Count(out2, done), 0) << done << "\n" << out2;
+    EXPECT_EQ(Count(out2, "tutorial step failed"), 0) << out2;
+    at = out2.find("reached the menu");
+    for (const std::string& step : std::vector<std::string>{
+             "tutorial step shown: Menu_UpgradeWeapon", "tutorial Menu_UpgradeWeapon: tapping UpgradeStartPointer over EquipmentTabButton",
+             "tutorial Menu_UpgradeWeapon: tapping UpgradePointer over UpgradeButton", "tutorial Menu_UpgradeWeapon: tapping ParamPointer",
+             "tutorial Menu_UpgradeWeapon: tapping UpgradeBuyPointer over BuyButtonMoney", "tutorial step completed: Menu_UpgradeWeapon",
+             "store: nothing new to buy", "equipment: main slot MP5", "claiming the achievement 在商店购买 1 件物品",
+             "tutorial step shown: Base_UnlockObject", "tutorial step completed: Base_UnlockObject", "tutorial step shown: Base_Research",
+             "tutorial Base_Research: tapping ClaimButton where the hint points", "tutorial Base_Research: tapping SlidesOkButton",
+             "tutorial step completed: Base_Research", "base: the research room stands", "collecting the research room",
+             "map: Location_1", "starting the mission", "Scene loaded: Level_2_1"}) {
+        const size_t next = out2.find(step, at);
+        EXPECT_NE(next, std::string::npos) << step << "\n" << out2;
+        if (next != std::string::npos) at = next;
+    }
+    EXPECT_EQ(Count(out2, "building the research room"), 0) << out2;  // the lesson opened it
+
+    PreferenceStore::Open(data.Path() / PreferenceStore::FileName);
+    EXPECT_EQ(PreferenceStore::GetInt("Weapon_MP5_upgrade_伤害", 0), 1);
+    EXPECT_EQ(PreferenceStore::GetInt("Weapon_MP5_upgrade_射速", -1), 0);
+    for (const char* step : {"Tutorial_Menu_UpgradeWeapon", "Tutorial_Base_UnlockObject", "Tutorial_Base_Research"})
+        EXPECT_EQ(PreferenceStore::GetInt(step, 0), 1) << step;
+    const int upgradePrice = 200;
+    // The achievements: the purchase opened its own; the autoplay claimed it, and the store holds the claim
+    // with what it paid.
+    EXPECT_EQ(PreferenceStore::GetInt("Achievements_COMPLETE_Location_1", 0), 0);
+    EXPECT_EQ(Count(out2, "claiming the achievement 在商店购买 1 件物品"), 1) << out2;
+    EXPECT_NE(out2.find("achievement 在商店购买 1 件物品 is claimed"), std::string::npos) << out2;
     EXPECT_EQ(PreferenceStore::GetInt("AchievementsReward_BuyItems_1", 0), 1);
     EXPECT_FALSE(PreferenceStore::HasKey("AchievementsReward_COMPLETE_Location_1"));
-    const int achievementMoney = Paid(out, std::regex(R"(achievement reward: Money (\d+))"));
-    EXPECT_EQ(achievementMoney, 300) << out;
-    const int moneyLeft = 500 + money + locationMoney + achievementMoney - gunPrice - upgradePrice - roomPrice;  // 500 and 10: the starting purse
+    const int achievementMoney = Paid(out2, std::regex(R"(achievement reward: Money (\d+))"));
+    EXPECT_EQ(achievementMoney, 300) << out2;
+    // The research room: the lesson's 10 blueprints, collected, then what network time brought.
+    const int blueprints = Paid(out2, std::regex(R"(collecting the research room: (\d+)/20 blueprints)"));
+    EXPECT_GE(blueprints, 0) << out2;
+    // With 30 blueprints the first unlock is guided, and paid with them.
+    if (10 + blueprints >= 30) {
+        EXPECT_LT(out2.find("collecting the research room"), out2.find("tutorial step shown: Menu_UnlockWeapon")) << out2;
+        EXPECT_NE(out2.find("tutorial Menu_UnlockWeapon: tapping TutorialPointer over UnlockButton"), std::string::npos) << out2;
+        EXPECT_EQ(PreferenceStore::GetInt("Tutorial_Menu_UnlockWeapon", 0), 1);
+        EXPECT_EQ(PreferenceStore::GetInt("Famas_unlocked", 0), 1);
+        EXPECT_EQ(PreferenceStore::GetInt("currency_Blueprint", 0), 10 + blueprints - 30);
+    } else {
+        EXPECT_EQ(Count(out2, "tutorial step shown: Menu_UnlockWeapon"), 0) << out2;
+        EXPECT_EQ(PreferenceStore::GetInt("currency_Blueprint", 0), 10 + blueprints);
+    }
+    const int moneyLeft = 500 + money + locationMoney + achievementMoney - gunPrice - upgradePrice;  // 500 and 10: the starting purse
     EXPECT_EQ(PreferenceStore::GetInt("currency_Money", 0), moneyLeft);
     EXPECT_EQ(PreferenceStore::GetInt("currency_Gold", 0), 10 + gold + locationGold);
     EXPECT_GE(money, 100 + 150 + 200);
-    EXPECT_EQ(PreferenceStore::GetInt("Purchase_Weapon_MP5", 0), 1);
-    EXPECT_EQ(PreferenceStore::GetInt("Weapon_MP5_upgrade_伤害", 0), 1);
-    EXPECT_EQ(PreferenceStore::GetInt("Weapon_MP5_upgrade_射速", -1), 0);
-    const std::string equipment = PreferenceStore::GetString("PlayerEquipmentData");
+    equipment = PreferenceStore::GetString("PlayerEquipmentData");
     EXPECT_NE(equipment.find("\"MainSlot\": \"Weapon_MP5\""), std::string::npos) << equipment;
     const std::string saved = PreferenceStore::GetString("GameData");
     EXPECT_NE(saved.find("\"LevelName\": \"MainMenu\""), std::string::npos) << saved;
@@ -165,6 +218,8 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
     Engine::RunFrames(30);
     EXPECT_EQ(TextAt("MainSlot", "Filled/Name"), "MP5");
     EXPECT_EQ(TextAt("MainSlot", "Filled/Power"), "战力 1110");
+    // No guided step shows again.
+    EXPECT_FALSE(TutorialsHandler::IsActive());
     // The research room is still built.
     int modules = 0;
     for (SceneObject* o : AllSceneObjects()) {

@@ -54,9 +54,9 @@ TEST(StartupFlow, HeadlessAutoplayAcceptsConsentOnceAndReachesTheFirstLevel) {
     Log::SetConsoleEnabled(false);
     TempFolder data;
     RunResult first = RunHeadless(data.Path());
-    // 600 frames do not reach the menu: the autoplay says where it stopped and fails.
+    // 600 frames do not complete the game: the autoplay says where it stopped and fails.
     EXPECT_EQ(first.code, 1);
-    EXPECT_NE(first.err.find("Autoplay did not reach the menu: stopped after 600 frame(s) in scene Level_1_1"),
+    EXPECT_NE(first.err.find("Autoplay did not complete the game: stopped after 600 frame(s) in scene Level_1_1"),
               std::string::npos)
         << first.err;
     EXPECT_NE(first.out.find("Scene loaded: Init"), std::string::npos) << first.out;
@@ -76,9 +76,11 @@ TEST(StartupFlow, HeadlessAutoplayAcceptsConsentOnceAndReachesTheFirstLevel) {
     PreferenceStore::SetInt("LevelIndex", 4);
     PreferenceStore::Close();
     RunResult third = RunHeadless(data.Path());
-    EXPECT_NE(third.out.find("Scene loaded: MainMenu"), std::string::npos) << third.out;
-    EXPECT_EQ(third.code, 0);
-    EXPECT_EQ(third.out.find("Scene loaded: Level_1_1"), std::string::npos) << third.out;
+    const size_t menu = third.out.find("Scene loaded: MainMenu");
+    ASSERT_NE(menu, std::string::npos) << third.out;
+    // The menu comes straight after the start-up scene; a level only when the menu starts one.
+    EXPECT_LT(menu, third.out.find("Scene loaded: Level_1_1")) << third.out;
+    EXPECT_LT(menu, third.out.find("Autoplay: starting the mission")) << third.out;
 }
 
 TEST(StartupFlow, FirstSceneShowsThePopupThenStartsServicesThenFadesIntoTheLevel) {

@@ -57,6 +57,10 @@ TEST_F(MenuOffersTest, OfferPopupsCarryTheirDialogAndBothConfirmations) {
 }
 
 TEST_F(MenuOffersTest, FromTheSecondMissionTheMenuShowsItsOffersOneAfterAnother) {
+    // A player who has done the menu's guided steps: offers never show while one of them does.
+    for (const char* step : {"Menu_BuyEquip", "Menu_BuyWeapon", "Menu_UpgradeWeapon", "Menu_UnlockWeapon", "Base_UnlockObject",
+                             "Base_Research"})
+        PreferenceStore::SetInt(std::string("Tutorial_") + step, 1);
     ItemsDatabase::Load();
     // The first visit after the first mission: no offer, even with a current clock.
     LevelManager::GlobalLevelIndex(4);

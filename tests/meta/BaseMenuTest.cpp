@@ -2,7 +2,11 @@
 // with its camera; its inhabitants walk and meet; a tap on one makes the camera follow it.
 #include <gtest/gtest.h>
 
+#include "frame/Entity.h"
+#include "frame/EntitySerializer.h"
+#include "frame/SceneSaveManager.h"
 #include "levels/MissionSO.h"
+#include "meta/base/MetaBaseModule.h"
 #include "meta/base/DialogPoint.h"
 #include "meta/base/DialogsController.h"
 #include "meta/base/IsoCameraMover.h"
@@ -14,6 +18,7 @@
 #include "platform/core/Screen.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/render/Rendering.h"
+#include "platform/store/Preferences.h"
 #include "platform/ui/Input.h"
 #include "support/EngineFixture.h"
 
@@ -119,3 +124,39 @@ TEST_F(BaseMenuTest, TheBaseShowsBehindItsScreenWithItsCameraAndItsPeopleLive) {
 }
 
 }  // namespace
+
+// Started straight into the menu (no start-up scene before it), the stored base still comes back: a module
+// built before shows as built, one never bought stays scaffolding, and the next save keeps the other
+// scenes' entries.
+TEST_F(BaseMenuTest, AMenuOpenedFirstRestoresItsStoredModulesAndKeepsOtherScenesOnSave) {
+    Entity::BasicData garage;
+    garage.ID = "MainMenu.Base.GarageModule";
+    garage.CmpsData = {"{\"Unlocked\":true}"};
+    Entity::BasicData crate;
+    crate.ID = "Level_1_2.Crate";
+    EntitySerializer::GameData stored;
+    stored.Scenes = {{"Level_1_2", false, {Entity::ToJson(crate)}}, {"MainMenu", false, {Entity::ToJson(garage)}}};
+    PreferenceStore::SetString(EntitySerializer::RecordKey, EntitySerializer::ToJson(stored));
+
+    LoadMenu();
+    ASSERT_NE(EntitySerializer::Instance.Get(), nullptr);
+    auto* built = Named("GarageModule")->GetComponent<MetaBaseModule>();
+    auto* untouched = Named("ResearchModule")->GetComponent<MetaBaseModule>();
+    EXPECT_TRUE(built->IsUnlocked());
+    EXPECT_FALSE(untouched->IsUnlocked());
+
+    SceneSaveManager::Instance->Save();
+    EntitySerializer::GameData saved;
+    ASSERT_TRUE(EntitySerializer::FromJson(PreferenceStore::GetString(EntitySerializer::RecordKey), saved));
+    ASSERT_EQ(saved.Scenes.size(), 2u);
+    EXPECT_EQ(saved.Scenes[0].LevelName, "Level_1_2");
+    EXPECT_EQ(saved.Scenes[0].Entities, stored.Scenes[0].Entities);
+    bool garageKept = false;
+    for (const std::string& text : saved.Scenes[1].Entities) {
+        Entity::BasicData e;
+        ASSERT_TRUE(Entity::FromJson(text, e));
+        EXPECT_NE(e.ID, "MainMenu.BaseScreen") << "the base screen keeps no empty record";
+        if (e.ID == garage.ID) garageKept = e.CmpsData == garage.CmpsData;
+    }
+    EXPECT_TRUE(garageKept);
+}

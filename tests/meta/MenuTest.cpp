@@ -12,6 +12,7 @@
 #include "meta/menu/LevelsMapScreen.h"
 #include "meta/menu/LocationScreen.h"
 #include "meta/menu/RifleUpgradeScreen.h"
+#include "meta/shop/GrenadeItemView.h"
 #include "meta/shop/RifleItemView.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -149,6 +150,31 @@ TEST(PreferenceBatchTest, APurchaseIsStoredWhollyOrNotAtAll) {
         EXPECT_TRUE((money == 1000 && owned == 0) || (money == 400 && owned == 1)) << n << ": " << money << " " << owned;
         PreferenceStore::Close();
     }
+}
+
+// Every purchase the store completes counts once for "BuyItems", whatever the page: a rifle and each
+// grenade bought; a tap on an owned rifle and a grenade it cannot pay for count nothing.
+TEST_F(MenuTest, EveryCompletedStorePurchaseCountsOnceForTheBuyAchievement) {
+    PreferenceStore::SetInt("currency_Money", 800);
+    LoadMenu();
+    OpenStore();
+    const auto bought = [] { return PreferenceStore::GetInt("AchievementsStat_BuyItems", 0); };
+    RifleItemView* mp5 = Cell("Weapon_MP5");
+    ASSERT_NE(mp5, nullptr);
+    mp5->BuyClick();
+    EXPECT_EQ(bought(), 1);
+    mp5->BuyClick();
+    EXPECT_EQ(bought(), 1) << "an owned rifle is not bought again";
+
+    auto* grenade = SceneObject::Create("GrenadeCell")->AddComponent<GrenadeItemView>();
+    grenade->SetData(Resources::Load<ShopItemSO>("Shop/Weapon_Grenade"));
+    ASSERT_EQ(PreferenceStore::GetInt("currency_Money"), 200);
+    grenade->Buy();
+    grenade->Buy();
+    EXPECT_EQ(bought(), 3);
+    grenade->Buy();  // 100 needed, none left
+    EXPECT_EQ(PreferenceStore::GetInt("currency_Money"), 0);
+    EXPECT_EQ(bought(), 3);
 }
 
 // Two missions of three levels on one location, and a second location after it.

@@ -158,6 +158,57 @@ TEST_F(PhysicsTest, ShapesAnswerRaysAndBounds) {
     EXPECT_NEAR(capsule->bounds().center.y, 10, 1e-3f);
 }
 
+TEST_F(PhysicsTest, RaysAgainstATurnedBoxHitItsFacesAndRoundedRimAndMissBeside) {
+    // A 2 x 1 x 4 box turned 90 degrees about y: 4 wide along x, 2 deep along z, 1 high, centred at (0, 2, 10)
+    // (its collider's centre offset puts it there).
+    auto* o = SceneObject::Create("box");
+    o->transform()->SetPosition({0, 2, 9});
+    o->transform()->SetEulerAngles({0, 90, 0});
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = {2, 1, 4};
+    box->center = {-1, 0, 0};
+    struct Case {
+        const char* what;
+        Vector3 origin, direction;
+        bool hits;
+        float distance;
+        Vector3 normal;
+    };
+    const Case cases[] = {
+        {"front face", {0.5f, 2.1f, 0}, Vector3::forward(), true, 9, Vector3::back()},
+        {"back face", {-1, 2.2f, 20}, Vector3::back(), true, 9, Vector3::forward()},
+        {"side face, the long way", {-10, 2, 10.3f}, Vector3::right(), true, 8, Vector3::left()},
+        {"top face from above", {1.5f, 5, 10.5f}, Vector3::down(), true, 2.5f, Vector3::up()},
+        {"slanted onto the front", {0, 2, 0}, Vector3(0.1f, 0, 1), true, 9 * std::sqrt(1.01f), Vector3::back()},
+        // On the rounded rim (the box's margin) the normal leans outward.
+        {"close to an edge", {1.98f, 2.48f, 0}, Vector3::forward(), true, 9, {}},
+        {"just beside the side", {2.05f, 2, 0}, Vector3::forward(), false, 0, {}},
+        {"just over the top", {0, 2.55f, 0}, Vector3::forward(), false, 0, {}},
+        {"pointing away", {0, 2, 0}, Vector3::back(), false, 0, {}},
+        {"stops short", {0, 2, 8.5f}, Vector3::forward(), false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float length = c.distance > 0 ? c.distance + 1 : (c.origin.z > 8 ? 0.3f : 30.0f);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(c.origin, c.direction, hit, length), c.hits);
+        EXPECT_EQ(Physics::Raycast(c.origin, c.direction, length), c.hits);
+        if (!c.hits) continue;
+        EXPECT_EQ(hit.collider, box);
+        EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+        EXPECT_NEAR(Vector3::Distance(hit.point, c.origin + c.direction.normalized() * hit.distance), 0, 1e-3f);
+        if (c.normal != Vector3::zero()) {
+            EXPECT_NEAR(Vector3::Distance(hit.normal, c.normal), 0, 0.02f);
+        }
+    }
+    // From inside, the box is not hit: the ray goes on to what lies behind it.
+    auto* wall = Box("wall", {0, 2, 15}, {10, 10, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 2, 10}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider, wall);
+    EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+}
+
 TEST_F(PhysicsTest, SphereSweepReportsStartOverlapsThenSweptHitsIntoAFixedBuffer) {
     // A grenade lying under the player and a crate above.
     auto* go = SceneObject::Create("grenade");

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/EngineFixture.h"
@@ -376,4 +377,45 @@ TEST_F(Lifetime, ReInitAfterShutdownStartsAnInjectedClockFromAZeroDelta) {
     Engine::Step();
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.5f);
     Engine::SetClock(nullptr);
+}
+
+namespace {
+struct Tagged {
+    virtual ~Tagged() = default;
+    int mark = 0;
+};
+// The interface sits after the component base, so a lookup by it must shift the pointer.
+template <int N>
+class Kind : public SceneComponent, public Tagged {
+public:
+    Kind() { mark = N; }
+};
+template <int... N>
+void AddKinds(SceneObject* o, std::integer_sequence<int, N...>) {
+    (o->AddComponent<Kind<N>>(), ...);
+}
+}  // namespace
+
+TEST_F(Lifetime, LookupsByBaseOrInterfaceAnswerAlikeEveryTimeAcrossManyClasses) {
+    // More classes than a lookup remembers, so remembered answers are evicted and asked again.
+    auto* many = SceneObject::Create("many");
+    AddKinds(many, std::make_integer_sequence<int, 48>{});
+    auto* single = SceneObject::Create("single");
+    single->AddComponent<Kind<7>>();
+    for (int round = 0; round < 3; ++round) {
+        for (auto& c : many->components()) {
+            auto* expected = dynamic_cast<Tagged*>(c.get());
+            EXPECT_EQ(many->GetComponents<Tagged>().size(), 48u);
+            if (!expected) continue;
+            EXPECT_EQ(ComponentCast::To<Tagged>(c.get()), expected);
+            EXPECT_EQ(ComponentCast::To<Kind<7>>(c.get()), dynamic_cast<Kind<7>*>(c.get()));
+        }
+        EXPECT_EQ(single->GetComponent<Tagged>()->mark, 7);
+        EXPECT_EQ(single->GetComponent<Kind<8>>(), nullptr);
+        EXPECT_EQ(many->GetComponent<Kind<8>>()->mark, 8);
+        EXPECT_EQ(single->GetComponent<Recorder>(), nullptr);
+        const SceneComponent* constView = single->GetComponent<Kind<7>>();
+        EXPECT_EQ(ComponentCast::To<Tagged>(constView)->mark, 7);
+        EXPECT_EQ(ComponentCast::To<Transform>(static_cast<SceneComponent*>(single->transform())), single->transform());
+    }
 }

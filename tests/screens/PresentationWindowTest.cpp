@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/ScreenShot.h"
 #include "support/XvfbRun.h"
 #include "actors/cameras/CameraTarget.h"
 #include "actors/enemies/SimpleBot.h"
@@ -30,36 +31,6 @@
 #include "platform/window/Window.h"
 
 namespace {
-
-struct Shot {
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    // Pixels from the bottom-left corner, as the screen counts them.
-    const uint8_t* At(int x, int y) const {
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        return &rgba[(static_cast<size_t>(y) * w + x) * 4];
-    }
-    int Count(Rect r, const std::function<bool(const uint8_t*)>& test) const {
-        int n = 0;
-        for (int y = int(r.y); y < int(r.yMax()); ++y)
-            for (int x = int(r.x); x < int(r.xMax()); ++x)
-                if (test(At(x, y))) ++n;
-        return n;
-    }
-};
-
-bool Near(const uint8_t* p, Color c, int tolerance) {
-    return std::abs(p[0] - int(c.r * 255 + 0.5f)) <= tolerance && std::abs(p[1] - int(c.g * 255 + 0.5f)) <= tolerance &&
-           std::abs(p[2] - int(c.b * 255 + 0.5f)) <= tolerance;
-}
-bool White(const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
-
-Rect ScreenRect(Transform* t) {
-    Vector3 c[4];
-    t->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(c);
-    return Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
-}
 
 Transform* Hud(const std::string& name) {
     for (SceneObject* o : AllSceneObjects())
@@ -98,15 +69,7 @@ public:
         }
         return false;
     }
-    Shot Take(const char* name) {
-        Shot s;
-        EXPECT_TRUE(Window::ReadPixels(s.rgba, s.w, s.h));
-        if (const char* dir = std::getenv("RIDGELINE_KEEP_SHOTS")) {
-            std::filesystem::create_directories(dir);
-            Window::SaveScreenshot((std::filesystem::path(dir) / (std::string(name) + ".png")).string());
-        }
-        return s;
-    }
+    Shot Take(const char* name) { return Shot::Take(name); }
 
 private:
     Autoplay _autoplay;

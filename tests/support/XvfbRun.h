@@ -46,14 +46,10 @@ inline int Run(const std::string& xvfbRun, const std::string& testName, const st
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) {
-        std::string kv = *e;
-        if (kv.rfind("ASAN_OPTIONS=", 0) == 0) continue;
-        envStore.push_back(kv);
-    }
+    // Leaks are reported in the child too: the GL and audio drivers' own are left out by the suppressions
+    // every sanitized binary reads (tools/lsan-drivers.supp).
+    for (char** e = environ; *e; ++e) envStore.push_back(*e);
     envStore.push_back(std::string(kChildFlag) + "=1");
-    // The GL driver keeps allocations until exit; they are not ours to report.
-    envStore.push_back("ASAN_OPTIONS=detect_leaks=0");
     std::vector<char*> envp;
     for (auto& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
 #include "platform/render/Rendering.h"
+#include "platform/ui/Input.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/window/Window.h"
@@ -212,6 +213,54 @@ void DrawSeeThroughAndCheck() {
     Window::Close();
     Engine::Shutdown();
 }
+// Mouse events posted into the window system's queue arrive as the player's own: through the pump, the
+// bridge and the input layer, at the screen pixel they were posted for (the screen counts from the bottom).
+void PostedMouseReachesTheInputLayer() {
+    Engine::Init({});
+    PreferenceStore::OpenInMemory();
+    ASSERT_TRUE(Window::Open(320, 240, "Ridgeline test"));
+    const Vector2 at{100, 50};
+    auto frame = [] {
+        EXPECT_TRUE(Window::PumpEvents());
+        Engine::Step();
+    };
+    // The X server's own pointer enters the new window first, where it happens to be.
+    for (int i = 0; i < 5; ++i) frame();
+    ASSERT_TRUE(Window::PostMouse(at, Window::MouseAction::Move));
+    frame();
+    EXPECT_FLOAT_EQ(Window::Input().mousePosition.x, at.x);
+    EXPECT_FLOAT_EQ(Window::Input().mousePosition.y, at.y);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    ASSERT_TRUE(Window::PostMouse(at, Window::MouseAction::Press));
+    frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, at.x);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, at.y);
+    // A drag with the button held, then the release where the drag ended.
+    ASSERT_TRUE(Window::PostMouse({140, 90}, Window::MouseAction::Move));
+    frame();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Window::Input().pointers[0].delta.x, 40);
+    EXPECT_FLOAT_EQ(Window::Input().pointers[0].delta.y, 40);
+    ASSERT_TRUE(Window::PostMouse({140, 90}, Window::MouseAction::Release));
+    frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    frame();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    // Keys by their window names.
+    ASSERT_TRUE(Window::PostKey("Space", true));
+    frame();
+    EXPECT_TRUE(Window::Input().KeyDown("Space"));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    ASSERT_TRUE(Window::PostKey("Space", false));
+    frame();
+    EXPECT_TRUE(Window::Input().KeyUp("Space"));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(Window::PostKey("No such key", true));
+    Window::Close();
+    EXPECT_FALSE(Window::PostMouse(at, Window::MouseAction::Press)) << "posted without a window";
+    Engine::Shutdown();
+}
 }  // namespace
 
 TEST(Window, DrawsSeeThroughThingsFarthestFirstUnderXvfb) {
@@ -222,4 +271,9 @@ TEST(Window, DrawsSeeThroughThingsFarthestFirstUnderXvfb) {
 TEST(Window, DrawsTheSceneAndUiUnderXvfb) {
     Log::SetConsoleEnabled(false);
     RIDGELINE_UNDER_XVFB("Window", "DrawsTheSceneAndUiUnderXvfb", "640x480x24", DrawSceneAndCheck);
+}
+
+TEST(Window, PostedMouseEventsArriveAsThePlayersUnderXvfb) {
+    Log::SetConsoleEnabled(false);
+    RIDGELINE_UNDER_XVFB("Window", "PostedMouseEventsArriveAsThePlayersUnderXvfb", "640x480x24", PostedMouseReachesTheInputLayer);
 }
