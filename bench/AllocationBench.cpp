@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -24,13 +25,16 @@ void Measure(benchmark::State& state, int frames) {
     std::vector<unsigned long long> perFrame;
     perFrame.reserve(static_cast<size_t>(frames));
     AllocationCounter::TraceSites(std::getenv("RIDGELINE_ALLOC_SITES") != nullptr);
+    double seconds = 0;
     for (auto _ : state) {
         perFrame.clear();
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i) {
             AllocationCounter::Scope counting;
             Engine::Step();
             perFrame.push_back(counting.Allocations());
         }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     AllocationCounter::TraceSites(false);
     unsigned long long total = 0;
@@ -40,6 +44,8 @@ void Measure(benchmark::State& state, int frames) {
     state.counters["allocs_per_frame_median"] = static_cast<double>(sorted[sorted.size() / 2]);
     state.counters["allocs_per_frame_max"] = static_cast<double>(sorted.back());
     state.counters["allocs_per_frame_mean"] = static_cast<double>(total) / static_cast<double>(perFrame.size());
+    // The frame's time, the counter's hook included (it counts only, so it costs little).
+    state.counters["frame_ms_mean"] = seconds * 1000 / static_cast<double>(perFrame.size());
 }
 }  // namespace
 
@@ -58,9 +64,14 @@ static void LevelFrames(benchmark::State& state, const char* scene) {
 }
 static void BM_LevelFrameAllocations(benchmark::State& state) { LevelFrames(state, "Level_1_1"); }
 BENCHMARK(BM_LevelFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrames, Level_1_2, "Level_1_2")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrames, Level_1_3, "Level_1_3")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LevelFrames, Level_2_1, "Level_2_1")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LevelFrames, Level_2_2, "Level_2_2")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrames, Level_2_3, "Level_2_3")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LevelFrames, Level_3_1, "Level_3_1")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrames, Level_3_2, "Level_3_2")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LevelFrames, Level_3_3, "Level_3_3")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LevelFrames, Level_3_4, "Level_3_4")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LevelFrames, MainMenu, "MainMenu")->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -55,6 +55,23 @@ void BM_UiLayoutRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_UiLayoutRebuild)->Unit(benchmark::kMicrosecond);
 
+// The frame's layout phase over the same list while nothing in it changes (checked, not rebuilt), and while
+// one label's text changes every frame (rebuilt).
+void BM_UiFrameLayout(benchmark::State& state) {
+    Engine::Init({});
+    Log::SetConsoleEnabled(false);
+    RectTransform* root = BuildList();
+    Text* label = root->GetComponentInChildren<Text>();
+    const bool changing = state.range(0) != 0;
+    int n = 0;
+    for (auto _ : state) {
+        if (changing) label->text = (++n & 1) ? "等级  12" : "等级  13";
+        UiSystem::UpdateCanvases();
+    }
+    Engine::Shutdown();
+}
+BENCHMARK(BM_UiFrameLayout)->Arg(0)->Arg(1)->ArgNames({"changing"})->Unit(benchmark::kMicrosecond);
+
 void BM_UiHitTest(benchmark::State& state) {
     Engine::Init({});
     Log::SetConsoleEnabled(false);

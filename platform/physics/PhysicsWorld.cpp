@@ -924,9 +924,24 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     CollectContacts();
 }
 
+namespace {
+constexpr size_t kContactsKept = 4;  // a manifold holds at most four points
+}  // namespace
+
 void PhysicsWorld::CollectContacts() {
     _contactScratch.clear();
     int n = _dispatcher->getNumManifolds();
+    // Room for as many pairs as the step has manifolds (touching or not yet) or the world has colliders, with
+    // headroom, so pairs forming in a fight find their storage waiting. Only the list written now grows: the other one's records may be
+    // under delivery.
+    const size_t bound = std::max(static_cast<size_t>(n), _colliders.size());
+    if (_pairs.records.size() < bound) {
+        const size_t target = bound + bound / 2 + 16;
+        _pairs.records.reserve(target);
+        while (_pairs.records.size() < target) _pairs.records.emplace_back().state.contacts.reserve(kContactsKept);
+    }
+    if (_contactScratch.capacity() < bound * kContactsKept)
+        _contactScratch.reserve((bound + bound / 2 + 16) * kContactsKept);
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
@@ -968,6 +983,9 @@ void PhysicsWorld::CollectContacts() {
     for (size_t i = 0; i < _contactScratch.size();) {
         const ContactEntry& first = _contactScratch[i];
         PairRecord& r = _pairs.Next();
+        // A record keeps its points' storage for whichever pair takes its place next step: sized once for a
+        // whole manifold, so pairs forming and breaking in a fight allocate nothing.
+        if (r.state.contacts.capacity() < kContactsKept) r.state.contacts.reserve(kContactsKept);
         r.key = first.key;
         r.gone = false;
         r.state.a = first.key.a;

@@ -112,8 +112,20 @@ static void CaptureBelow(RectTransform* r, std::vector<std::pair<RectTransform*,
 }
 
 void RectTransform::Reshape(Vector2 aMin, Vector2 aMax, Vector2 pv, Vector2 sd) {
+    // The same shape again (a pointer laid over its target every frame) moves nothing.
+    auto same = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
+    if (same(aMin, _anchorMin) && same(aMax, _anchorMax) && same(pv, _pivot) && same(sd, _sizeDelta)) return;
     Vector2 own = anchoredPosition();
-    std::vector<std::pair<RectTransform*, Vector2>> below;
+    // Kept between calls for their storage; a reshape nested in another's (a transform hook) gets its own.
+    static std::vector<std::pair<RectTransform*, Vector2>> kept[4];
+    static int depth = 0;
+    std::vector<std::pair<RectTransform*, Vector2>> local;
+    std::vector<std::pair<RectTransform*, Vector2>>& below = depth < 4 ? kept[depth] : local;
+    struct Depth {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    } nested;
+    below.clear();
     CaptureBelow(this, below);
     _anchorMin = aMin;
     _anchorMax = aMax;
@@ -123,6 +135,7 @@ void RectTransform::Reshape(Vector2 aMin, Vector2 aMax, Vector2 pv, Vector2 sd) 
     ++s_shapeStamp;
     SetAnchoredPosition(own);
     for (auto& [r, a] : below) r->SetAnchoredPosition(a);
+    below.clear();
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) { Reshape(v, _anchorMax, _pivot, _sizeDelta); }

@@ -1,4 +1,6 @@
 // The cached rects and draw-order lists must follow every kind of tree change at once.
+#include <functional>
+
 #include "support/UiFixture.h"
 
 #define RIDGELINE_ALLOCATION_COUNTER_API_ONLY
@@ -96,6 +98,92 @@ TEST_F(UiCacheTest, LayoutRebuildSeesChildrenAddedAndHiddenBetweenRebuilds) {
     LayoutRebuilder::ForceRebuildLayoutImmediate(list);
     EXPECT_FLOAT_EQ(cells[1]->anchoredPosition().y, -120);
     EXPECT_FLOAT_EQ(cells[1]->rect().height, 40);
+}
+
+// An element that counts the layout passes it takes part in.
+class CountingElement : public SceneComponent, public ILayoutElement {
+public:
+    int passes = 0;
+    float height = 30;
+    void CalculateLayoutInputHorizontal() override { ++passes; }
+    float preferredHeight() const override { return height; }
+};
+
+// The frame lays a root out again only when something its layout reads has changed: after each kind of change
+// the next frame leaves the layout as a full rebuild would, and frames without a change lay nothing out.
+TEST_F(UiCacheTest, TheFrameLayoutFollowsEachChangeItReadsAndSkipsRootsThatDidNotChange) {
+    ASSERT_TRUE(Font::Default().loaded());
+    RectTransform* list = Box("List", {500, 400}, {300, 600});
+    auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->childForceExpandHeight = false;
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 3; ++i) {
+        cells.push_back(RectTransform::Create("Cell", list->transform()));
+        cells.back()->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(100);
+    }
+    RectTransform* label = RectTransform::Create("Label", list->transform());
+    Text* text = label->gameObject()->AddComponent<Text>();
+    text->fontSize = 20;
+    text->text = "short";
+    auto* counter = RectTransform::Create("Counter", list->transform())->gameObject()->AddComponent<CountingElement>();
+    auto* sized = RectTransform::Create("Sized", root->transform());
+    sized->gameObject()->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    Text* sizedText = sized->gameObject()->AddComponent<Text>();
+    sizedText->fontSize = 20;
+    sizedText->text = "fit";
+
+    auto shapes = [&] {
+        std::vector<float> v;
+        for (Transform* t : list->transform()->children())
+            if (auto* r = t->gameObject()->GetComponent<RectTransform>()) {
+                v.push_back(r->anchoredPosition().y);
+                v.push_back(r->rect().width);
+                v.push_back(r->rect().height);
+            }
+        v.push_back(sized->rect().width);
+        return v;
+    };
+    Engine::RunFrames(3);
+    const int settled = counter->passes;
+    Engine::RunFrames(5);
+    EXPECT_EQ(counter->passes, settled);  // nothing changed: not laid out
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"an element's preferred height", [&] { cells[1]->GetComponent<LayoutElement>()->SetPreferredHeight(40); }},
+        {"a cell switched off", [&] { cells[0]->gameObject()->SetActive(false); }},
+        {"a cell switched on again", [&] { cells[0]->gameObject()->SetActive(true); }},
+        {"an element left out of the layout", [&] { cells[2]->GetComponent<LayoutElement>()->ignoreLayout = true; }},
+        {"the group's spacing", [&] { group->spacing = 12; }},
+        {"the group's padding", [&] { group->padding.top = 30; }},
+        {"the group's size", [&] { list->SetSizeDelta({200, 600}); }},
+        {"a wrapped text grown", [&] { text->text = "a label long enough to wrap onto several lines in the list"; }},
+        {"a text's font size", [&] { text->fontSize = 26; }},
+        {"a fitted text", [&] { sizedText->text = "a wider fitted label"; }},
+        {"a custom element's answer", [&] { counter->height = 70; }},
+        {"a cell added", [&] {
+             RectTransform::Create("Late", list->transform())->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(55);
+         }},
+        {"a layout element switched off", [&] { cells[1]->GetComponent<LayoutElement>()->SetEnabled(false); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const std::vector<float> before = shapes();
+        const int passes = counter->passes;
+        c.make();
+        Engine::Step();
+        EXPECT_GT(counter->passes, passes);
+        const std::vector<float> framed = shapes();
+        EXPECT_NE(framed, before);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(root);
+        EXPECT_EQ(shapes(), framed);  // the frame's layout was whole
+        Engine::RunFrames(3);
+        const int quiet = counter->passes;
+        Engine::RunFrames(3);
+        EXPECT_EQ(counter->passes, quiet);
+    }
 }
 
 // A battle lays out one world-space canvas per soldier every frame: each keeps its cached tree, so a steady
