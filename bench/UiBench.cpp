@@ -56,16 +56,16 @@ void BM_UiLayoutRebuild(benchmark::State& state) {
 BENCHMARK(BM_UiLayoutRebuild)->Unit(benchmark::kMicrosecond);
 
 // The frame's layout phase over the same list while nothing in it changes (checked, not rebuilt), and while
-// one label's text changes every frame (rebuilt).
+// one cell's height changes every frame (rebuilt).
 void BM_UiFrameLayout(benchmark::State& state) {
     Engine::Init({});
     Log::SetConsoleEnabled(false);
     RectTransform* root = BuildList();
-    Text* label = root->GetComponentInChildren<Text>();
+    LayoutElement* cell = root->GetComponentInChildren<LayoutElement>();
     const bool changing = state.range(0) != 0;
     int n = 0;
     for (auto _ : state) {
-        if (changing) label->text = (++n & 1) ? "等级  12" : "等级  13";
+        if (changing) cell->SetPreferredHeight((++n & 1) ? 121 : 120);
         UiSystem::UpdateCanvases();
     }
     Engine::Shutdown();
