@@ -20,27 +20,18 @@
 #include "platform/core/Screen.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Ui.h"
-#include "support/EngineFixture.h"
+#include "support/MenuFixture.h"
 
 namespace {
-class MenuTutorialsTest : public EngineTest {
+class MenuTutorialsTest : public MenuSceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetSize(1280, 720);
+        MenuSceneTest::SetUp();
         // A player back from the first mission.
         PreferenceStore::SetInt("Mission_1_counter", 4);
         PreferenceStore::SetInt("LevelIndex", 4);
         for (const char* level : {"Level_1_1", "Level_1_2", "Level_1_3"})
             PreferenceStore::SetInt(std::string("Mission_1_") + level + "_complete", 1);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::UnloadAll();
-    }
-    void LoadMenu() {
-        SceneManager::LoadScene("MainMenu");
-        Engine::RunFrames(30);
     }
     static TutorialObject* StepObject(const std::string& id) {
         for (TutorialObject* t : FindObjectsOfType<TutorialObject>(true))
