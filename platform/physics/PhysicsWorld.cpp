@@ -13,7 +13,12 @@ namespace {
 PhysicsWorld* s_world = nullptr;
 
 bool Near(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
-bool Near(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-7f; }
+// Against the lengths: a unit quaternion's dot with itself may round to just under one, which read as a turn
+// (and a resting body "moved by hand" was woken every few steps, so it never fell asleep).
+bool Near(Quaternion a, Quaternion b) {
+    float d = Quaternion::Dot(a, b);
+    return d * d > (1.0f - 2e-7f) * (Quaternion::Dot(a, a) * Quaternion::Dot(b, b));
+}
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 // The collider's centre offset in its own space (meshes have none).
@@ -919,6 +924,8 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
         b->pos = t->position();
         b->rot = t->rotation();
         b->syncedCount = t->changeCount();
+        // Its colliders moved with it and nothing else ran since the step's sync: the next full pass may skip them.
+        for (Collider* c : b->children) c->_backend->syncedCount = c->transform()->changeCount();
     }
     _syncedStamp = Transform::ChangeStamp();
     CollectContacts();
