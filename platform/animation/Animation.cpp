@@ -72,6 +72,27 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     bool keep = _controller && controller && _controller->structure() == controller->structure();
     _controller = std::move(controller);
     ResetRuntime(keep);
+    ReserveEventStorage();
+}
+
+// The lists an update's events pass through, sized when the controller comes (a scene's load) rather than
+// on the first update that fires more events than any before: at most each clip's events, twice over (a
+// state and the one it blends into), and names of a usual length.
+void Animator::ReserveEventStorage() {
+    if (!_controller) return;
+    size_t most = 0;
+    for (const AnimationClip& clip : _controller->clips) most += clip.events.size();
+    most = std::min<size_t>(most * 2, 64);
+    if (most == 0) return;
+    _eventScratch.reserve(most);
+    if (_delivery.events.size() < most) {
+        _delivery.events.resize(most);
+        for (AnimationEvent& e : _delivery.events) {
+            e.functionName.reserve(32);
+            e.stringParameter.reserve(32);
+        }
+    }
+    _delivery.listeners.reserve(4);
 }
 
 void Animator::ResetRuntime(bool keepValues) {

@@ -342,6 +342,7 @@ private:
     void WriteCurves(int layer);
     AnimatorStateInfo InfoOf(int layer, const Playing& p) const;
     void DeliverEvents(std::vector<PendingEvent>& events);
+    void ReserveEventStorage();
     void RunIkPass();
 
     std::shared_ptr<const AnimatorController> _controller;
