@@ -100,6 +100,7 @@ protected:
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
     ColliderBackend* _backend = nullptr;
+    int _ignoredPairs = 0;  // pairs with this collider among the ignored ones
 };
 
 class BoxCollider : public Collider {

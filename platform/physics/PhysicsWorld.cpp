@@ -291,7 +291,7 @@ void PhysicsWorld::Destroy() {
     _previousPairs = {};
     _contactScratch.clear();
     _events.clear();
-    _ignored.clear();
+    _ignored.clear();  // colliders' counts may now run high, which only costs ForgetCollider its walk
     _world.reset();
     _filter.reset();
     _solver.reset();
@@ -347,8 +347,16 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 }
 
 void PhysicsWorld::ForgetCollider(Collider* c) {
-    for (auto it = _ignored.begin(); it != _ignored.end();)
-        it = (it->first == c || it->second == c) ? _ignored.erase(it) : std::next(it);
+    if (c->_ignoredPairs == 0) return;  // most colliders never had one: no walk over every ignored pair
+    for (auto it = _ignored.begin(); it != _ignored.end();) {
+        if (it->first == c || it->second == c) {
+            (it->first == c ? it->second : it->first)->_ignoredPairs -= it->first != it->second ? 1 : 0;
+            it = _ignored.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    c->_ignoredPairs = 0;
 }
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
@@ -449,21 +457,19 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObje
     if (!Describe(a, sa) || !Describe(b, sb)) return false;
     if (sa.body && sa.body == sb.body) return false;
     if (!Collides(sa.layer, sb.layer)) return false;
-    if (!_ignored.empty()) {
-        static thread_local std::vector<Collider*> la, lb;
-        la.assign(1, sa.collider);
-        lb.assign(1, sb.collider);
-        if (sa.compound) la = sa.body->children;
-        if (sb.compound) lb = sb.body->children;
-        bool all = true;
-        for (Collider* x : la)
-            for (Collider* y : lb)
-                if (!IsPairIgnored(x, y)) all = false;
-        if (all) return false;
-    }
+    // By kind first: most pairs the broadphase offers (a living soldier's kinematic parts against each other and
+    // the floor) end here, before any look-up among the ignored pairs.
     auto dynamic = [](const Side& s) { return s.body && !s.body->rb->isKinematic(); };
-    if (!sa.trigger && !sb.trigger) return dynamic(sa) || dynamic(sb);
-    return sa.body || sb.body;
+    const bool byKind = !sa.trigger && !sb.trigger ? dynamic(sa) || dynamic(sb) : sa.body || sb.body;
+    if (!byKind || _ignored.empty()) return byKind;
+    // A compound pair is ignored only when every child pair is.
+    Collider* const* la = sa.compound ? sa.body->children.data() : &sa.collider;
+    Collider* const* lb = sb.compound ? sb.body->children.data() : &sb.collider;
+    const size_t na = sa.compound ? sa.body->children.size() : 1, nb = sb.compound ? sb.body->children.size() : 1;
+    for (size_t i = 0; i < na; ++i)
+        for (size_t k = 0; k < nb; ++k)
+            if (!IsPairIgnored(la[i], lb[k])) return true;
+    return false;
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
@@ -486,8 +492,9 @@ bool PhysicsWorld::IsPairIgnored(Collider* a, Collider* b) const {
 void PhysicsWorld::SetPairIgnored(Collider* a, Collider* b, bool ignore) {
     if (!a || !b) return;
     if (a > b) std::swap(a, b);
-    if (ignore) _ignored.insert({a, b});
-    else _ignored.erase({a, b});
+    const int change = ignore ? (_ignored.insert({a, b}).second ? 1 : 0) : -static_cast<int>(_ignored.erase({a, b}));
+    a->_ignoredPairs += change;
+    if (b != a) b->_ignoredPairs += change;
 }
 
 Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* o, int childIndex) const {

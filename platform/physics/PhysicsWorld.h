@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -207,7 +208,15 @@ private:
     std::vector<Rigidbody*> _bodies;
     std::vector<Joint*> _joints;
     uint32_t _layerMatrix[32];
-    std::set<std::pair<Collider*, Collider*>> _ignored;
+    // Every ragdoll ignores its own pairs, so a crowd holds thousands: hashed, not a tree of pointer chases.
+    struct IgnoredHash {
+        size_t operator()(const std::pair<Collider*, Collider*>& p) const {
+            uint64_t h = reinterpret_cast<uintptr_t>(p.first) * 0x9E3779B97F4A7C15ull;
+            h ^= reinterpret_cast<uintptr_t>(p.second) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+            return static_cast<size_t>(h);
+        }
+    };
+    std::unordered_set<std::pair<Collider*, Collider*>, IgnoredHash> _ignored;
     PairList _pairs, _previousPairs;
     std::vector<ContactEntry> _contactScratch;
     struct PairEvent {
