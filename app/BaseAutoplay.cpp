@@ -9,8 +9,9 @@ using namespace AutoplayUi;
 
 namespace {
 constexpr int kSettleFrames = 30;
-constexpr int kGiveUpFrames = 1800;
-constexpr int kWaitForBlueprintsFrames = 1500;
+constexpr int kGiveUpFrames = 2400;
+// Past one blueprint's time (30 s) from the room's start, so a room filling by running time has one.
+constexpr int kWaitForBlueprintsFrames = 2100;
 
 int Counter(const char* name) { return Number(TextOf(Find("TopBar", name))); }
 }  // namespace
@@ -22,7 +23,6 @@ void BaseAutoplay::Reset() {
 
 void BaseAutoplay::Revisit() {
     _finger.Lift();
-    _revisit = true;
     Next(Stage::OpenBase);
 }
 
@@ -74,15 +74,16 @@ bool BaseAutoplay::Step() {
         case Stage::Collect: {
             Transform* claim = Find("ResearchPanel", "ClaimButton");
             if (!claim) break;
-            // The room pays for network time: give it a while for its first blueprints (none come offline).
-            // Coming back later, an empty room is left for next time.
+            // The room pays for network time (without it, for the game's running time): the first time it
+            // is seen, give it a while. Coming back later, an empty room is left for next time.
             const bool empty = Number(TextOf(Find("ResearchPanel", "Count"))) <= 0;
-            if (empty && _revisit) {
+            if (empty && _roomSeen) {
                 Say("base: the research room has nothing to collect yet");
                 Next(Stage::Done);
                 return false;
             }
             if (empty && _frames < kWaitForBlueprintsFrames) break;
+            _roomSeen = true;
             _blueprintsBefore = Counter("Blueprint");
             std::string line = "collecting the research room: " + TextOf(Find("ResearchPanel", "Count")) + " blueprints";
             if (Find("ResearchPanel", "NoNetwork")) line += " (no network time)";

@@ -25,7 +25,7 @@ private:
     }
     Stage _stage = Stage::OpenBase;
     int _frames = 0;
-    bool _revisit = false;
+    bool _roomSeen = false;  // the research room was looked at on an earlier visit
     TapFinger _finger{4};
     int _moneyBefore = 0;
     int _blueprintsBefore = 0;

@@ -22,6 +22,11 @@ constexpr int kGiveUpFrames = 600;
 const char* const kParams[] = {"准度", "射速", "量", "伤害"};
 }  // namespace
 
+std::string MenuAutoplay::LevelInfoLine() {
+    return "level info: " + TextAt("LevelInfo", "LevelName") + ", recommended power " + TextAt("LevelInfo", "RecommendedPower") +
+           ", your power " + TextAt("LevelInfo", "CurrentPower") + " with " + TextAt("LevelInfo", "WeaponName");
+}
+
 void MenuAutoplay::Reset() {
     _finger.Lift();
     _base.Reset();
@@ -270,9 +275,7 @@ void MenuAutoplay::Step() {
         }
         case Stage::Play:
             if (Transform* play = Find("LevelInfo", "PlayButton")) {
-                Say("level info: " + TextAt("LevelInfo", "LevelName") + ", recommended power " +
-                    TextAt("LevelInfo", "RecommendedPower") + ", your power " + TextAt("LevelInfo", "CurrentPower") +
-                    " with " + TextAt("LevelInfo", "WeaponName"));
+                Say(LevelInfoLine());
                 if (Tap(play, "starting the mission")) Next(Stage::Done);
             }
             break;

@@ -25,6 +25,8 @@ public:
     int Visits() const { return _visits; }
     // The menu was entered anew: a visit starts.
     void Reset();
+    // The level panel as a player reads it before starting: the level, its recommended power and the gun's.
+    static std::string LevelInfoLine();
 
 private:
     enum class Stage { Settle, OpenStore, Buy, ClosePreview, OpenUpgrade, PickParam, PayUpgrade, CloseUpgrade, Equip,

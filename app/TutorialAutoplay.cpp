@@ -1,7 +1,5 @@
 #include "app/TutorialAutoplay.h"
 
-#include <cstdio>
-
 #include "app/AutoplayFinger.h"
 #include "app/MenuAutoplay.h"
 #include "frame/currency/CurrencyManager.h"
@@ -10,19 +8,14 @@
 #include "levels/tutorials/TutorialStarter.h"
 #include "levels/tutorials/TutorialsHandler.h"
 #include "levels/tutorials/UpgradeWeaponTutorial.h"
-#include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 
+using AutoplayUi::Say;
+
 namespace {
-constexpr int kFinger = 5;
 constexpr int kSettleFrames = 20;
 // A step that shows nothing to tap for this long (a presentation is a few seconds) is left to itself.
 constexpr int kGiveUpFrames = 2400;
-
-void Say(const std::string& line) {
-    std::printf("Autoplay: %s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 // What the pointer covers, for the narration.
 std::string CoveredName(Button* pointer) {
@@ -35,8 +28,7 @@ std::string CoveredName(Button* pointer) {
 }  // namespace
 
 void TutorialAutoplay::Reset() {
-    if (_down) Input::SimulatePointerUp(kFinger, _at);
-    _down = false;
+    _finger.Lift();
     _frames = 0;
     _gaveUp = false;
 }
@@ -69,11 +61,7 @@ void TutorialAutoplay::Narrate() {
 }
 
 bool TutorialAutoplay::Step() {
-    if (_down) {
-        Input::SimulatePointerUp(kFinger, _at);
-        _down = false;
-        return true;
-    }
+    if (_finger.Step()) return true;
     Narrate();
     if (!TutorialsHandler::IsActive() || _gaveUp) return false;
     if (++_frames < kSettleFrames) return true;
@@ -85,25 +73,26 @@ bool TutorialAutoplay::Step() {
     for (SceneObject* root : AllSceneObjects()) {
         if (root->name != "TutorialCanvas" || !root->activeInHierarchy()) continue;
         Vector2 at;
+        Transform* control = nullptr;
         std::string what;
         for (Button* b : root->GetComponentsInChildren<Button>())
             if (AutoplayUi::TapPoint(b->transform(), at)) {
                 const std::string covered = CoveredName(b);
+                control = b->transform();
                 what = b->gameObject()->name + (covered.empty() ? std::string() : " over " + covered);
                 break;
             }
-        if (what.empty())
+        if (!control)
             for (TutorialHint* h : root->GetComponentsInChildren<TutorialHint>())
                 if (h->Target && AutoplayUi::TapPoint(h->Target->transform(), at)) {
+                    control = h->Target->transform();
                     what = h->Target->gameObject()->name + " where the hint points";
                     break;
                 }
-        if (what.empty()) continue;
-        Say("tutorial " + _stepId + ": tapping " + what);
-        Input::SimulatePointerDown(kFinger, at);
-        _down = true;
-        _at = at;
-        _frames = 0;
+        if (!control) continue;
+        // A step that starts the mission passes the level panel: what it recommends is read as it is left.
+        if (what.ends_with(" over PlayButton") && AutoplayUi::Find("LevelInfo", "PlayButton")) Say(MenuAutoplay::LevelInfoLine());
+        if (_finger.Tap(control, "tutorial " + _stepId + ": tapping " + what)) _frames = 0;
         return true;
     }
     return true;

@@ -4,7 +4,7 @@
 // steps showed, completed or failed. Step it once per frame before anything else of the menu.
 #include <string>
 
-#include "platform/core/Math.h"
+#include "app/AutoplayFinger.h"
 #include "platform/core/Object.h"
 
 class TutorialAutoplay {
@@ -15,8 +15,7 @@ public:
 
 private:
     void Narrate();
-    bool _down = false;
-    Vector2 _at;
+    TapFinger _finger{5};
     int _frames = 0;
     bool _gaveUp = false;
     Ref<SceneObject> _step;

@@ -97,15 +97,19 @@ Routine WinScreen::WinIE() {
 Routine WinScreen::ExperienceBarIE(int exp, int toAdd) {
     UserStatsData* stats = Stats();
     if (!stats) co_return;
+    // The "+" number is the whole win's experience so far: a win that ends a level and opens the next one's
+    // empty bar still says what it gave, not "+0".
+    int shown = 0;
     for (const BarPass& pass : ExperienceBarPasses(*stats, exp, toAdd)) {
         if (Text* t = LevelView.Get()) t->SetText(LevelPrefix + std::to_string(pass.Level));
         if (Text* t = NextLevelView.Get()) t->SetText(LevelPrefix + std::to_string(pass.Level + 1));
-        co_await FillIE(pass.Size, pass.Start, pass.End);
+        co_await FillIE(pass.Size, pass.Start, pass.End, shown);
+        shown += pass.End - pass.Start;
     }
 }
 
-Routine WinScreen::FillIE(int size, int from, int to) {
-    if (Text* t = AddLevelProgressValueView.Get()) t->SetText("");
+Routine WinScreen::FillIE(int size, int from, int to, int before) {
+    if (Text* t = AddLevelProgressValueView.Get()) t->SetText(before > 0 ? "+" + std::to_string(before) : std::string());
     if (ProgressView* p = LevelProgress.Get()) {
         p->SetRange(0, static_cast<float>(size));
         p->SetValue(static_cast<float>(from));
@@ -123,7 +127,8 @@ Routine WinScreen::FillIE(int size, int from, int to) {
         const float right = from + (to - from) * k;
         if (ProgressView* p = AddLevelProgress.Get()) p->SetValue(right);
         // Halves go to the even neighbour.
-        if (Text* v = AddLevelProgressValueView.Get()) v->SetText("+" + std::to_string(std::max(0, Mathf::RoundToInt(right - from))));
+        if (Text* v = AddLevelProgressValueView.Get())
+            v->SetText("+" + std::to_string(before + std::max(0, Mathf::RoundToInt(right - from))));
         if (t < 1) co_await Wait::NextFrame();
     } while (t < 1);
 }

@@ -67,7 +67,8 @@ public:
 private:
     Routine WinIE();
     Routine ExperienceBarIE(int exp, int toAdd);
-    Routine FillIE(int size, int from, int to);
+    // `before`: the experience the earlier passes of this win showed; the "+" number counts on from it.
+    Routine FillIE(int size, int from, int to, int before);
     Routine RewardListIE();
     void SetControlsInteractable(bool value);
 

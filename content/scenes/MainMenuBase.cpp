@@ -365,6 +365,8 @@ void BuildMenuBase(const MenuBaseParts& parts) {
     blueprints->ItemKey = "Blueprints";
     blueprints->ItemsPerHour = 120;
     blueprints->CountMax = 20;
+    // Without network time the room still fills while the game runs.
+    blueprints->CountRunningTimeOffline = true;
     room->Blueprints = blueprints;
     ShowWhen(research->ActivateEvent, research->DeactivateEvent, roomObject, blueprintsObject);
 

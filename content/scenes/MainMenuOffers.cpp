@@ -46,6 +46,8 @@ void PlaceMenuOffers(Transform* canvas) {
     deal->Key = "TimeOffer_Famas";
     deal->Clock = clock;
     deal->Duration = 6 * 3600;
+    // A player without network time still meets the deal; its six hours start with the first network time.
+    deal->OfferWithoutNetworkTime = true;
     deal->Popup = TemplateRegistry::Find(OfferPopups::WeaponDeal);
     deal->OpenButtonTemplate = TemplateRegistry::Find(OfferPopups::OpenButton);
     auto* start = dealObject->AddComponent<CallWhenLevelIndex>();

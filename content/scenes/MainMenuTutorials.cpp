@@ -250,9 +250,15 @@ void PlaceMenuTutorials() {
         return baseRef && baseRef->gameObject()->activeInHierarchy() && MetaBase::MetaBaseController::BaseUnlocked() && moduleRef &&
                !moduleRef->IsUnlocked();
     };
+    // The store's lessons come back from the first mission: the menu opens then, and the first gun is
+    // bought for the mission after it.
+    auto* firstMission = Resources::Load<MissionSO>("Missions/Mission_1");
+    if (!firstMission) Log::Error("The menu's tutorials find no first mission: the store's lessons stay off");
+    Ref<MissionSO> firstRef = firstMission;
+    auto firstMissionWon = [firstRef] { return firstRef && firstRef->IsComplite(); };
     starter->Steps = {
-        {equipStep, {}},
-        {weaponStep, [equipRef] { return equipRef && equipRef->IsCompleted(); }},
+        {equipStep, firstMissionWon},
+        {weaponStep, [equipRef, firstMissionWon] { return equipRef && equipRef->IsCompleted() && firstMissionWon(); }},
         {upgradeStep, [firstGunBefore] { return firstGunBefore && ShopDatabase::IsBuyed("Weapon_MP5"); }},
         {unlockStep,
          [firstGunBefore] {

@@ -21,9 +21,16 @@ void ResearchRoom::Awake() {
     UpdateView();
 }
 
+// The notice shows while there is no connection, and also while the time service gives no network time:
+// the room then fills (if at all) by the game's running time, not by the time that passed outside.
 void ResearchRoom::OnConnection(bool connected) {
-    if (NetworkNotificationView) NetworkNotificationView->SetActive(!connected);
+    _connected = connected;
+    const TimeItem* blueprints = Blueprints.Get();
+    const bool notice = !connected || (blueprints && blueprints->WithoutNetworkTime());
+    if (NetworkNotificationView && NetworkNotificationView->activeSelf() != notice) NetworkNotificationView->SetActive(notice);
 }
+
+void ResearchRoom::Update() { OnConnection(_connected); }
 
 void ResearchRoom::UpdateView() {
     TimeItem* blueprints = Blueprints.Get();

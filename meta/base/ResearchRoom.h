@@ -19,8 +19,10 @@ public:
     void GetBlueprints();
 
     void Awake() override;
+    void Update() override;
 
 private:
     void UpdateView();
     void OnConnection(bool connected);
+    bool _connected = true;
 };

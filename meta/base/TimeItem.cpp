@@ -67,6 +67,7 @@ bool TimeItem::CalculateItemsCount(int64_t lastCollectingTime, int64_t currentTi
 }
 
 void TimeItem::OnEnable() {
+    _runningClock = Time::unscaledTime();
     StartRoutine(ConnectionWatch());
     StartRoutine(TimeCheck());
 }
@@ -74,12 +75,45 @@ void TimeItem::OnEnable() {
 // Switching the component off does not stop its routines by itself; a second enable would run them twice.
 void TimeItem::OnDisable() { StopAllRoutines(); }
 
+void TimeItem::Update() {
+    if (_withoutNetworkTime && CountRunningTimeOffline) CountRunningTime();
+}
+
+void TimeItem::SetWithoutNetworkTime(bool value) {
+    if (value == _withoutNetworkTime) return;
+    _withoutNetworkTime = value;
+    if (!value)
+        Log::Info(ItemKey + ": network time again", gameObject());
+    else if (CountRunningTimeOffline)
+        Log::Warning(ItemKey + ": no network time; the game's running time is counted until it comes back", gameObject());
+    else
+        Log::Warning(ItemKey + ": no network time; nothing accrues until it comes back", gameObject());
+}
+
+void TimeItem::CountRunningTime() {
+    const int64_t period = Period();
+    if (period == 0) return;
+    const int64_t n = static_cast<int64_t>((Time::unscaledTime() - _runningClock) / static_cast<double>(period));
+    if (n <= 0) return;
+    _runningClock += static_cast<double>(n * period);
+    // As with network time, time spent with the stock full is not paid afterwards.
+    if (CountMax >= 0 && Count() >= CountMax) return;
+    const std::string key = GetTimeKey();
+    PreferenceStore::Atomically([&] {
+        int64_t last = 0;
+        if (PreferenceStore::HasKey(key) && ParseSeconds(PreferenceStore::GetString(key), last))
+            PreferenceStore::SetString(key, std::to_string(last + n * period));
+        AddItems(n);
+    });
+}
+
 Routine TimeItem::ConnectionWatch() {
     for (;;) {
         const bool reachable = Os::InternetReachable();
         if (reachable != _connectionState) {
             _connectionState = reachable;
             ConnectionStateEvent.Invoke(reachable);
+            if (!reachable) SetWithoutNetworkTime(true);
         }
         co_await Wait::Seconds(1);
     }
@@ -104,12 +138,16 @@ Routine TimeItem::TimeCheck() {
                 });
             } catch (const std::exception& e) {
                 Log::Error(std::string("Time request failed: ") + e.what(), gameObject());
+                SetWithoutNetworkTime(true);
             }
             // The server is outside the game's clock: its time-out is on the wall clock.
             const auto asked = std::chrono::steady_clock::now();
             const auto limit = std::chrono::duration<float>(AnswerTimeout);
             co_await Wait::Until([this, asked, limit] { return _timeIsReceived || std::chrono::steady_clock::now() - asked > limit; });
-            if (!_timeIsReceived) Log::Warning("Time Error Update: no answer", gameObject());
+            if (!_timeIsReceived) {
+                Log::Warning("Time Error Update: no answer", gameObject());
+                SetWithoutNetworkTime(true);
+            }
         } else {
             _takeTimeReset = true;
         }
@@ -122,8 +160,12 @@ void TimeItem::OnTimeAnswer(NetworkTime::TimeType type, int64_t time) {
     if (type == NetworkTime::TimeType::OfflineTime) {
         TimeErrorUpdateEvent.Invoke();
         Log::Info("Time Error Update", gameObject());
+        SetWithoutNetworkTime(true);
         return;
     }
+    // Network time pays everything since the stored payout time; running time counts from here.
+    _runningClock = Time::unscaledTime();
+    SetWithoutNetworkTime(false);
     _receivedTime = time;
     TimeUpdateEvent.Invoke(time);
     Collect(time);

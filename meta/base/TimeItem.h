@@ -24,8 +24,15 @@ public:
     bool EnableDebug = false;
     // A request the time service never answers is given up after this long, so the checks go on.
     float AnswerTimeout = 30;
+    // Without network time (no connection, the service answering with the device's clock, or not at all)
+    // the game's own running time is counted instead: the device's clock can be set, the time the game has
+    // been running here cannot. What it pays moves the stored payout time on as well, so network time never
+    // pays those periods again. Off, nothing accrues until network time comes.
+    bool CountRunningTimeOffline = false;
 
     bool ConnectionState() const { return _connectionState; }
+    // The last request got no network time (or there is no connection).
+    bool WithoutNetworkTime() const { return _withoutNetworkTime; }
     int Count() const;
     void Count(int value);
     std::string GetTimeKey() const { return "TimeItem_" + ItemKey + "_TIME"; }
@@ -45,8 +52,11 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
+    void SetWithoutNetworkTime(bool value);
+    void CountRunningTime();
     Routine ConnectionWatch();
     Routine TimeCheck();
     void Collect(int64_t now);
@@ -57,5 +67,7 @@ private:
     int64_t _receivedTime = -1;
     bool _takeTimeReset = false;
     bool _connectionState = true;
+    bool _withoutNetworkTime = false;
+    double _runningClock = 0;  // the game's unscaled time up to which its running time is counted
     uint64_t _request = 0;  // which request an answer belongs to
 };

@@ -30,7 +30,7 @@ bool TimeOfferController::Taken() const { return PreferenceStoreEx::GetBool(GetK
 
 bool TimeOfferController::IsAvailable() const {
     if (Taken()) return false;
-    if (InfinityDuration) return true;
+    if (InfinityDuration || _withoutNetworkTime) return true;
     const NetworkClock* clock = Clock.Get();
     const int64_t now = clock ? clock->CurrentTime() : -1;
     const int64_t end = EndTime();
@@ -52,10 +52,21 @@ Routine TimeOfferController::ActivateIE() {
             co_return;
         }
         Listen();
-        auto actual = [this] { return Clock && Clock->IsActual(); };
-        co_await Wait::Until(actual);
-        if (EndTime() < 0) PreferenceStoreEx::SetLong(GetKey() + "_EndTime", Clock->CurrentTime() + Duration);
-        _timeLeftString = GetTimeLeftString(Clock->CurrentTime(), EndTime());
+        // Only a deal whose countdown never started goes without network time: one that did may be over.
+        auto answered = [this] {
+            return Clock && (Clock->IsActual() || (OfferWithoutNetworkTime && EndTime() < 0 && ClockWithoutNetworkTime()));
+        };
+        co_await Wait::Until(answered);
+        if (!Clock) co_return;
+        if (Clock->IsActual()) {
+            if (EndTime() < 0) PreferenceStoreEx::SetLong(GetKey() + "_EndTime", Clock->CurrentTime() + Duration);
+            _timeLeftString = GetTimeLeftString(Clock->CurrentTime(), EndTime());
+        } else {
+            // The device's clock is not trusted with the deal's end: no end time is stored from it.
+            _withoutNetworkTime = true;
+            _timeLeftString = "-";
+            Log::Warning(fmt::format("Timed offer '{0}': no network time; offered without its countdown", GetKey()), gameObject());
+        }
     } else {
         _timeLeftString = "INFINITY";
     }
@@ -72,6 +83,18 @@ Routine TimeOfferController::ActivateIE() {
     }
 }
 
+bool TimeOfferController::ClockWithoutNetworkTime() const {
+    const NetworkClock* clock = Clock.Get();
+    return clock && !clock->IsActual() && clock->CurrentTime() > 0;
+}
+
+void TimeOfferController::NetworkTimeCame() {
+    if (!_withoutNetworkTime || !Clock || !Clock->IsActual()) return;
+    _withoutNetworkTime = false;
+    if (EndTime() < 0) PreferenceStoreEx::SetLong(GetKey() + "_EndTime", Clock->CurrentTime() + Duration);
+    Log::Info(fmt::format("Timed offer '{0}': network time came; its countdown runs", GetKey()), gameObject());
+}
+
 void TimeOfferController::Queue() {
     _showEnd = false;
     SpecialOffersHub::AddOffer(this);
@@ -83,7 +106,9 @@ void TimeOfferController::Listen() {
     if (!clock) return;
     _listened = clock;
     _tick = clock->TickEvent.AddListener(this, [this](bool online, int64_t time) {
-        if (online && time > 0 && Clock) _timeLeftString = GetTimeLeftString(Clock->CurrentTime(), EndTime());
+        if (!online || time <= 0 || !Clock) return;
+        NetworkTimeCame();
+        _timeLeftString = GetTimeLeftString(Clock->CurrentTime(), EndTime());
     });
     _smooth = clock->SmoothTickEvent.AddListener(this, [this](int64_t time) {
         // Seconds counted from an offline answer are the device's clock: not shown.
@@ -109,6 +134,7 @@ void TimeOfferController::TryDeactive() {
     StopRoutine(_routine);
     StopListening();
     _active = false;
+    _withoutNetworkTime = false;
     UpdateViews();
 }
 
@@ -158,7 +184,7 @@ void TimeOfferController::Update() {
 }
 
 void TimeOfferController::UpdateViews() {
-    const bool clockOk = InfinityDuration || (Clock && Clock->IsActual());
+    const bool clockOk = InfinityDuration || _withoutNetworkTime || (Clock && Clock->IsActual());
     const bool wanted = _active && ClosedFromUser() && clockOk && IsAvailable();
     if (wanted && !_openButton) {
         if (!OpenButtonTemplate || !OpenButtonTemplate->IsValid()) {

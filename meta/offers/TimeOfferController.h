@@ -22,6 +22,10 @@ public:
     int64_t Duration = 30;  // seconds from the first activation
     bool InfinityDuration = false;
     bool ShowPopupEverySession = false;
+    // When the clock answers without network time (the device's own clock) and the deal's countdown has
+    // never started, the deal is still offered, without a countdown and with no end time stored; the
+    // countdown starts at the first network time. Off, the deal waits for network time however long.
+    bool OfferWithoutNetworkTime = false;
     const ObjectTemplate* Popup = nullptr;
     const ObjectTemplate* OpenButtonTemplate = nullptr;
 
@@ -50,6 +54,8 @@ public:
     int64_t EndTime() const;
     bool ClosedFromUser() const;
     bool Taken() const;
+    // Offered without network time (see OfferWithoutNetworkTime), until the clock has one.
+    bool WithoutNetworkTime() const { return _withoutNetworkTime; }
     TimeOfferOpenButton* OpenButton() const { return _openButton.Get(); }
     SpecialOfferDialog* PopupDialog() const { return _popup.Get(); }
 
@@ -62,7 +68,12 @@ private:
     void StopListening();
     void UpdateViews();
     void Queue();
+    // The clock has answered, and not with network time.
+    bool ClockWithoutNetworkTime() const;
+    // The first network time after an offer made without it: the countdown starts.
+    void NetworkTimeCame();
     bool _active = false;
+    bool _withoutNetworkTime = false;
     bool _showEnd = false;
     Ref<TimeOfferOpenButton> _openButton;
     Ref<SpecialOfferDialog> _popup;

@@ -23,6 +23,8 @@ struct Ledger {
     int blueprints = 0;
     std::map<std::string, int> upgrades;  // parameter -> upgrades bought
     int purchases = 0;
+    long experience = 0;  // what the win screens' bars gave
+    int wins = 0;
 };
 
 Ledger Read(const std::string& out) {
@@ -32,7 +34,7 @@ Ledger Read(const std::string& out) {
     const std::regex location(R"(location reward: (\S+) (\d+)$)"), achievement(R"(achievement reward: (\S+) (\d+)$)");
     const std::regex buy(R"(buying .+ for (\d+) Money)"), upgrade(R"(upgrading (\S+) for (\d+) Money)");
     const std::regex room(R"(building the research room: \S+ (\d+) Money)"), offer(R"(taking the offer .+ for (\d+) Gold)");
-    const std::regex blueprint(R"(Blueprint \d+ -> (\d+))");
+    const std::regex blueprint(R"(Blueprint \d+ -> (\d+))"), experience(R"(win screen: experience \+(\d+)$)");
     // The menu's guided steps buy the first gun and its first upgrade themselves.
     const std::regex guided(R"(tutorial \S+ changed the purse: Money (-?\d+), Gold (-?\d+))");
     const std::regex guidedUpgrade(R"(tapping ParamPointer over Param_(\S+))"), guidedBuy(R"(tutorial Menu_BuyWeapon: tapping \S+ over BuyButton)");
@@ -67,6 +69,9 @@ Ledger Read(const std::string& out) {
             ++l.purchases;
         } else if (std::regex_search(line, m, blueprint)) {
             l.blueprints = std::stoi(m[1]);
+        } else if (std::regex_search(line, m, experience)) {
+            l.experience += std::stol(m[1]);
+            ++l.wins;
         }
     }
     return l;
@@ -96,6 +101,9 @@ void ExpectCompleteGame(const TempFolder& data, const Ledger& said) {
     EXPECT_EQ(stored.Int("currency_Money", -1), said.money);
     EXPECT_EQ(stored.Int("currency_Gold", -1), said.gold);
     EXPECT_EQ(stored.Int("currency_Blueprint", -1), said.blueprints);
+    // Each win screen showed what it gave: the whole experience stored.
+    EXPECT_EQ(said.wins, 10);
+    EXPECT_EQ(stored.Int("UserExpirience", -1), said.experience);
     EXPECT_EQ(stored.Int("Purchase_Weapon_MP5"), 1);
     EXPECT_NE(stored.String("PlayerEquipmentData").find("\"MainSlot\": \"Weapon_MP5\""), std::string::npos)
         << stored.String("PlayerEquipmentData");
@@ -126,9 +134,9 @@ void ExpectEachLevelPaidOnce(const GameRun& run) {
 }
 }  // namespace
 
+// Offline, as in CI: no time server answers, so the deal goes without its countdown and the research room
+// fills by the game's running time.
 TEST(RoadFlow, TheAutoplayCompletesTheGameFromAnEmptyFolder) {
-    MovingDaytimeServer timeServer;
-    MovingDaytimeServer::Use time(timeServer);
     TempFolder data;
     const GameRun run = RunAutoplay(data.Path());
     ASSERT_EQ(run.code, 0) << run.err << run.out;
@@ -152,9 +160,15 @@ TEST(RoadFlow, TheAutoplayCompletesTheGameFromAnEmptyFolder) {
     int starts = 0;
     for (std::sregex_iterator it(out.begin(), out.end(), info), end; it != end; ++it, ++starts)
         EXPECT_GE(std::stoi((*it)[2]), std::stoi((*it)[1])) << it->str();
-    EXPECT_EQ(starts, 6);  // the menu starts every level after the first mission but one: the guided step starts Level_2_1
+    EXPECT_EQ(starts, 7);  // every level after the first mission; the guided step starts Level_2_1
+    EXPECT_EQ(run.Count("win screen: experience +0"), 0) << out;
     ExpectEachLevelPaidOnce(run);
-    ExpectCompleteGame(data, Read(out));
+    const Ledger said = Read(out);
+    ExpectCompleteGame(data, said);
+    // Without network time the deal was still met and taken, and the room paid past its lesson's ten.
+    EXPECT_NE(out.find("taking the offer WeaponDealOffer"), std::string::npos) << out;
+    EXPECT_NE(out.find("blueprints (no network time)"), std::string::npos) << out;
+    EXPECT_GT(said.blueprints, 10) << out;
 }
 
 // The road broken off after the first and after the second mission: each restart from the stored state
@@ -191,17 +205,20 @@ TEST(RoadFlow, ARestartAfterEachMissionGoesOnWhereItStopped) {
     ExpectCompleteGame(data, Read(told));
 }
 
-// The simulation is deterministic: the same seed from an empty folder tells the same first level.
+// The simulation is deterministic: the same seed from an empty folder tells the same first mission and the
+// same guided first visit to the menu, word for word.
 TEST(RoadFlow, TheSameSeedTellsTheSameStory) {
     std::string told[2];
     for (std::string& story : told) {
         TempFolder data;
         GameOptions options;
         options.seed = 7;
-        options.frames = 60 * 60 * 2;
+        options.autoplayUntil = "Mission_1";
         const GameRun run = RunAutoplay(data.Path(), options);
-        story = run.out.substr(0, run.out.find("Scene loaded: Level_1_2"));
-        ASSERT_NE(story.find("level won: Level_1_1"), std::string::npos) << run.out;
+        ASSERT_EQ(run.code, 0) << run.err << run.out;
+        story = run.out;
+        ASSERT_NE(story.find("level won: Level_1_3"), std::string::npos) << story;
+        ASSERT_NE(story.find("tutorial step completed: Menu_BuyWeapon"), std::string::npos) << story;
     }
     EXPECT_EQ(told[0], told[1]);
 }

@@ -106,7 +106,7 @@ TEST_F(EndScreensTest, ExperienceBarPassesCrossEachLevelThenStop) {
         std::vector<P> passes;
     } cases[] = {
         {50, 300, {{0, 50, 100, 100}, {1, 0, 150, 150}, {2, 0, 100, 200}}},  // two levels gained
-        {50, 50, {{0, 50, 100, 100}, {1, 0, 0, 150}}},                       // lands on a boundary: "+0"
+        {50, 50, {{0, 50, 100, 100}, {1, 0, 0, 150}}},                       // lands on a boundary: the new level's empty bar
         {260, 30, {{2, 10, 40, 200}}},                                       // inside the last level
         {260, 900, {{2, 10, 200, 200}}},                                     // the last level fills once
         {0, 0, {{0, 0, 0, 100}}},
@@ -221,6 +221,7 @@ TEST_F(EndScreensTest, LevelAssetGivesExperienceAndRewardsAndOneLevelUpRewardFor
     popup->ShowRewardDelay = 0;
     win->LevelUp = popup;
     win->LevelView = RectTransform::Create("Lv", winView->transform())->gameObject()->AddComponent<Text>();
+    win->AddLevelProgressValueView = RectTransform::Create("Gain", winView->transform())->gameObject()->AddComponent<Text>();
     EarnMoney(10);
     stats->SetExpirience(50);
     const int money = Money();
@@ -234,6 +235,8 @@ TEST_F(EndScreensTest, LevelAssetGivesExperienceAndRewardsAndOneLevelUpRewardFor
     ASSERT_TRUE(Engine::RunUntil([&] { return popup->NewLevel() == 2; }, 900));
     EXPECT_EQ(popup->OldLevel(), 0);
     EXPECT_EQ(win->LevelView->text, "等级 2");
+    // Three passes (+50, +150, +100): the number tells the whole win, not the last level's part of it.
+    EXPECT_EQ(win->AddLevelProgressValueView->text, "+300");
     popupObject->SetActive(false);
     ASSERT_TRUE(Engine::RunUntil([&] { return win->RoutineDone(); }, 900));
     EXPECT_EQ(CellTexts(win->RewardsRoot), (std::vector<std::string>{"2 击杀=10", "Money=100"}));

@@ -28,11 +28,14 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Screen::SetSize(1280, 720);
-        // A player back from the first mission.
-        PreferenceStore::SetInt("Mission_1_counter", 4);
-        PreferenceStore::SetInt("LevelIndex", 4);
-        for (const char* level : {"Level_1_1", "Level_1_2", "Level_1_3"})
-            PreferenceStore::SetInt(std::string("Mission_1_") + level + "_complete", 1);
+        WinFirstMission();
+    }
+    // A player back from the first mission (or, with fewer levels, from part of it).
+    static void WinFirstMission(int levels = 3) {
+        PreferenceStore::SetInt("Mission_1_counter", levels + 1);
+        PreferenceStore::SetInt("LevelIndex", levels + 1);
+        const char* const won[] = {"Level_1_1", "Level_1_2", "Level_1_3"};
+        for (int i = 0; i < levels; ++i) PreferenceStore::SetInt(std::string("Mission_1_") + won[i] + "_complete", 1);
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -119,6 +122,19 @@ TEST_F(MenuTutorialsTest, TheFirstVisitLeadsFromBodyArmourToTheFirstGunAndTheNex
     ASSERT_TRUE(Engine::RunUntil([] { return SceneManager::GetActiveScene()->name != "MainMenu"; }, 600));
 }
 
+// The menu opened straight from an empty folder, or before the first mission is through: nothing to buy for
+// yet, so no store lesson shows; the mission's last win brings the first one.
+TEST_F(MenuTutorialsTest, TheStoreLessonsWaitForTheFirstMissionWon) {
+    for (int won : {0, 2, 3}) {  // levels of the first mission won; 0: nothing stored at all
+        SCOPED_TRACE(won);
+        PreferenceStore::OpenInMemory();
+        if (won > 0) WinFirstMission(won);
+        LoadMenu();
+        Engine::RunFrames(60);
+        EXPECT_EQ(ActiveStep(), won == 3 ? "Menu_BuyEquip" : "");
+    }
+}
+
 TEST_F(MenuTutorialsTest, StepsAlreadyDoneDoNotShowAgainAndWornArmourEndsTheArmourStepWithoutAPointer) {
     struct Case {
         const char* name;
@@ -129,8 +145,7 @@ TEST_F(MenuTutorialsTest, StepsAlreadyDoneDoNotShowAgainAndWornArmourEndsTheArmo
     for (const Case& c : {Case{"armour worn", true, false, "Menu_BuyWeapon"}, Case{"both done", false, true, ""}}) {
         SCOPED_TRACE(c.name);
         PreferenceStore::OpenInMemory();
-        PreferenceStore::SetInt("Mission_1_counter", 4);
-        PreferenceStore::SetInt("LevelIndex", 4);
+        WinFirstMission();
         if (c.stepsDone) {
             PreferenceStore::SetInt("Tutorial_Menu_BuyEquip", 2);  // any non-zero value counts
             PreferenceStore::SetInt("Tutorial_Menu_BuyWeapon", 1);

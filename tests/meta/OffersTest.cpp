@@ -6,6 +6,7 @@
 
 #include "frame/GameConfig.h"
 #include "frame/NetworkClock.h"
+#include "frame/PreferenceStoreEx.h"
 #include "frame/ui/DialogPopup.h"
 #include "frame/ui/PopupContainer.h"
 #include "frame/ui/SuccessfulActionView.h"
@@ -376,6 +377,47 @@ TEST_F(OffersTest, TimedOfferCountsDownFromTheClockAndLeavesAnOpenButtonUntilItR
     Engine::Step();
     EXPECT_EQ(offer->OpenButton(), nullptr);
     EXPECT_TRUE(SpecialOffersHub::OpenButtonsList().empty());
+}
+
+// The device's clock never sets a deal's end: without network time only a deal that never started may be
+// offered, and only when it says so; it then runs without a countdown until network time comes.
+TEST_F(OffersTest, WithoutNetworkTimeOnlyADealNeverStartedIsOfferedAndItsCountdownWaits) {
+    NetworkClock* clock = Clock();
+    struct Case {
+        const char* key;
+        bool offerWithout;
+        int64_t storedEnd;
+        bool offered;
+    };
+    TimeOfferController* offline = nullptr;
+    for (const Case& c : {Case{"Waits", false, -1, false}, Case{"Started", true, 1500, false}, Case{"Offline", true, -1, true}}) {
+        SCOPED_TRACE(c.key);
+        TimeOfferController* t = Timed(clock, c.key);
+        t->OfferWithoutNetworkTime = c.offerWithout;
+        if (c.storedEnd > 0) PreferenceStoreEx::SetLong(t->GetKey() + "_EndTime", c.storedEnd);
+        t->TryActive();
+        clock->OnTimeUpdate(NetworkTime::TimeType::OfflineTime, 1000);
+        Engine::RunFrames(120);
+        EXPECT_EQ(t->PopupDialog() != nullptr, c.offered);
+        EXPECT_EQ(t->WithoutNetworkTime(), c.offered);
+        EXPECT_EQ(t->EndTime(), c.storedEnd) << "nothing stored from the device's clock";
+        if (c.offered) offline = t;
+    }
+    ASSERT_NE(offline, nullptr);
+    EXPECT_EQ(offline->TimeLeftString(), "-");
+    EXPECT_EQ(offline->PopupDialog()->TimeView->text, "-");
+    // Declined, it keeps its open button without a clock.
+    offline->PopupDialog()->SendCancel();
+    Engine::Step();
+    ASSERT_NE(offline->OpenButton(), nullptr);
+    EXPECT_EQ(offline->OpenButton()->TimeView->text, "-");
+
+    // The first network time starts its countdown.
+    clock->OnTimeUpdate(NetworkTime::TimeType::OnlineTime, 2000);
+    Engine::Step();
+    EXPECT_FALSE(offline->WithoutNetworkTime());
+    EXPECT_EQ(offline->EndTime(), 2030);
+    EXPECT_EQ(offline->OpenButton()->TimeView->text, "0:00:30");
 }
 
 TEST_F(OffersTest, TakenInfiniteAndOncePerRunDeals) {

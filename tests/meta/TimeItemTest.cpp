@@ -106,6 +106,34 @@ TEST_F(TimeItemTest, TheFirstAnswerStartsTheClockAndDeviceTimeOrABadStoredTimePa
     EXPECT_EQ(item->Count(), 0);
 }
 
+// Without network time an item may count the game's running time instead (the device's clock is never
+// trusted); what it paid so moves the payout time on, so the next network answer does not pay it again.
+TEST_F(TimeItemTest, WithoutNetworkTimeOnlyTheGamesRunningTimeIsCountedAndNeverPaidTwice) {
+    for (bool countRunningTime : {false, true}) {
+        SCOPED_TRACE(countRunningTime);
+        PreferenceStore::DeleteAll();
+        Os::SetInternetReachable(false);
+        TimeItem* item = MakeItem(120, 20, false);
+        item->CountRunningTimeOffline = countRunningTime;
+        PreferenceStore::SetString(item->GetTimeKey(), std::to_string(T0));
+        item->gameObject()->SetActive(true);
+        Engine::RunFrames(100 * 60);
+        EXPECT_TRUE(item->WithoutNetworkTime());
+        EXPECT_EQ(item->Count(), countRunningTime ? 3 : 0);
+        EXPECT_EQ(StoredTime(item), T0 + (countRunningTime ? 90 : 0));
+
+        // Network time comes back 110 s after the last payout: only the periods not paid yet.
+        item->OnTimeAnswer(TT::OnlineTime, T0 + 110);
+        EXPECT_FALSE(item->WithoutNetworkTime());
+        EXPECT_EQ(item->Count(), 3);
+        EXPECT_EQ(StoredTime(item), T0 + 90);
+        // With network time the running time counts for nothing.
+        Engine::RunFrames(40 * 60);
+        EXPECT_EQ(item->Count(), 3);
+        DestroyImmediate(item->gameObject());
+    }
+}
+
 TEST_F(TimeItemTest, ItAsksTheTimeServerOnlyWhileConnectedAndNotFull) {
     // A daytime server on loopback stands in for the public one; answers come back through the dispatcher.
     const std::string reply = "\n60310 24-01-01 00:00:00 00 0 0 123.4 UTC(NIST) *\n";
