@@ -344,13 +344,13 @@ void BuildEquipment(UIScreenView* view, MainMenuController* menu, RifleUpgradeSc
     Transform* l = left->transform();
     Label("Title", l, {0.5f, 1}, {0, -35}, "装备", 36, {400, 50});
     screen->Player = PlaceMenuPlayerPreview(Box("Figure", l, {0.5f, 0.5f}, {0, 20}, {240, 460}, nullptr));
-    screen->MainSlot = SlotView<EquipMenu_WeaponSlot>("MainSlot", l, {-260, 160}, "主武器");
+    screen->MainSlot = SlotView<EquipMenu_WeaponSlot>("MainSlot", l, {-260, 220}, "主武器");
     screen->MainSlot->PowerView = Label("Power", screen->MainSlot->Filled->transform(), {0.5f, 1}, {0, -18}, "", 22, {250, 30});
-    screen->ShotgunSlot = SlotView<EquipMenu_WeaponSlot>("ShotgunSlot", l, {-260, -10}, "霰弹枪");
+    screen->ShotgunSlot = SlotView<EquipMenu_WeaponSlot>("ShotgunSlot", l, {-260, 50}, "霰弹枪");
     screen->ShotgunSlot->PowerView = Label("Power", screen->ShotgunSlot->Filled->transform(), {0.5f, 1}, {0, -18}, "", 22, {250, 30});
-    screen->ThrowSlot1 = SlotView<EquipMenu_ItemSlot>("ThrowSlot1", l, {-260, -180}, "手雷");
+    screen->ThrowSlot1 = SlotView<EquipMenu_ItemSlot>("ThrowSlot1", l, {-260, -120}, "手雷");
     screen->ThrowSlot1->CounterView = Label("Counter", screen->ThrowSlot1->Filled->transform(), {1, 1}, {-30, -20}, "", 24, {60, 30});
-    screen->UsageSlot1 = SlotView<EquipMenu_ItemSlot>("UsageSlot1", l, {-260, -350}, "医疗包");
+    screen->UsageSlot1 = SlotView<EquipMenu_ItemSlot>("UsageSlot1", l, {-260, -290}, "医疗包");
     screen->UsageSlot1->CounterView = Label("Counter", screen->UsageSlot1->Filled->transform(), {1, 1}, {-30, -20}, "", 24, {60, 30});
     auto outfit = [l](const char* name, Vector2 at, const char* caption) {
         auto* s = SlotView<EquipMenu_OutfitSlot>(name, l, at, caption);
@@ -362,10 +362,12 @@ void BuildEquipment(UIScreenView* view, MainMenuController* menu, RifleUpgradeSc
     screen->OutfitSlotBody = outfit("OutfitSlotBody", {260, 80}, "身体");
     screen->OutfitSlotLegs = outfit("OutfitSlotLegs", {260, -90}, "腿部");
     screen->OutfitSlotFoot = outfit("OutfitSlotFoot", {260, -260}, "脚部");
-    Label("HealthCaption", l, {0.5f, 0}, {-120, 40}, "生命", 28, {120, 40});
-    screen->HealthView = Label("HealthView", l, {0.5f, 0}, {-30, 40}, "100", 30, {100, 40});
-    Label("ArmorCaption", l, {0.5f, 0}, {60, 40}, "护甲", 28, {120, 40});
-    screen->ArmorView = Label("ArmorView", l, {0.5f, 0}, {150, 40}, "0", 30, {100, 40});
+    // The weapon column (under the warehouse button) and the outfit column stay inside the frame; the totals
+    // sit under the figure, clear of both.
+    Label("HealthCaption", l, {0.5f, 0}, {-60, 40}, "生命", 28, {100, 40});
+    screen->HealthView = Label("HealthView", l, {0.5f, 0}, {10, 40}, "100", 30, {80, 40});
+    Label("ArmorCaption", l, {0.5f, 0}, {90, 40}, "护甲", 28, {100, 40});
+    screen->ArmorView = Label("ArmorView", l, {0.5f, 0}, {160, 40}, "0", 30, {80, 40});
     RectTransform* right = Inset("StoreSide", t, {840, 0, 20, 0});
     screen->EquipStore = BuildStore("EquipStore", right->transform(), upgrade, preview);
     screen->MainMenu = menu;

@@ -315,10 +315,14 @@ void PlayTheMenuWithTheMouse() {
     EXPECT_GT(Lit(research, basePanel->Find("Title")), 30) << "the base panel has no title";
     EXPECT_GT(Lit(research, Find("ResearchPanel", "Count")), 20) << "the research room shows no count";
     EXPECT_GT(Lit(research, Find("ResearchPanel", "ClaimButton")), 30) << "the collect button has no caption";
-    // Collecting what the room holds so far (the blueprints come with network time, which a loopback
-    // server gives here): the button takes the press and leaves the panel in place.
+    // The room fills with network time (the loopback server's clock moves an hour at each answer); what it
+    // holds is collected into the top bar's count and the room starts again from empty.
+    auto stock = [] { return AutoplayUi::Number(TextOf(Find("ResearchPanel", "Count"))); };
+    ASSERT_TRUE(run.Until([&] { return stock() > 0; }, 1800)) << "the research room never filled";
+    const int made = stock(), blueprints = Count("Blueprint");
     ASSERT_TRUE(Click(run, Find("ResearchPanel", "ClaimButton"), "collecting the blueprints", 60));
-    EXPECT_TRUE(Find("ResearchPanel", "ClaimButton"));
+    EXPECT_EQ(Count("Blueprint"), blueprints + made) << "the collected blueprints did not reach the top bar";
+    EXPECT_EQ(stock(), 0) << "the room kept what was collected";
 
     // Back to the map and into the mission from the level panel.
     ASSERT_TRUE(Click(run, Find("TabBar", "PlayTabButton"), "the play tab, back to the map"));
