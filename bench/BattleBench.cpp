@@ -36,6 +36,15 @@ int OpenInstructionCounter() {
     return static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
 }
 
+// Ragdoll parts the solver still moves: one at rest should be asleep, or the dead cost more than the living.
+int RagdollPartsAwake() {
+    int awake = 0;
+    for (auto* r : FindObjectsOfType<RagdollDeath>())
+        for (auto& part : r->RagdollParts)
+            if (Rigidbody* rb = part.Get()) awake += !rb->isKinematic() && !rb->IsSleeping() ? 1 : 0;
+    return awake;
+}
+
 uint64_t ReadCounter(int fd) {
     uint64_t v = 0;
     if (fd < 0 || read(fd, &v, sizeof v) != sizeof v) return 0;
@@ -90,6 +99,7 @@ static void BM_Battle(benchmark::State& state) {
     int down = 0;
     for (auto* r : FindObjectsOfType<RagdollDeath>()) down += r->IsDead() ? 1 : 0;
     state.counters["ragdolls_down"] = down;
+    state.counters["ragdoll_parts_awake"] = RagdollPartsAwake();
     Engine::Shutdown();
 }
 BENCHMARK(BM_Battle)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(bench::MeasuredFrames)->Unit(benchmark::kMicrosecond);

@@ -43,7 +43,8 @@ inline void Block(Vector3 at, Vector3 size, bool walkable) {
     box->walkable = walkable;
 }
 
-inline double Percentile(std::vector<double> v, double p) {
+// Sorts the samples in place (a copy made per call upset GCC's free-nonheap-object check once inlined).
+inline double Percentile(std::vector<double>& v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);

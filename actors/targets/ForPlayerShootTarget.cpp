@@ -15,7 +15,7 @@ void ForPlayerShootTarget::DeselectTarget() {
 }
 
 void ForPlayerShootTarget::OnRegistered() {
-    _forPlayerShootTargets = FindObjectOfType<PlayerShootTargets>(true);
+    _forPlayerShootTargets = PlayerShootTargets::Find();
     DeselectTarget();
     // A dead target re-enabled (a scene record restore) must not come back as selectable.
     if (_forPlayerShootTargets && Active() && !_forPlayerShootTargets->Contains(this)) _forPlayerShootTargets->Add(this);

@@ -4,6 +4,28 @@
 
 #include "actors/targets/ForPlayerShootTarget.h"
 
+namespace {
+std::vector<PlayerShootTargets*>& Alive() {
+    static std::vector<PlayerShootTargets*> lists;
+    return lists;
+}
+}  // namespace
+
+PlayerShootTargets::PlayerShootTargets() { Alive().push_back(this); }
+PlayerShootTargets::~PlayerShootTargets() { std::erase(Alive(), this); }
+
+PlayerShootTargets* PlayerShootTargets::Find() {
+    PlayerShootTargets* only = nullptr;
+    int count = 0;
+    for (PlayerShootTargets* l : Alive())
+        if (l->IsAlive() && l->gameObject() && l->gameObject()->IsAlive()) {
+            only = l;
+            ++count;
+        }
+    if (count <= 1) return only;
+    return FindObjectOfType<PlayerShootTargets>(true);
+}
+
 void PlayerShootTargets::Add(ForPlayerShootTarget* target) { Targets.emplace_back(target); }
 
 void PlayerShootTargets::Remove(ForPlayerShootTarget* target) {

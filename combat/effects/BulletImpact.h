@@ -9,6 +9,8 @@ public:
     void Start() override { StartRoutine(LifeIE()); }
     // A new life for an effect placed again.
     void Restart() { StartRoutine(LifeIE()); }
+    // A reused effect's particles start again from nothing, as a new one's would.
+    static void ClearParticles(Transform* root);
 
 private:
     Routine LifeIE();

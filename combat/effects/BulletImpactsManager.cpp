@@ -3,16 +3,6 @@
 #include <algorithm>
 
 #include "combat/effects/BulletImpact.h"
-#include "platform/render/Rendering.h"
-
-namespace {
-// A reused effect's particles start again from nothing, as a new one's would.
-void ResetParticles(Transform* t) {
-    if (auto* p = t->gameObject()->GetComponent<ParticleSystem>())
-        p->Stop(false, ParticleSystemStopBehavior::StopEmittingAndClear);
-    for (Transform* c : t->children()) ResetParticles(c);
-}
-}  // namespace
 
 SceneObject* BulletImpactsManager::InstantiateImpact(const RaycastHit& hit) {
     const ImpactFxSO* fx = Impacts.Get();
@@ -27,7 +17,7 @@ SceneObject* BulletImpactsManager::InstantiateImpact(const RaycastHit& hit) {
         SceneObject* o = r.Get();
         auto* impact = o->GetComponent<BulletImpact>();
         if (o->activeSelf() || !impact) continue;
-        ResetParticles(o->transform());
+        BulletImpact::ClearParticles(o->transform());
         o->transform()->SetPositionAndRotation(hit.point, rotation);
         o->SetActive(true);
         impact->Restart();

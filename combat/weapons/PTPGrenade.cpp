@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "combat/damage/SphericalDamageTool.h"
+#include "combat/effects/BulletImpact.h"
+#include "combat/weapons/GrenadeStock.h"
 #include "platform/animation/CameraShake.h"
 #include "platform/core/Time.h"
 
@@ -65,8 +67,17 @@ void PTPGrenade::Explosion() {
     if (_exploded) return;  // the fuse and the landing may both come due
     _exploded = true;
     if (SceneObject* fx = ExplosionEffect.Get()) {
-        fx->transform()->SetParent(nullptr, true);
+        Transform* ft = fx->transform();
+        if (!_effectShown) {
+            _effectLocalPosition = ft->localPosition();
+            _effectLocalRotation = ft->localRotation();
+        }
+        ft->SetParent(nullptr, true);
+        auto* life = fx->GetComponent<BulletImpact>();
+        if (life && _stocked) life->ReturnsWhenDone = true;  // switched off after playing, to come back with us
         fx->SetActive(true);
+        if (life && _effectShown) life->Restart();  // its Start ran with the first blast
+        _effectShown = true;
     }
     if (!OnlyEffect) {
         if (CameraShaker* shaker = CameraShaker::Instance.Get()) shaker->Shake(CameraShakePresets::Explosion3D(10, 2));
@@ -74,5 +85,42 @@ void PTPGrenade::Explosion() {
                                        "ptpgrenade");
     }
     ExplosionEvent.Invoke();
-    Destroy(gameObject());
+    GrenadeStock::Return(gameObject());
 }
+
+void PTPGrenade::MarkStocked() {
+    _stocked = true;
+    _stockedFuse = ExplodeTimer;
+}
+
+void PTPGrenade::Rearm() {
+    _flyValue = 0;
+    _throw = false;
+    _ended = false;
+    _exploded = false;
+    _bounceValue = 1;
+    _bouncePhaseTime = 0;
+    _appliedDropRotation = false;
+    ExplodeTimer = _stockedFuse;
+    if (SceneObject* fx = ExplosionEffect.Get(); fx && _effectShown) {
+        Transform* ft = fx->transform();
+        ft->SetParent(transform(), false);
+        ft->SetLocalPosition(_effectLocalPosition);
+        ft->SetLocalRotation(_effectLocalRotation);
+        BulletImpact::ClearParticles(ft);
+    }
+}
+
+bool PTPGrenade::CanComeBack() const {
+    if (!ExplosionEffect.IsSet()) return true;
+    SceneObject* fx = ExplosionEffect.Get();
+    return fx && fx->GetComponent<BulletImpact>();
+}
+
+bool PTPGrenade::EffectDone() const {
+    if (!ExplosionEffect.IsSet()) return true;
+    SceneObject* fx = ExplosionEffect.Get();
+    return fx && !fx->activeSelf();
+}
+
+bool PTPGrenade::EffectLost() const { return ExplosionEffect.IsSet() && !ExplosionEffect.Get(); }

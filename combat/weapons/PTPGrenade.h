@@ -25,6 +25,14 @@ public:
     virtual void Explosion();
     void Explode() { Explosion(); }
 
+    // Kept between throws (see GrenadeStock): marked when first handed out; put back as thrown anew.
+    void MarkStocked();
+    virtual void Rearm();
+    // Its blast can switch itself off after playing (or it has none), so the grenade can be parked.
+    bool CanComeBack() const;
+    bool EffectDone() const;  // the last blast has played out (or there is none)
+    bool EffectLost() const;  // the blast object is gone
+
     bool Flying() const { return _throw; }
     float FlyValue() const { return _flyValue; }
     bool Exploded() const { return _exploded; }
@@ -44,4 +52,9 @@ private:
     float _bouncePhaseTime = 0;
     float _bouncePhaseSpeed = 8;
     bool _appliedDropRotation = false;
+    bool _stocked = false;
+    float _stockedFuse = 0;
+    bool _effectShown = false;  // the blast has been unparented and played once
+    Vector3 _effectLocalPosition;
+    Quaternion _effectLocalRotation = Quaternion::identity();
 };

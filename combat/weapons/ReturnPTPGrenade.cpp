@@ -1,5 +1,6 @@
 #include "combat/weapons/ReturnPTPGrenade.h"
 
+#include "combat/weapons/GrenadeStock.h"
 #include "combat/weapons/Weapon_PTPGrenade.h"
 #include "platform/core/Time.h"
 
@@ -22,7 +23,16 @@ void ReturnPTPGrenade::Update() {
 
 void ReturnPTPGrenade::Defuse() {
     _defused = true;
-    Destroy(gameObject());
+    // Whole again only with its throw-back weapon still on it; a taken weapon leaves with the player.
+    Weapon_PTPGrenade* w = Weapon.Get();
+    if (!Weapon.IsSet() || (w && w->transform()->parent() == transform())) GrenadeStock::Return(gameObject());
+    else Destroy(gameObject());
+}
+
+void ReturnPTPGrenade::Rearm() {
+    PTPGrenade::Rearm();
+    _defused = false;
+    Timer = TimeToExplosion;
 }
 
 void ReturnPTPGrenade::OnEnd() {
@@ -37,9 +47,9 @@ Routine ReturnPTPGrenade::ExplosionTimerIE() {
         co_await Wait::NextFrame();
     }
     if (_defused || !Grenade.IsValid()) co_return;
-    if (SceneObject* g = Instantiate(Grenade, transform()->position(), transform()->rotation())) {
+    if (SceneObject* g = GrenadeStock::Take(Grenade, transform()->position(), transform()->rotation())) {
         g->SetActive(true);
         if (auto* p = g->GetComponent<PTPGrenade>()) p->Explosion();
     }
-    Destroy(gameObject());
+    GrenadeStock::Return(gameObject());
 }

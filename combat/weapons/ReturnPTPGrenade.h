@@ -17,6 +17,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnEnd() override;
+    void Rearm() override;
     bool Defused() const { return _defused; }
     void Defuse();
 

@@ -1,5 +1,6 @@
 #include "combat/weapons/Weapon_PTPGrenade.h"
 
+#include "combat/weapons/GrenadeStock.h"
 #include "combat/weapons/ReturnPTPGrenade.h"
 #include "combat/weapons/WeaponDataValues.h"
 #include "platform/physics/Physics.h"
@@ -70,7 +71,7 @@ void Weapon_PTPGrenade::Throw() {
     CreateTrajectory();
     if (EjectedTemplate.IsValid()) {
         Transform* hand = RightHandPoint() ? RightHandPoint() : transform();
-        if (SceneObject* o = Instantiate(EjectedTemplate, hand->position(), hand->rotation())) {
+        if (SceneObject* o = GrenadeStock::Take(EjectedTemplate, hand->position(), hand->rotation())) {
             auto* g = o->GetComponent<PTPGrenade>();
             if (g) g->SetPoints(_startPoint, _endPoint);
             if (auto* r = dynamic_cast<ReturnPTPGrenade*>(g))

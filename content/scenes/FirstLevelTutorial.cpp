@@ -1,6 +1,10 @@
 #include "content/scenes/FirstLevelTutorial.h"
 
+#include <vector>
+
+#include "content/scenes/LevelBuilder.h"
 #include "content/templates/MenuWidgets.h"
+#include "frame/EventSOListener.h"
 #include "levels/tutorials/TutorialObject.h"
 #include "levels/tutorials/TutorialsHandler.h"
 #include "platform/core/Scene.h"
@@ -47,6 +51,20 @@ SceneObject* PlaceFirstLevelTutorial(bool startAtOnce) {
     TutorialObject* cover = HintStep("Level1_Cover", root->transform(), canvas->transform(), "松开开火键，躲回掩体后换弹");
     aim->CompleteEvent.AddListener(cover, [c = Ref<TutorialObject>(cover)] { if (c) c->Activate(); });
     cover->CompleteEvent.AddListener(level, [l = Ref<TutorialLevel>(level)] { if (l) l->Complete(); });
+
+    // The fight's hints go when the level ends, won or lost: none stays over the result screens. A hint put
+    // away like this is not remembered as seen, so it shows again on the next visit.
+    Ref<SceneObject> hintCanvas = canvas->gameObject();
+    const std::vector<Ref<SceneObject>> steps = {aim->gameObject(), cover->gameObject()};
+    for (const char* channel : {LevelAssets::WinEvent, LevelAssets::FailEvent}) {
+        auto* end = SceneObject::Create("HintsEnd", root->transform())->AddComponent<EventSOListener>();
+        end->Listen = AssetRef<EventSO>(channel);
+        end->CallEvent.AddListener(end, [hintCanvas, steps](const std::string&, const EventValues*) {
+            if (hintCanvas) hintCanvas->SetActive(false);
+            for (const Ref<SceneObject>& step : steps)
+                if (step && TutorialsHandler::ActiveTutorialObject() == step.Get()) TutorialsHandler::Complete();
+        });
+    }
     return root;
 }
 

@@ -589,6 +589,8 @@ void BuildMainMenu() {
                              equipView->GetComponent<TabMenuControlledView>(), achievsView->GetComponent<TabMenuControlledView>(),
                              lockedView->GetComponent<TabMenuControlledView>()};
     tabs->DefaultTabIndex = 0;
+    // Under the warehouse, which covers it while it shows: a modal screen takes every press over it.
+    bar->transform()->SetSiblingIndex(warehouseLayer->transform()->GetSiblingIndex());
     BuildAchievementsTab(achievsView, bar->transform()->Find("AchievementsTabButton"), root->transform());
     play->PlayButtonText = playCaption;
     play->PlayButtonActiveText = playCaption;

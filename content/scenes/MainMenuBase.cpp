@@ -478,24 +478,34 @@ void BuildMenuBase(const MenuBaseParts& parts) {
     Text* offline = Label("NoNetwork", researchPanel->transform(), {0.5f, 0.5f}, {0, 10}, "无网络连接", 26, {400, 36});
     offline->color = Color(0.95f, 0.4f, 0.3f, 1);
     room->NetworkNotificationView = offline->gameObject();
-    ShowWhen(research->ActivateEvent, research->DeactivateEvent, panel->gameObject(), researchPanel->gameObject());
+    // The room is all the panel holds: until it is built there is no empty frame.
+    ShowWhen(research->ActivateEvent, research->DeactivateEvent, baseRoot, panel->gameObject());
 
-    RectTransform* unlocks = Box("Modules", hud, {1, 1}, {-230, -260}, {400, 420}, &kHudBack);
-    Label("Title", unlocks->transform(), {0.5f, 1}, {0, -35}, "建造", 36, {360, 50});
-    float y = -110;
+    // What is left to build, stacked under the title from the top right corner: a built module's button
+    // goes, the rest move up and the panel shrinks to them.
+    RectTransform* unlocks = Box("Modules", hud, {1, 1}, {-230, -50}, {400, 0}, &kHudBack);
+    unlocks->SetPivot({0.5f, 1});
+    auto* stack = unlocks->gameObject()->AddComponent<VerticalLayoutGroup>();
+    stack->childAlignment = TextAnchor::UpperCenter;
+    stack->childForceExpandWidth = stack->childForceExpandHeight = false;
+    stack->childControlWidth = stack->childControlHeight = false;
+    stack->spacing = 15;
+    stack->padding = {20, 20, 10, 20};
+    unlocks->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    Transform* column = unlocks->transform();
+    Label("Title", column, {0.5f, 1}, {0, 0}, "建造", 36, {360, 50});
     for (const Offer& offer : offers) {
-        Button* b = TextButton("Unlock_" + offer.module->gameObject()->name, unlocks->transform(), {0.5f, 1}, {0, y}, {360, 80},
+        Button* b = TextButton("Unlock_" + offer.module->gameObject()->name, column, {0.5f, 1}, {0, 0}, {360, 80},
                                std::string(offer.caption) + " " + std::to_string(offer.price.Value) + " " +
                                    CurrencyTypeName(offer.price.Type),
                                kGrey, 28);
-        y -= 95;
         Ref<MetaBaseModule> m = offer.module;
         const PriceItem price = offer.price;
         b->onClick.AddListener(offer.module, [m, price] { if (m) m->UnlockFor(price); });
         ShowWhen(offer.module->DeactivateEvent, offer.module->ActivateEvent, unlocks->gameObject(), b->gameObject());
         offer.module->UnlockEvent.AddListener(b->gameObject(), [o = Ref<SceneObject>(b->gameObject())] { if (o) o->SetActive(false); });
     }
-    Button* tankButton = TextButton("TankBuyButton", unlocks->transform(), {0.5f, 1}, {0, y}, {360, 80}, "金库", kGold, 28);
+    Button* tankButton = TextButton("TankBuyButton", column, {0.5f, 1}, {0, 0}, {360, 80}, "金库", kGold, 28);
     tankButton->onClick.AddListener(tank, [tankRef] { if (tankRef) tankRef->Buy(); });
     ShowWhen(owned->DeactivateEvent, owned->ActivateEvent, unlocks->gameObject(), tankButton->gameObject());
 

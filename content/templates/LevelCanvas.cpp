@@ -335,6 +335,9 @@ FailScreen* BuildFail(UIScreenView* view) {
 LevelUpScreen* BuildLevelUp(UIScreenView* view) {
     Transform* t = view->transform();
     view->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
+    // A panel of its own: the win screen's title and figures under the popup do not show through its own.
+    const Color back{0.07f, 0.09f, 0.12f, 0.97f};
+    MenuWidgets::Box("Panel", t, {0.5f, 0.5f}, {0, 0}, {1000, 880}, &back);
     auto* levelUp = view->gameObject()->AddComponent<LevelUpScreen>();
     Label("Title", t, {0.5f, 0.8f}, {0, 0}, "升级", 56);
     levelUp->LevelView = Label("Level", t, {0.5f, 0.65f}, {0, 0}, "", 72);

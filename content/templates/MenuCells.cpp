@@ -21,6 +21,7 @@ const Color kIcon{1, 1, 1, 1};
 const Color kBuy{0.2f, 0.55f, 0.25f, 1};
 const Color kEquip{0.2f, 0.4f, 0.7f, 1};
 const Color kLocked{0.35f, 0.35f, 0.38f, 1};
+const Color kCaption{0.7f, 0.72f, 0.76f, 1};
 
 ButtonValueIcon* ValueButton(const std::string& name, Transform* parent, Vector2 offset, Color color) {
     Button* b = TextButton(name, parent, {0.5f, 0}, offset, {280, 64}, "", color, 30);
@@ -50,8 +51,11 @@ SceneObject* RifleCell(Transform* parent, bool rare) {
     auto* cell = r->gameObject()->AddComponent<RifleItemView>();
     cell->NameView = Label("Name", t, {0.5f, 1}, {0, -30}, "", 32, {320, 44});
     cell->IconView = Box("Icon", t, {0.5f, 1}, {0, -110}, {200, 100}, &kIcon)->GetComponent<Image>();
-    cell->PowerView = Label("Power", t, {0.5f, 1}, {-60, -180}, "", 26, {150, 34});
-    cell->PowerMaxView = Label("PowerMax", t, {0.5f, 1}, {80, -180}, "", 22, {150, 34});
+    // The gun's power and the most its upgrades can make of it, each named.
+    Label("PowerCaption", t, {0.5f, 1}, {-120, -180}, "战力", 22, {60, 34})->color = kCaption;
+    cell->PowerView = Label("Power", t, {0.5f, 1}, {-45, -180}, "", 26, {90, 34}, TextAnchor::MiddleLeft);
+    Label("PowerMaxCaption", t, {0.5f, 1}, {45, -180}, "最高", 22, {60, 34})->color = kCaption;
+    cell->PowerMaxView = Label("PowerMax", t, {0.5f, 1}, {115, -180}, "", 22, {90, 34}, TextAnchor::MiddleLeft);
     cell->DamageView = Param("Damage", t, {0, 10}, "伤害");
     cell->FireRateView = Param("FireRate", t, {0, -26}, "射速");
     cell->AccuracyView = Param("Accuracy", t, {0, -62}, "准度");

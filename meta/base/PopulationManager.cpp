@@ -26,7 +26,9 @@ void PopulationManager::RemovePoint(PopulationPoint* point) {
 
 bool PopulationManager::GetPoint(PopulationType type, PopulationPoint*& point, PopulationPoint* exPoint) {
     point = nullptr;
-    std::vector<PopulationPoint*> candidates;
+    // Kept between calls: units choose a point as they wander, so the list is built every few seconds.
+    static std::vector<PopulationPoint*> candidates;
+    candidates.clear();
     for (const Ref<PopulationPoint>& p : PopulationPoints)
         if (p && p->IsFree() && Accepts(p->UserType, type)) candidates.push_back(p.Get());
     if (candidates.empty()) return false;

@@ -507,12 +507,33 @@ void Animator::Update(float dt) {
 
 void Animator::DeliverEvents(std::vector<PendingEvent>& events) {
     if (events.empty()) return;
-    std::stable_sort(events.begin(), events.end(), [](const PendingEvent& a, const PendingEvent& b) { return a.order < b.order; });
-    // Copy out first: a listener may swap the controller, which frees the clips the events point at.
-    std::vector<AnimationEvent> out;
-    out.reserve(events.size());
-    for (const PendingEvent& p : events) {
-        AnimationEvent e;
+    // In the order they fell within the update, ties as collected. A handful per update, so an insertion
+    // sort: the library's stable sort takes a buffer from the heap on every call.
+    for (size_t i = 1; i < events.size(); ++i) {
+        const PendingEvent p = events[i];
+        size_t j = i;
+        for (; j > 0 && p.order < events[j - 1].order; --j) events[j] = events[j - 1];
+        events[j] = p;
+    }
+    // Copied out first: a listener may swap the controller, which frees the clips the events point at. The
+    // copies and the listener list are kept between updates (their strings keep their storage); a listener
+    // that makes this animator deliver again gets lists of its own.
+    Delivery local;
+    Delivery& d = _delivering ? local : _delivery;
+    const bool outer = !_delivering;
+    _delivering = true;
+    struct Done {
+        Animator* a;
+        bool outer;
+        ~Done() {
+            if (outer) a->_delivering = false;
+        }
+    } done{this, outer};
+    const size_t count = events.size();
+    if (d.events.size() < count) d.events.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const PendingEvent& p = events[i];
+        AnimationEvent& e = d.events[i];
         e.functionName = p.clipEvent->functionName;
         e.stringParameter = p.clipEvent->stringParameter;
         e.intParameter = p.clipEvent->intParameter;
@@ -521,13 +542,14 @@ void Animator::DeliverEvents(std::vector<PendingEvent>& events) {
         e.layer = p.layer;
         e.stateFullPathHash = p.state->fullPathHash;
         e.stateShortNameHash = p.state->shortNameHash;
-        out.push_back(std::move(e));
     }
     events.clear();
-    std::vector<Ref<AnimatorEventsListener>> listeners;
-    for (auto* l : gameObject()->GetComponents<AnimatorEventsListener>()) listeners.emplace_back(l);
-    for (const AnimationEvent& e : out)
-        for (auto& l : listeners) {
+    d.listeners.clear();
+    for (auto& c : gameObject()->components())
+        if (auto* l = ComponentCast::To<AnimatorEventsListener>(c.get())) d.listeners.emplace_back(l);
+    for (size_t i = 0; i < count; ++i) {
+        const AnimationEvent& e = d.events[i];
+        for (auto& l : d.listeners) {
             AnimatorEventsListener* target = l.Get();
             if (!target) continue;
             try {
@@ -538,6 +560,8 @@ void Animator::DeliverEvents(std::vector<PendingEvent>& events) {
                 Log::Error(fmt::format("Animation event '{0}' failed", e.functionName), gameObject());
             }
         }
+    }
+    d.listeners.clear();
 }
 
 void Animator::RunIkPass() {

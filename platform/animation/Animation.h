@@ -358,6 +358,12 @@ private:
     std::vector<PendingEvent> _eventScratch;
     std::vector<Ref<SceneComponent>> _ikTargets;
     bool _inIkPass = false;
+    struct Delivery {
+        std::vector<AnimationEvent> events;
+        std::vector<Ref<AnimatorEventsListener>> listeners;
+    };
+    Delivery _delivery;
+    bool _delivering = false;
 };
 
 // Legacy one-clip player: plays its clip and delivers its events; no state machine.

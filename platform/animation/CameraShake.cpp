@@ -1,5 +1,6 @@
 #include "platform/animation/CameraShake.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -146,8 +147,17 @@ Ref<CameraShaker> CameraShaker::Instance;
 
 void CameraShaker::Awake() { Instance = this; }
 
+// A finished shake nobody else holds is filled again instead of allocating a new one (each blast shakes).
 std::shared_ptr<CameraShakeInstance> CameraShaker::Shake(const CameraShakeInstance& shake) {
-    _shakes.push_back(std::make_shared<CameraShakeInstance>(shake));
+    auto spare = std::find_if(_spent.begin(), _spent.end(), [](const auto& s) { return s.use_count() == 1; });
+    if (spare != _spent.end()) {
+        std::shared_ptr<CameraShakeInstance> s = std::move(*spare);
+        _spent.erase(spare);
+        *s = shake;
+        _shakes.push_back(std::move(s));
+    } else {
+        _shakes.push_back(std::make_shared<CameraShakeInstance>(shake));
+    }
     return _shakes.back();
 }
 
@@ -201,8 +211,10 @@ void CameraShaker::LateUpdate() {
         pos += Vector3::Scale(amount, s->PositionInfluence);
         rot += Vector3::Scale(amount, s->RotationInfluence);
     }
-    std::erase_if(_shakes, [](const std::shared_ptr<CameraShakeInstance>& s) {
-        return s->DeleteOnInactive && s->CurrentState() == CameraShakeState::Inactive;
+    std::erase_if(_shakes, [this](std::shared_ptr<CameraShakeInstance>& s) {
+        if (!s->DeleteOnInactive || s->CurrentState() != CameraShakeState::Inactive) return false;
+        if (_spent.size() < kSpentKept) _spent.push_back(std::move(s));
+        return true;
     });
     _posOffset = pos;
     _rotOffset = rot;

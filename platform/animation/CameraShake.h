@@ -94,6 +94,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<CameraShakeInstance>> _shakes;
+    std::vector<std::shared_ptr<CameraShakeInstance>> _spent;  // finished, kept to be filled again
+    static constexpr size_t kSpentKept = 16;
     Vector3 _posOffset, _rotOffset;
     Vector3 _restPosition, _lastPosition;
     Quaternion _restRotation, _lastRotation;

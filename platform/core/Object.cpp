@@ -397,6 +397,21 @@ void CollectObjects(SceneObject* o, std::vector<SceneObject*>& out) {
 }
 }  // namespace
 
+namespace {
+bool VisitTree(SceneObject* o, SceneObjectVisitor visit, void* context) {
+    if (visit(o, context)) return true;
+    for (Transform* c : o->transform()->children())
+        if (VisitTree(c->gameObject(), visit, context)) return true;
+    return false;
+}
+}  // namespace
+
+void VisitSceneObjects(SceneObjectVisitor visit, void* context) {
+    for (auto& s : EngineImpl::Get().scenes)
+        for (SceneObject* r : s->GetRootGameObjects())
+            if (VisitTree(r, visit, context)) return;
+}
+
 std::vector<SceneObject*> AllSceneObjects() {
     std::vector<SceneObject*> out;
     auto& e = EngineImpl::Get();

@@ -417,24 +417,43 @@ SceneObject* FindObjectByName(const std::string& name);  // active objects only
 SceneObject* FindWithTag(const std::string& tag);        // active objects only
 std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag);
 
+// Walks every scene object of the loaded scenes in hierarchy order, in place (no list is built); the visitor
+// returns true to stop. It must not add, remove or reparent objects while the walk runs.
+using SceneObjectVisitor = bool (*)(SceneObject*, void* context);
+void VisitSceneObjects(SceneObjectVisitor visit, void* context);
+template <class F>
+void ForEachSceneObject(F&& visit) {
+    VisitSceneObjects([](SceneObject* o, void* ctx) { return (*static_cast<std::remove_reference_t<F>*>(ctx))(o); },
+                      const_cast<void*>(static_cast<const void*>(&visit)));
+}
+
+// Calls `visit(T*)` for each matching component in hierarchy order; `visit` returns true to stop.
+template <class T, class F>
+void VisitObjectsOfType(bool includeInactive, F&& visit) {
+    ForEachSceneObject([&](SceneObject* o) {
+        if (!includeInactive && !o->activeInHierarchy()) return false;
+        for (auto& c : o->components())
+            if (auto* t = ComponentCast::To<T>(c.get()))
+                if (includeInactive || c->enabled())
+                    if (visit(t)) return true;
+        return false;
+    });
+}
+// Fills `out` (cleared first) so a caller that searches every frame keeps its capacity.
+template <class T>
+void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) {
+    out.clear();
+    VisitObjectsOfType<T>(includeInactive, [&](T* t) { out.push_back(t); return false; });
+}
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (SceneObject* o : AllSceneObjects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
-        for (auto& c : o->components())
-            if (auto* t = ComponentCast::To<T>(c.get()))
-                if (includeInactive || c->enabled()) out.push_back(t);
-    }
+    FindObjectsOfType(out, includeInactive);
     return out;
 }
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    for (SceneObject* o : AllSceneObjects()) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
-        for (auto& c : o->components())
-            if (auto* t = ComponentCast::To<T>(c.get()))
-                if (includeInactive || c->enabled()) return t;
-    }
-    return nullptr;
+    T* found = nullptr;
+    VisitObjectsOfType<T>(includeInactive, [&](T* t) { found = t; return true; });
+    return found;
 }

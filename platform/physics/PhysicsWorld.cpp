@@ -13,7 +13,12 @@ namespace {
 PhysicsWorld* s_world = nullptr;
 
 bool Near(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
-bool Near(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-7f; }
+// Against the lengths: a unit quaternion's dot with itself may round to just under one, which read as a turn
+// (and a resting body "moved by hand" was woken every few steps, so it never fell asleep).
+bool Near(Quaternion a, Quaternion b) {
+    float d = Quaternion::Dot(a, b);
+    return d * d > (1.0f - 2e-7f) * (Quaternion::Dot(a, a) * Quaternion::Dot(b, b));
+}
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 // The collider's centre offset in its own space (meshes have none).
@@ -786,6 +791,7 @@ void PhysicsWorld::SyncJoint(JointBackend* jb, bool resolved) {
     btMatrix3x3 basis(axisW.x, swingW.x, thirdW.x, axisW.y, swingW.y, thirdW.y, axisW.z, swingW.z, thirdW.z);
     btTransform frameW(basis, ToBt(anchorW));
     btTransform frameA = a->body->getWorldTransform().inverse() * frameW;
+    // Tied to the world, B's frame is the world frame (Bullet's one-body cone-twist puts the pivot at the origin).
     btTransform frameB = b ? b->body->getWorldTransform().inverse() * frameW : frameW;
 
     if (CharacterJoint* cj = jb->character) {
@@ -798,7 +804,7 @@ void PhysicsWorld::SyncJoint(JointBackend* jb, bool resolved) {
         frameA = frameA * twist;
         std::unique_ptr<btConeTwistConstraint> c;
         if (b) c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
-        else c = std::make_unique<btConeTwistConstraint>(*a->body, frameA);
+        else c = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(), frameA, frameB);
         c->setLimit(std::max(0.01f, std::fabs(cj->swing2Limit.limit) * Mathf::Deg2Rad),
                     std::max(0.01f, std::fabs(cj->swing1Limit.limit) * Mathf::Deg2Rad), std::max(0.01f, span));
         jb->constraint = std::move(c);
@@ -884,6 +890,32 @@ void PhysicsWorld::ApplyProjection() {
     }
 }
 
+// A part whose mass sits on its pivot (a soldier's sphere on its bone) has nothing but its limits to stop a spin,
+// and Bullet's cone-twist lets it slide round the edge of its cone, or sit past its twist limit, for ever: a dead
+// soldier's hand whirled on and kept the whole ragdoll awake. While a limit holds, the joint takes a share of
+// the two bodies' relative spin each step, as a real joint's friction would; free swings inside are untouched.
+void PhysicsWorld::ApplyLimitFriction(float dt) {
+    const float share = 1.0f - std::pow(1.0f - kLimitFrictionPerStep, dt / kLimitFrictionStep);
+    for (Joint* j : _joints) {
+        JointBackend* jb = j->_backend;
+        if (!jb || !jb->character || !jb->constraint) continue;
+        auto* c = static_cast<btConeTwistConstraint*>(jb->constraint.get());
+        if (!c->isPastSwingLimit() && !c->getSolveTwistLimit()) continue;
+        // The cone-twist hands its bodies out const; they are ours.
+        btRigidBody& a = const_cast<btRigidBody&>(c->getRigidBodyA());
+        btRigidBody& b = const_cast<btRigidBody&>(c->getRigidBodyB());
+        if (a.isStaticOrKinematicObject() || !a.isActive()) continue;
+        const bool bMoves = !b.isStaticOrKinematicObject();
+        btMatrix3x3 k = a.getInvInertiaTensorWorld();
+        if (bMoves) k = k + b.getInvInertiaTensorWorld();
+        if (std::fabs(k.determinant()) < 1e-12f) continue;
+        // The angular impulse that takes the share away, equal and opposite so the pair keeps its momentum.
+        btVector3 impulse = k.inverse() * (a.getAngularVelocity() - b.getAngularVelocity()) * share;
+        a.applyTorqueImpulse(-impulse);
+        if (bMoves) b.applyTorqueImpulse(impulse);
+    }
+}
+
 void PhysicsWorld::OnPhysicsStep(float dt) {
     if (!_created) return;
     _checkFields = true;  // a full pass once per step picks up field changes
@@ -905,6 +937,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     ApplyHingeSprings();
     _world->stepSimulation(dt, 0, dt);
     ApplyProjection();
+    ApplyLimitFriction(dt);
     for (Rigidbody* rb : _bodies) {
         BodyBackend* b = rb->_backend;
         if (rb->_isKinematic || !b->inWorld || !b->body->isActive()) continue;
@@ -919,6 +952,8 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
         b->pos = t->position();
         b->rot = t->rotation();
         b->syncedCount = t->changeCount();
+        // Its colliders moved with it and nothing else ran since the step's sync: the next full pass may skip them.
+        for (Collider* c : b->children) c->_backend->syncedCount = c->transform()->changeCount();
     }
     _syncedStamp = Transform::ChangeStamp();
     CollectContacts();

@@ -190,6 +190,10 @@ private:
     void CollectContacts();
     void ApplyHingeSprings();
     void ApplyProjection();
+    void ApplyLimitFriction(float dt);
+    // The share of a jointed pair's relative spin a held cone-twist limit takes per step of this length.
+    static constexpr float kLimitFrictionPerStep = 0.3f;
+    static constexpr float kLimitFrictionStep = 0.02f;
 
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;

@@ -557,13 +557,16 @@ public:
     void Awake() override;
 
 protected:
-    std::vector<RectTransform*> Children() const;
+    const std::vector<RectTransform*>& Children() const;
     RectTransform* Rect() const;
     void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) const;
     void SetChildAlongAxisKeepSize(RectTransform* child, int axis, float pos) const;
     float StartOffset(int axis, float requiredSpaceWithoutPadding) const;
     float AlignmentOnAxis(int axis) const;
     float _total[2][3] = {{0, 0, 0}, {0, 0, 0}};  // axis, (min, preferred, flexible)
+
+private:
+    mutable std::vector<RectTransform*> _children;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

@@ -1,6 +1,9 @@
 // Layout: preferred sizes, groups, fitters and the four-pass rebuild (widths up, widths down, heights up,
 // heights down), so text height follows the width it was given.
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiTree.h"
@@ -111,13 +114,134 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     UiTree::layoutTree = outer;
 }
 
+// ---------------------------------------------------------------- what a rebuild reads
+
+namespace {
+struct Digest {
+    uint64_t h = 0x84222325CBF29CE4ull;
+    static uint64_t Mix(uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBull;
+        return x ^ (x >> 31);
+    }
+    void Add(uint64_t v) { h = Mix(h ^ Mix(v + 0x9E3779B97F4A7C15ull)); }
+    void Add(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(uint64_t(bits));
+    }
+    void Add(Vector2 v) {
+        Add(v.x);
+        Add(v.y);
+    }
+    void Add(const RectOffset& p) {
+        Add(uint64_t(uint32_t(p.left)) << 32 | uint32_t(p.right));
+        Add(uint64_t(uint32_t(p.top)) << 32 | uint32_t(p.bottom));
+    }
+    void Add(const std::string& s) { Add(uint64_t(std::hash<std::string_view>{}(s))); }
+    void Sizes(const ILayoutElement* e) {
+        Add(e->minWidth());
+        Add(e->preferredWidth());
+        Add(e->flexibleWidth());
+        Add(e->minHeight());
+        Add(e->preferredHeight());
+        Add(e->flexibleHeight());
+        Add(uint64_t(uint32_t(e->layoutPriority())));
+    }
+};
+
+void AddGroup(Digest& d, const LayoutGroup* g) {
+    d.Add(g->padding);
+    d.Add(uint64_t(g->childAlignment));
+}
+}  // namespace
+
+bool UiTree::LayoutInputDigest(uint64_t& digest) const {
+    Digest d;
+    d.Add(Font::DefaultPath());
+    for (const Node& n : nodes) {
+        // Nothing below carries a controller and none places this object: the passes read nothing here.
+        if (!n.controlsBelow && !n.parentControls) continue;
+        d.Add(uint64_t(n.object->activeSelf()));
+        const bool placed = n.controls || n.parentControls;
+        if (RectTransform* r = n.rect) {
+            d.Add(r->anchorMin());
+            d.Add(r->anchorMax());
+            d.Add(r->pivot());
+            d.Add(r->sizeDelta());
+            if (placed) d.Add(r->anchoredPosition());
+        }
+        if (!n.hasLayout) continue;
+        const Comp* cs = CompsOf(n);
+        for (int k = 0; k < n.compCount; ++k) {
+            const Comp& c = cs[k];
+            if (!c.controller && !(c.element && placed)) continue;
+            d.Add(uint64_t(c.c->enabled()));
+            switch (c.role) {
+                case TextRole: {
+                    const auto* t = static_cast<const Text*>(c.c);
+                    d.Add(t->text);
+                    d.Add(uint64_t(uint32_t(t->fontSize)));
+                    d.Add(t->lineSpacing);
+                    d.Add(uint64_t(t->horizontalOverflow) << 8 | uint64_t(t->verticalOverflow));
+                    break;
+                }
+                case LayoutElementRole:
+                    d.Add(uint64_t(static_cast<const LayoutElement*>(c.c)->ignoreLayout));
+                    d.Sizes(c.element);
+                    break;
+                case ElementRole:
+                    d.Sizes(c.element);
+                    break;
+                case LineGroupRole: {
+                    const auto* g = static_cast<const HorizontalOrVerticalLayoutGroup*>(c.c);
+                    AddGroup(d, g);
+                    d.Add(g->spacing);
+                    d.Add(uint64_t(g->childControlWidth) | uint64_t(g->childControlHeight) << 1 |
+                          uint64_t(g->childForceExpandWidth) << 2 | uint64_t(g->childForceExpandHeight) << 3);
+                    break;
+                }
+                case GridRole: {
+                    const auto* g = static_cast<const GridLayoutGroup*>(c.c);
+                    AddGroup(d, g);
+                    d.Add(g->cellSize);
+                    d.Add(g->spacing);
+                    d.Add(uint64_t(g->constraint) << 32 | uint32_t(g->constraintCount));
+                    break;
+                }
+                case SizeFitterRole: {
+                    const auto* f = static_cast<const ContentSizeFitter*>(c.c);
+                    d.Add(uint64_t(f->horizontalFit) << 8 | uint64_t(f->verticalFit));
+                    break;
+                }
+                case AspectFitterRole: {
+                    const auto* f = static_cast<const AspectRatioFitter*>(c.c);
+                    d.Add(uint64_t(f->aspectMode));
+                    d.Add(f->aspectRatio);
+                    break;
+                }
+                case UnknownControllerRole:
+                    return false;
+                case NoRole:
+                    break;
+            }
+        }
+    }
+    digest = d.h;
+    return true;
+}
+
 // ---------------------------------------------------------------- groups
 
 void LayoutGroup::Awake() { RectTransform::Ensure(gameObject()); }
 RectTransform* LayoutGroup::Rect() const { return gameObject()->GetComponent<RectTransform>(); }
 
-std::vector<RectTransform*> LayoutGroup::Children() const {
-    std::vector<RectTransform*> out;
+// Filled into a list the group keeps, so a rebuild of the layout allocates nothing once it has grown.
+const std::vector<RectTransform*>& LayoutGroup::Children() const {
+    std::vector<RectTransform*>& out = _children;
+    out.clear();
     if (int i = UiTree::LayoutNodeOf(Rect()); i >= 0) {
         const UiTree& t = *UiTree::layoutTree;
         const UiTree::Node& n = t.nodes[size_t(i)];
@@ -198,7 +322,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float totalMin = combinedPadding, totalPref = combinedPadding, totalFlex = 0;
     bool alongOther = isVertical != (axis == 1);
-    auto kids = Children();
+    const auto& kids = Children();
     for (RectTransform* c : kids) {
         float mn, pr, fl;
         ChildSizes(c, axis, control, expand, mn, pr, fl);
@@ -227,7 +351,7 @@ void HorizontalOrVerticalLayoutGroup::SetAlongAxis(int axis, bool isVertical) {
     bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
     float align = AlignmentOnAxis(axis);
     bool alongOther = isVertical != (axis == 1);
-    auto kids = Children();
+    const auto& kids = Children();
     float innerSize = size - (axis == 0 ? float(padding.horizontal()) : float(padding.vertical()));
     if (alongOther) {
         for (RectTransform* c : kids) {
@@ -305,7 +429,7 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
 }
 
 void GridLayoutGroup::SetCells(int axis) {
-    auto kids = Children();
+    const auto& kids = Children();
     Vector2 size = Rect()->rect().size();
     int cols;
     if (constraint == Constraint::FixedColumnCount)

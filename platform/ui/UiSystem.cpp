@@ -255,11 +255,25 @@ void UiSystem::Walk(std::vector<Node>& out) {
     }
 }
 
+// A root's layout is rebuilt only while what the rebuild reads keeps changing: after a change it runs until
+// a rebuild leaves everything as it found it (settled), then not again until something moves.
 void UiSystem::UpdateCanvases() {
     RootList roots;
     for (Canvas* c : roots.list) {
         UpdateRoot(c);
-        LayoutRebuilder::ForceRebuildLayoutImmediate(c->GetComponent<RectTransform>());
+        RectTransform* rect = c->GetComponent<RectTransform>();
+        if (!rect) continue;
+        UiTree* before = &UiTree::For(c->gameObject());
+        uint64_t was = 0;
+        const bool known = before->LayoutInputDigest(was);
+        const uint64_t builds = before->builds;
+        if (known && before->layoutSettled && was == before->layoutDigest) continue;
+        LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        UiTree& after = UiTree::For(c->gameObject());
+        uint64_t now = 0;
+        const bool stillKnown = after.LayoutInputDigest(now);
+        after.layoutSettled = known && stillKnown && &after == before && after.builds == builds && now == was;
+        after.layoutDigest = now;
     }
 }
 

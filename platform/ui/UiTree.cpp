@@ -1,6 +1,7 @@
 #include "platform/ui/UiTree.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/Time.h"
 
@@ -27,6 +28,18 @@ void Retire(std::unique_ptr<UiTree>& t) {
     t.reset();
 }
 uint64_t g_useClock = 0;
+// Exact classes only: a subclass may read more than its base does, so it counts as unknown.
+UiTree::LayoutRole RoleOf(SceneComponent* c, ILayoutElement* element, ILayoutController* controller) {
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(Text)) return UiTree::TextRole;
+    if (type == typeid(LayoutElement)) return UiTree::LayoutElementRole;
+    if (type == typeid(HorizontalLayoutGroup) || type == typeid(VerticalLayoutGroup)) return UiTree::LineGroupRole;
+    if (type == typeid(GridLayoutGroup)) return UiTree::GridRole;
+    if (type == typeid(ContentSizeFitter)) return UiTree::SizeFitterRole;
+    if (type == typeid(AspectRatioFitter)) return UiTree::AspectFitterRole;
+    if (controller) return UiTree::UnknownControllerRole;
+    return element ? UiTree::ElementRole : UiTree::NoRole;
+}
 // Enough for a battle's worth of world-space canvases (one per soldier), which are laid out every frame: a
 // smaller cache would throw each tree out before its next use and rebuild it, allocating, every frame.
 constexpr size_t kMaxTrees = 1024;
@@ -80,6 +93,8 @@ UiTree& UiTree::For(SceneObject* root) {
 void UiTree::Build(SceneObject* root) {
     nodes.clear();
     comps.clear();
+    layoutSettled = false;
+    ++builds;
     _rootId = root->InstanceId();
     Add(root);
 }
@@ -87,7 +102,7 @@ void UiTree::Build(SceneObject* root) {
 void UiTree::Add(SceneObject* o) {
     int index = int(nodes.size());
     Node n{o, o->InstanceId(), nullptr, nullptr, 0, int(comps.size()), int(o->components().size()),
-           int(o->transform()->children().size()), false, false};
+           int(o->transform()->children().size()), false, false, false, false, false};
     for (auto& up : o->components()) {
         SceneComponent* c = up.get();
         Kind k = Other;
@@ -105,11 +120,19 @@ void UiTree::Add(SceneObject* o) {
         auto* controller = dynamic_cast<ILayoutController*>(c);
         if (k != Other) n.hasUi = true;
         if (element || controller) n.hasLayout = true;
-        comps.push_back({c, c->InstanceId(), k, element, controller});
+        if (controller) n.controls = true;
+        comps.push_back({c, c->InstanceId(), k, element, controller, RoleOf(c, element, controller)});
     }
     nodes.push_back(n);
-    for (Transform* child : o->transform()->children()) Add(child->gameObject());
-    nodes[size_t(index)].end = int(nodes.size());
+    for (Transform* child : o->transform()->children()) {
+        const int at = int(nodes.size());
+        Add(child->gameObject());
+        nodes[size_t(at)].parentControls = n.controls;
+        if (nodes[size_t(at)].controlsBelow) nodes[size_t(index)].controlsBelow = true;
+    }
+    Node& self = nodes[size_t(index)];
+    self.end = int(nodes.size());
+    if (self.controls) self.controlsBelow = true;
 }
 
 // Walking in index order reaches a node only through its checked parent, so every object dereferenced

@@ -11,12 +11,17 @@
 class UiTree {
 public:
     enum Kind : uint8_t { Other, CanvasKind, GroupKind, MaskKind, GraphicKind };
+    // What a layout rebuild reads from a component, for the digest below: engine types by their settings,
+    // any other element by the sizes it answers, any other controller not known (always rebuilt).
+    enum LayoutRole : uint8_t { NoRole, TextRole, ElementRole, LayoutElementRole, LineGroupRole, GridRole,
+                                SizeFitterRole, AspectFitterRole, UnknownControllerRole };
     struct Comp {
         SceneComponent* c;
         uint64_t id;
         Kind kind;
         ILayoutElement* element;
         ILayoutController* controller;
+        LayoutRole role;
     };
     struct Node {
         SceneObject* object;
@@ -28,6 +33,9 @@ public:
         int childCount;
         bool hasUi;      // carries a canvas, group, mask or graphic
         bool hasLayout;  // carries a layout element or controller
+        bool controls;       // carries a layout controller
+        bool controlsBelow;  // it or an object below carries a controller
+        bool parentControls; // its parent carries a controller
     };
     std::vector<Node> nodes;
     std::vector<Comp> comps;
@@ -48,6 +56,16 @@ public:
             }
     }
     const Comp* CompsOf(const Node& n) const { return comps.data() + n.compBegin; }
+
+    // A digest of everything a layout rebuild of this tree reads: which objects are active, the rects the
+    // controllers size or place and those above them, the controllers' settings and what their children
+    // answer. False when a controller of a kind the digest does not know is present.
+    bool LayoutInputDigest(uint64_t& digest) const;
+    // The digest after the last rebuild of the whole tree, and whether that rebuild changed nothing (the
+    // layout had settled): until the digest moves again a rebuild would set every rect as it already is.
+    uint64_t layoutDigest = 0;
+    bool layoutSettled = false;
+    uint64_t builds = 0;  // counts rebuilds of the lists
 
 private:
     uint64_t _rootId = 0;

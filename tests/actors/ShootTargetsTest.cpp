@@ -90,6 +90,17 @@ TEST_F(ShootTargetsTest, ListFoundWhenInactiveAndMissingListJoinsNothing) {
     EXPECT_EQ(list->Targets[0].Get(), t1);
 }
 
+TEST_F(ShootTargetsTest, AGoneListIsForgottenAndOfTwoListsTheFirstInHierarchyAnswers) {
+    auto* first = SceneObject::Create("first")->AddComponent<PlayerShootTargets>();
+    auto* second = SceneObject::Create("second")->AddComponent<PlayerShootTargets>();
+    EXPECT_EQ(MakeTarget<ForPlayerShootTarget>("a", {})->List(), first);
+    DestroyImmediate(first->gameObject());
+    EXPECT_EQ(MakeTarget<ForPlayerShootTarget>("b", {})->List(), second);
+    Destroy(second->gameObject());
+    Engine::RunFrames(1);
+    EXPECT_EQ(MakeTarget<ForPlayerShootTarget>("c", {})->List(), nullptr);
+}
+
 TEST_F(ShootTargetsTest, RegistryEmptiesWhenTargetsGo) {
     auto* a = MakeTarget<ForPlayerShootTarget>("a", {});
     MakeTarget<AttackTarget>("b", {});

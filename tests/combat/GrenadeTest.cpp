@@ -1,5 +1,7 @@
 #include "CombatFixture.h"
+#include "combat/effects/BulletImpact.h"
 #include "combat/weapons/Grenade.h"
+#include "combat/weapons/GrenadeStock.h"
 #include "combat/weapons/PTPGrenade.h"
 #include "combat/damage/RagdollDeath.h"
 #include "combat/weapons/ReturnPTPGrenade.h"
@@ -169,10 +171,100 @@ TEST_F(GrenadeTest, PointToPointGrenadeLandsUnderItsTargetAndATakenOneIsThrownBa
     auto* flying = FindObjectOfType<PTPGrenade>();
     ASSERT_NE(flying, nullptr);
     Ref<PTPGrenade> fRef = flying;
-    EXPECT_TRUE(Engine::RunUntil([&] { return !fRef; }, 60));
+    EXPECT_TRUE(Engine::RunUntil([&] { return !fRef || fRef->Exploded(); }, 60));
     ASSERT_EQ(botRec->hits.size(), 1u);
     EXPECT_EQ(botRec->hits[0].AdditionalInfo, "ptpgrenade");
     EXPECT_TRUE(player->hits.empty());
+}
+
+// A soldier's grenade comes back from the stock for the next throw once its blast has played out: the same
+// objects fly, land, blow up and hurt again, with the blast shown again where they land; a throw while the last
+// blast still plays gets a new grenade.
+TEST_F(GrenadeTest, ASpentGrenadeIsThrownAgainOnceItsBlastHasPlayed) {
+    Box("floor", {0, -0.5f, 0}, {100, 1, 100});
+    static TemplateRegistration inner("Test/PtpStockInner", "t-ptp-stock-inner", [](Transform* p) {
+        auto* o = SceneObject::Create("ptp", p);
+        auto* g = o->AddComponent<PTPGrenade>();
+        auto* fx = SceneObject::Create("blast", o->transform());
+        fx->AddComponent<BulletImpact>()->Lifetime = 1;
+        fx->SetActive(false);
+        g->ExplosionEffect = fx;
+        return o;
+    });
+    static TemplateRegistration ret("Test/PtpStockReturn", "t-ptp-stock-return", [](Transform* p) {
+        auto* o = SceneObject::Create("ptp return", p);
+        auto* r = o->AddComponent<ReturnPTPGrenade>();
+        r->Grenade = *TemplateRegistry::Find("Test/PtpStockInner");
+        r->TimeToExplosion = 0.3f;
+        auto* wo = SceneObject::Create("throw-back weapon", o->transform());
+        r->Weapon = wo->AddComponent<Weapon_PTPGrenade>();
+        r->Weapon->AutoThrow = true;
+        return o;
+    });
+    auto* bot = SceneObject::Create("bot");
+    bot->transform()->SetPosition({0, 1.5f, 10});
+    auto* victim = Target("victim", {0, 1, 0}, {0.6f, 2, 0.6f});
+    victim->gameObject()->layer = CombatLayers::PlayerBody;
+    auto* w = bot->AddComponent<Weapon_PTPGrenade>();
+    w->EjectedTemplate = *TemplateRegistry::Find("Test/PtpStockReturn");
+    w->SetOwnerTransform(bot->transform());
+    w->IgnoredLayers = CombatLayers::ThrowIgnored;
+    w->SetTargetPoint({0, 1, 0});
+    auto throwOne = [&] {
+        w->SetCount(1);
+        w->ActionStart();
+        w->ActionEnd(false);
+        Engine::RunFrames(1);
+        w->Throw();
+    };
+
+    throwOne();
+    Ref<ReturnPTPGrenade> first = FindObjectOfType<ReturnPTPGrenade>();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(Engine::RunUntil([&] { return victim->hits.size() == 1; }, 120));
+    Ref<PTPGrenade> blown;  // the inner one, parked after its blast
+    for (PTPGrenade* g : FindObjectsOfType<PTPGrenade>(true))
+        if (g != first.Get()) blown = g;
+    ASSERT_TRUE(blown);
+    Ref<SceneObject> blast = blown->ExplosionEffect;
+    EXPECT_TRUE(first && !first->gameObject()->activeSelf());
+    EXPECT_TRUE(blown && !blown->gameObject()->activeSelf());
+    EXPECT_TRUE(blast && blast->activeSelf());
+    EXPECT_EQ(GrenadeStock::Parked(), 2u);
+
+    throwOne();  // the blast still plays: a new inner grenade will be built for this one
+    Ref<ReturnPTPGrenade> second = FindObjectOfType<ReturnPTPGrenade>();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second.Get(), first.Get());  // the landed grenade was done: it flies again
+    ASSERT_TRUE(Engine::RunUntil([&] { return victim->hits.size() == 2; }, 120));
+    EXPECT_EQ(GrenadeStock::Held(), 3u);
+
+    auto blastsPlaying = [] {
+        int n = 0;
+        for (PTPGrenade* g : FindObjectsOfType<PTPGrenade>(true))
+            if (SceneObject* fx = g->ExplosionEffect.Get(); fx && fx->activeSelf()) ++n;
+        return n;
+    };
+    ASSERT_TRUE(Engine::RunUntil([&] { return blastsPlaying() == 0; }, 300));
+    EXPECT_TRUE(blast);
+    const size_t held = GrenadeStock::Held();
+    throwOne();
+    int landed = 0;
+    first->EndFlyEvent.AddListener([&] { ++landed; });
+    EXPECT_TRUE(first->gameObject()->activeSelf());
+    EXPECT_FALSE(first->Exploded());
+    EXPECT_EQ(first->transform()->childCount(), 1);  // its throw-back weapon is still on it
+    ASSERT_TRUE(Engine::RunUntil([&] { return victim->hits.size() == 3; }, 120));
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(GrenadeStock::Held(), held);  // nothing new was built
+    EXPECT_EQ(victim->hits[2].AdditionalInfo, "ptpgrenade");
+    // A blast shows again where the grenade went off, away from its parked grenade.
+    EXPECT_EQ(blastsPlaying(), 1);
+    for (PTPGrenade* g : FindObjectsOfType<PTPGrenade>(true))
+        if (SceneObject* fx = g->ExplosionEffect.Get(); fx && fx->activeSelf()) {
+            EXPECT_EQ(fx->transform()->parent(), nullptr);
+            EXPECT_NEAR(fx->transform()->position().z, 0, 0.05f);
+        }
 }
 
 TEST_F(GrenadeTest, AnUntakenReturnGrenadeExplodesThroughAFreshInnerGrenade) {

@@ -119,4 +119,43 @@ TEST_F(PhysicsSyncTest, StepPicksUpChangesToUntouchedColliders) {
                                  QueryTriggerInteraction::Collide));
 }
 
+// A sleeping body stays asleep through the full re-checks that added or removed colliders cause, whatever its
+// turn: a pose that only rounds differently is not a move by hand. About one turn in seven has a length that
+// rounds under one; those read as turned and were woken on every such check, so dead ragdolls never slept.
+TEST_F(PhysicsSyncTest, SleepingBodiesStayAsleepThroughFullRechecks) {
+    auto* holder = SceneObject::Create("holder");  // turned, so the parts' world turns are rounded products
+    holder->transform()->SetEulerAngles({10, 33.3f, 0});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 48; ++i) {
+        auto* o = SceneObject::Create("part", holder->transform());
+        o->transform()->SetLocalPosition({(i % 8) * 2.0f, 0, (i / 8) * 2.0f});
+        o->transform()->SetLocalEulerAngles({i * 11.1f, i * 37.3f, i * 3.7f});
+        o->AddComponent<SphereCollider>();
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        bodies.push_back(rb);
+    }
+    Engine::RunFrames(3);
+    int rounded = 0;
+    for (Rigidbody* rb : bodies) {
+        rb->Sleep();
+        Quaternion q = rb->transform()->rotation();
+        rounded += Quaternion::Dot(q, q) <= 1.0f - 1e-7f ? 1 : 0;
+    }
+    ASSERT_GT(rounded, 0);  // the case that was woken is among them
+    for (int f = 0; f < 4; ++f) {
+        auto* spark = SceneObject::Create("spark")->AddComponent<SphereCollider>();  // a full re-check
+        Engine::RunFrames(1);
+        Destroy(spark->gameObject());
+        Engine::RunFrames(1);
+    }
+    for (size_t i = 0; i < bodies.size(); ++i) EXPECT_TRUE(bodies[i]->IsSleeping()) << i;
+    // Asleep, a body still wakes when it is moved or pushed.
+    bodies[0]->transform()->SetPosition(bodies[0]->transform()->position() + Vector3(0, 1, 0));
+    bodies[1]->AddForce({0, 3, 0}, ForceMode::VelocityChange);
+    Engine::RunFrames(1);
+    EXPECT_FALSE(bodies[0]->IsSleeping());
+    EXPECT_FALSE(bodies[1]->IsSleeping());
+}
+
 }  // namespace

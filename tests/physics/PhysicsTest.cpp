@@ -483,6 +483,25 @@ TEST_F(PhysicsTest, ThreeBodyRagdollChainFallsAndSettlesOnTheFloor) {
         EXPECT_LT(Vector3::Distance(parts[i]->transform()->position(), parts[i - 1]->transform()->position()), 0.65f);
 }
 
+// A character joint with no connected body ties its part to the world where it was built, under gravity and a
+// shove alike (Bullet's one-body form would have dragged it to the world's origin), and its limits stop a spin.
+TEST_F(PhysicsTest, CharacterJointToTheWorldHoldsItsPartOnItsPivot) {
+    auto* o = SceneObject::Create("lamp");
+    o->transform()->SetPosition({1, 3, -2});
+    o->AddComponent<SphereCollider>()->radius = 0.1f;
+    auto* rb = o->AddComponent<Rigidbody>();
+    auto* joint = o->AddComponent<CharacterJoint>();
+    joint->anchor = {0, 0.5f, 0};  // hangs half a metre below its pivot
+    Engine::RunFrames(2);
+    rb->AddForce({4, 0, 3}, ForceMode::VelocityChange);
+    rb->SetAngularVelocity({0, 6, 0});
+    Engine::RunFrames(240);
+    Vector3 pivot{1, 3.5f, -2};
+    EXPECT_NEAR(Vector3::Distance(o->transform()->position(), pivot), 0.5f, 0.02f);
+    EXPECT_LT(Vector3::Distance(o->transform()->position(), {1, 3, -2}), 0.3f);  // swung back under it
+    EXPECT_LT(rb->angularVelocity().magnitude(), 1.0f);
+}
+
 TEST_F(PhysicsTest, HooksReachTheBodysObjectAndRuntimeRemoval) {
     Floor();
     auto* root = SceneObject::Create("soldier");

@@ -204,6 +204,30 @@ TEST_F(Lifetime, LookupsAndHierarchy) {
     EXPECT_EQ(root->transform()->GetChild(0), b->transform());
 }
 
+TEST_F(Lifetime, TypeSearchWalksInHierarchyOrderSkippingSwitchedOffUnlessAskedAndReusesTheCallersList) {
+    auto* a = SceneObject::Create("a");
+    auto* a1 = SceneObject::Create("a1", a->transform());
+    auto* b = SceneObject::Create("b");
+    auto* ra = a->AddComponent<Recorder>();
+    auto* ra1 = a1->AddComponent<Recorder>();
+    auto* rb = b->AddComponent<Recorder>();
+    auto* rb2 = b->AddComponent<Recorder>();
+    rb->SetEnabled(false);
+    a->SetActive(false);
+
+    std::vector<Recorder*> found{ra, ra, ra, ra, ra, ra, ra, ra};
+    const size_t capacity = found.capacity();
+    FindObjectsOfType(found);
+    EXPECT_EQ(found, (std::vector<Recorder*>{rb2}));
+    EXPECT_EQ(found.capacity(), capacity);
+    FindObjectsOfType(found, true);
+    EXPECT_EQ(found, (std::vector<Recorder*>{ra, ra1, rb, rb2}));
+    EXPECT_EQ(FindObjectsOfType<Recorder>(true), found);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), rb2);
+    EXPECT_EQ(FindObjectOfType<Recorder>(true), ra);
+    EXPECT_EQ(FindObjectOfType<Singleton>(true), nullptr);
+}
+
 TEST_F(Lifetime, AChildMovedOutByAnEnableHookStillGetsItsOwnEnable) {
     class Mover : public SceneComponent {
     public:

@@ -13,67 +13,19 @@
 #include "actors/enemies/SimpleBot.h"
 #include "actors/player/PlayerHealth.h"
 #include "app/Autoplay.h"
-#include "app/GameWindow.h"
 #include "characters/Humanoid.h"
-#include "characters/HumanoidCombatController.h"
-#include "characters/LookOutController.h"
 #include "combat/effects/BulletTracer.h"
 #include "combat/weapons/Grenade.h"
 #include "content/templates/LevelCanvas.h"
 #include "platform/animation/CameraShake.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Rendering.h"
-#include "platform/store/Preferences.h"
 #include "platform/ui/Ui.h"
 #include "platform/window/Window.h"
 
 namespace {
-
-Transform* Hud(const std::string& name) {
-    for (SceneObject* o : AllSceneObjects())
-        if (o->name == LevelCanvasNames::Canvas && o->activeInHierarchy())
-            if (Transform* t = o->transform()->FindDeep(name)) return t;
-    return nullptr;
-}
-
-Humanoid* Player() {
-    for (Humanoid* h : FindObjectsOfType<Humanoid>())
-        if (h->ID == "Player") return h;
-    return nullptr;
-}
-
-float LookOut() {
-    Humanoid* p = Player();
-    HumanoidCombatController* c = p ? p->CombatController.Get() : nullptr;
-    LookOutController* l = c ? c->LookOut.Get() : nullptr;
-    return l ? l->LookOutValue : 0;
-}
-
-class Level {
-public:
-    // One windowed frame as the game runs it; the drawn frame stays readable until the next.
-    bool Frame() {
-        if (!Window::PumpEvents()) return false;
-        _autoplay.Step();
-        Engine::Step();
-        return true;
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (!Frame()) return false;
-            if (done()) return true;
-            Window::Present();
-        }
-        return false;
-    }
-    Shot Take(const char* name) { return Shot::Take(name); }
-
-private:
-    Autoplay _autoplay;
-};
 
 bool Played(const std::string& prefix) {
     for (const AudioRecord& r : AudioDevice::Records())
@@ -82,26 +34,20 @@ bool Played(const std::string& prefix) {
 }
 
 void PlayTheFirstLevel() {
-    Log::SetConsoleEnabled(false);
-    Engine::Init({});
-    PreferenceStore::OpenInMemory();
-    // A returning player: the first level's intro and training were seen, the fight starts at once.
-    for (const char* seen : {"CinematicIntro1", "Tutorial_Training_Targets", "Tutorial_Training_AidKit", "Tutorial_Training_Grenade"})
-        PreferenceStore::SetInt(seen, 1);
-    ASSERT_TRUE(GameWindow::Open(1280, 720));
-    // Frame for frame the same fight however loaded the machine is, and no waiting between frames.
-    Window::UseFixedStepClock();
-    Window::SetVSync(false);
-    Window::SetTargetFrameRate(0);
+    WindowRun level;
+    SkipTheFirstLevelsLessons();
+    ASSERT_TRUE(level.Open());
     AudioDevice::ClearRecords();
     SceneManager::LoadScene("Level_1_1");
-    Level level;
+    // The autoplay holds the fire control and aims.
+    Autoplay autoplay;
+    level.BeforeStep = [&] { autoplay.Step(); };
 
-    // Leaned out and aiming, a tracer in flight: the autoplay holds the fire control and aims.
+    // Leaned out and aiming, a tracer in flight.
     Ref<BulletTracer> tracer;
-    ASSERT_TRUE(level.RunUntil(
+    ASSERT_TRUE(level.Until(
         [&] {
-            if (LookOut() < 0.95f) return false;
+            if (PlayerLookOut() < 0.95f) return false;
             auto tracers = FindObjectsOfType<BulletTracer>();
             if (tracers.empty()) return false;
             tracer = tracers.back();
@@ -109,10 +55,10 @@ void PlayTheFirstLevel() {
         },
         3000))
         << "the player never leaned out and fired";
-    Shot aim = level.Take("aiming");
+    Shot aim = level.Look("aiming");
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
-    Humanoid* player = Player();
+    Humanoid* player = LevelPlayer();
     ASSERT_NE(player, nullptr);
     // The camera sits over the right shoulder, behind the player.
     const Vector3 fromPlayer = camera->transform()->position() - player->transform()->position();
@@ -121,15 +67,15 @@ void PlayTheFirstLevel() {
     EXPECT_GT(fromPlayer.z, -3.5f);
 
     // The crosshair is drawn inside its rect.
-    Transform* view = Hud("CrosshairRoot") ? Hud("CrosshairRoot")->Find("View") : nullptr;
+    Transform* view = LevelHud("CrosshairRoot", true) ? LevelHud("CrosshairRoot", true)->Find("View") : nullptr;
     ASSERT_NE(view, nullptr);
     const Rect crosshair = ScreenRect(view);
     EXPECT_GT(aim.Count(crosshair, White), 30) << "no crosshair at " << crosshair.x << "," << crosshair.y;
     // The zone draws nothing: the sky at its top left corner is the camera's clear colour.
-    const Rect zone = ScreenRect(Hud(LevelCanvasNames::CrosshairZone));
+    const Rect zone = ScreenRect(LevelHud(LevelCanvasNames::CrosshairZone, true));
     EXPECT_TRUE(Near(aim.At(int(zone.x + 30), int(zone.yMax() - 30)), camera->backgroundColor, 8));
     // The first slot shows its weapon's icon: the steel of the drawing and its dark rim.
-    Transform* icon = Hud("WeaponSlot0") ? Hud("WeaponSlot0")->FindDeep("Icon") : nullptr;
+    Transform* icon = LevelHud("WeaponSlot0", true) ? LevelHud("WeaponSlot0", true)->FindDeep("Icon") : nullptr;
     ASSERT_NE(icon, nullptr);
     ASSERT_TRUE(icon->gameObject()->GetComponent<Image>()->sprite.IsSet());
     const Rect iconRect = ScreenRect(icon);
@@ -155,19 +101,14 @@ void PlayTheFirstLevel() {
     ASSERT_NE(frag, nullptr);
     frag->GetComponent<Grenade>()->Explosion();
     // A couple of frames for the fire to spread.
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(level.Frame());
-        Window::Present();
-    }
-    ASSERT_TRUE(level.Frame());
-    Shot blast = level.Take("explosion");
+    level.Frames(3);
+    Shot blast = level.Look("explosion");
     ASSERT_NE(CameraShaker::Instance.Get(), nullptr);
     EXPECT_FALSE(CameraShaker::Instance->ShakeInstances().empty());
     Vector3 s = camera->WorldToScreenPoint(blastAt);
     EXPECT_GT(blast.Count({s.x - 200, s.y - 150, 400, 350},
                           [](const uint8_t* p) { return p[0] > 200 && p[1] > 70 && p[1] < 190 && p[2] < 110; }),
               200);
-    Window::Present();
 
     // A hit that counts anywhere: the vignette darkens the edges red and leaves the middle alone.
     auto* health = dynamic_cast<PlayerHealth*>(player->Health());
@@ -175,37 +116,33 @@ void PlayTheFirstLevel() {
     health->OnDamage(DamageData{DamageTypes::Gas, 10, {}, {}, nullptr, {}});
     ASSERT_GT(health->CriticalDamage, 0.3f);
     ASSERT_TRUE(level.Frame());
-    Shot hurt = level.Take("damage");
+    Shot hurt = level.Look("damage");
     const uint8_t* corner = hurt.At(1276, 716);
     EXPECT_GT(corner[0], corner[1] + 50) << "the top right corner is not reddened";
     EXPECT_GT(corner[0], corner[2] + 30);
     const uint8_t* middle = hurt.At(900, 520);  // sky, clear of the blast and the soldiers
     EXPECT_LT(middle[0], middle[2]) << "the middle of the view is tinted";
-    Window::Present();
 
     // Every soldier falls: the win screen with its title's glyphs.
     for (SimpleBot* bot : FindObjectsOfType<SimpleBot>(true)) {
         bot->gameObject()->SetActive(true);
         if (bot->IsAlive()) bot->OnDamage(DamageData{DamageTypes::RifleHard, 100000, {}, {}, nullptr, {}});
     }
-    ASSERT_TRUE(level.RunUntil(
+    ASSERT_TRUE(level.Until(
         [&] {
-            Transform* title = Hud(LevelCanvasNames::WinView) ? Hud(LevelCanvasNames::WinView)->Find("Title") : nullptr;
-            auto* group = Hud(LevelCanvasNames::WinView) ? Hud(LevelCanvasNames::WinView)->gameObject()->GetComponent<CanvasGroup>() : nullptr;
+            Transform* title = LevelHud(LevelCanvasNames::WinView) ? LevelHud(LevelCanvasNames::WinView)->Find("Title") : nullptr;
+            auto* group = LevelHud(LevelCanvasNames::WinView) ? LevelHud(LevelCanvasNames::WinView)->gameObject()->GetComponent<CanvasGroup>() : nullptr;
             return title && title->gameObject()->activeInHierarchy() && group && group->alpha >= 1;
         },
         1800))
         << "the win screen never showed";
-    Shot win = level.Take("win");
-    const Rect title = ScreenRect(Hud(LevelCanvasNames::WinView)->Find("Title"));
+    Shot win = level.Look("win");
+    const Rect title = ScreenRect(LevelHud(LevelCanvasNames::WinView)->Find("Title"));
     EXPECT_GT(win.Count(title, White), 150);
 
     // The fight was heard: impacts, body hits, steps, whizzes, the player's hit and the blast.
     for (const char* clip : {"Impact", "BodyHit", "Footstep", "Whiz", "PlayerHit", "Explosion"})
         EXPECT_TRUE(Played(clip)) << clip << " never played";
-
-    GameWindow::Close();
-    Engine::Shutdown();
 }
 
 }  // namespace
