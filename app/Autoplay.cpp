@@ -34,27 +34,16 @@ constexpr int kDuckFrames = 30;
 constexpr int kAimByHandAfter = 480;
 constexpr int kAimDragFrames = 12;
 
+using AutoplayUi::Centre;
 using AutoplayUi::Say;
-
-// A control that is on the screen now (its root and itself active), whether or not it takes a tap.
-Transform* VisibleControl(const std::string& rootName, const std::string& controlName) {
-    return AutoplayUi::Find(rootName, controlName);
-}
-
 using AutoplayUi::TextOf;
-
-Vector2 Centre(RectTransform* rect) {
-    Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-}
+// A control that is on the screen now (its root and itself active), whether or not it takes a tap.
+constexpr auto& VisibleControl = AutoplayUi::Find;
 }  // namespace
 
 Autoplay::Autoplay() {
     // Which scenes count as the first mission's levels comes from the content, as a player reads the map.
-    if (auto* mission = Resources::Load<MissionSO>(kFirstMission))
-        for (auto& level : mission->Levels)
-            if (level) _firstMissionScenes.push_back(level->SceneName);
+    _firstMissionScenes = AutoplayUi::LevelScenesOf(kFirstMission);
     _otherMissionScenes = AutoplayMission3::LevelScenes();
     for (const std::string& scene : AutoplayMission2::LevelScenes()) _otherMissionScenes.push_back(scene);
     for (const std::string& scene : AutoplayScripted::LevelScenes()) _otherMissionScenes.push_back(scene);
@@ -200,10 +189,8 @@ void Autoplay::AimByHand() {
     Transform* crosshair = VisibleControl(N::Controls, "CrosshairRoot");
     Transform* zone = VisibleControl(N::Controls, N::CrosshairZone);
     if (!camera || !crosshair || !zone) return;
-    auto* crosshairRect = crosshair->gameObject()->GetComponent<RectTransform>();
-    auto* zoneRect = zone->gameObject()->GetComponent<RectTransform>();
-    if (!crosshairRect || !zoneRect) return;
-    const Vector2 from = Centre(crosshairRect);
+    if (!crosshair->gameObject()->GetComponent<RectTransform>() || !zone->gameObject()->GetComponent<RectTransform>()) return;
+    const Vector2 from = Centre(crosshair);
     // The target a player would pick: the one that shows nearest the crosshair.
     bool found = false;
     Vector2 best;
@@ -220,7 +207,7 @@ void Autoplay::AimByHand() {
     }
     if (!found || (best - from).magnitude() < 8) return;
     // Put a finger on the zone and drag by the gap.
-    _aimPoint = Centre(zoneRect);
+    _aimPoint = Centre(zone);
     Input::SimulatePointerDown(kAimFinger, _aimPoint);
     _aimDown = true;
     _aimFrames = 0;

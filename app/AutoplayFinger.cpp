@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "levels/MissionSO.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ui.h"
 
@@ -16,6 +19,14 @@ bool IsUnder(SceneObject* object, SceneObject* root) {
 }  // namespace
 
 namespace AutoplayUi {
+std::vector<std::string> LevelScenesOf(const char* missionAsset) {
+    std::vector<std::string> scenes;
+    if (auto* mission = Resources::Load<MissionSO>(missionAsset))
+        for (auto& level : mission->Levels)
+            if (level) scenes.push_back(level->SceneName);
+    return scenes;
+}
+
 void Say(const std::string& line) {
     std::printf("Autoplay: %s\n", line.c_str());
     std::fflush(stdout);
@@ -49,14 +60,20 @@ int Number(const std::string& s) {
     }
 }
 
+Vector2 Centre(Transform* control) {
+    auto* rect = control ? control->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return {Screen::width() * 0.5f, Screen::height() * 0.5f};
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
 bool TapPoint(Transform* control, Vector2& point) {
     if (!Shown(control)) return false;
     auto* rect = control->gameObject()->GetComponent<RectTransform>();
     auto* button = control->gameObject()->GetComponent<Selectable>();
     if (!rect || (button && !button->IsInteractable())) return false;
-    Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    const Vector2 centre = Centre(control);
     auto hits = EventSystem::current().RaycastAll(centre);
     if (hits.empty() || !IsUnder(hits.front().gameObject, control->gameObject())) return false;
     point = centre;

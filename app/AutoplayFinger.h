@@ -2,12 +2,15 @@
 // What every part of the autoplay shares: reading the UI tree as a player reads the screen, and a tapping
 // finger (down on one frame, up on the next where it went down, and a pause before it tries again).
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 
 class Transform;
 
 namespace AutoplayUi {
+// The scene names of a mission's levels, from its content (as a player reads the map).
+std::vector<std::string> LevelScenesOf(const char* missionAsset);
 // One line of what a player would see.
 void Say(const std::string& line);
 bool Shown(Transform* t);
@@ -18,6 +21,8 @@ std::string TextOf(Transform* t);
 std::string TextAt(const std::string& rootName, const std::string& name);
 // The leading whole number of a caption; -1 when there is none.
 int Number(const std::string& s);
+// The centre of a control on the screen; the screen's middle for one without a rectangle.
+Vector2 Centre(Transform* control);
 // The centre of a control that a tap there would reach now (shown, interactable, nothing over it).
 bool TapPoint(Transform* control, Vector2& point);
 }  // namespace AutoplayUi

@@ -36,25 +36,11 @@ constexpr int kSettledFrames = 6;
 // A drag that has run this far is lifted and started again from the middle.
 constexpr float kDragReach = 260;
 
+using AutoplayUi::Centre;
 using AutoplayUi::Say;
+constexpr auto& Visible = AutoplayUi::Find;
 
-Transform* Visible(const std::string& rootName, const std::string& controlName) {
-    return AutoplayUi::Find(rootName, controlName);
-}
-
-Vector2 Centre(Transform* t) {
-    auto* rect = t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
-    if (!rect) return {Screen::width() * 0.5f, Screen::height() * 0.5f};
-    Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
-}
-
-std::string LabelOf(Transform* control) {
-    Transform* label = control ? control->FindDeep("Label") : nullptr;
-    auto* text = label ? label->gameObject()->GetComponent<Text>() : nullptr;
-    return text ? text->text : std::string();
-}
+std::string LabelOf(Transform* control) { return AutoplayUi::TextOf(control ? control->FindDeep("Label") : nullptr); }
 
 // The camera the scope looks through, while it shows.
 Camera* ScopeCamera() {
@@ -69,13 +55,7 @@ Humanoid* ThePlayer() {
 }
 }  // namespace
 
-std::vector<std::string> AutoplayMission2::LevelScenes() {
-    std::vector<std::string> scenes;
-    if (auto* mission = Resources::Load<MissionSO>(kMission))
-        for (auto& level : mission->Levels)
-            if (level) scenes.push_back(level->SceneName);
-    return scenes;
-}
+std::vector<std::string> AutoplayMission2::LevelScenes() { return AutoplayUi::LevelScenesOf(kMission); }
 
 void AutoplayMission2::Reset() {
     _tap.Lift();

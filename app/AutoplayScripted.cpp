@@ -12,28 +12,26 @@
 
 namespace N = ScriptedNames;
 
-namespace {
-Transform* Shown(const char* rootName, const char* controlName) { return AutoplayUi::Find(rootName, controlName); }
-}  // namespace
+using AutoplayUi::Find;
 
 namespace AutoplayScripted {
 std::vector<std::string> LevelScenes() { return {"Level_2_3", "Level_3_4"}; }
 
 bool Step(const Tap& tap) {
     // The training's lessons point at a control: the finger presses it.
-    if (Shown(LevelCanvasNames::Controls, FirstMissionTraining::AidPointer)) {
+    if (Find(LevelCanvasNames::Controls, FirstMissionTraining::AidPointer)) {
         tap(LevelCanvasNames::Controls, LevelCanvasNames::AidKit, "aid-kit lesson: tapping the aid kit");
         return true;
     }
-    if (Shown("GrenadeOverlay", FirstMissionTraining::GrenadeGuide)) {
+    if (Find("GrenadeOverlay", FirstMissionTraining::GrenadeGuide)) {
         tap("GrenadeOverlay", FirstMissionTraining::GrenadeGuide, "grenade lesson: tapping the grenade slot");
         return true;
     }
-    if (Shown(N::OfferView, N::Take)) {
+    if (Find(N::OfferView, N::Take)) {
         tap(N::OfferView, N::Take, "an offer: tapping Take");
         return true;
     }
-    if (Transform* marker = Shown(N::TimingView, N::Marker)) {
+    if (Transform* marker = Find(N::TimingView, N::Marker)) {
         // The marker grows from a quarter to full size; near full is the moment.
         const float fill = (marker->localScale().x - 0.25f) / 0.75f;
         // A white marker is still waiting for its try (it turns green or red once tried).

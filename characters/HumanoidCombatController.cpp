@@ -12,6 +12,7 @@
 #include "characters/WayPoint.h"
 #include "combat/damage/IHealth.h"
 #include "combat/weapons/Weapon.h"
+#include "platform/animation/AnimatorParameter.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -24,6 +25,12 @@ const char* PoseStateName(Shelter::ShelterType type) {
     }
     return "Empty";
 }
+
+// Written every frame.
+const AnimatorParameter kShelterTypeF("ShelterTypeF");
+const AnimatorParameter kShelterDirection("ShelterDirection");
+const AnimatorParameter kLookOut("LookOut");
+const AnimatorParameter kLookOutValue("LookOutValue");
 
 bool Approximately(float a, float b) {
     return std::fabs(a - b) <
@@ -64,13 +71,11 @@ void HumanoidCombatController::UpdateShelterValues() {
 }
 
 void HumanoidCombatController::WriteTypeMirror() {
-    if (Animator* a = GetAnimator()) a->SetFloat("ShelterTypeF", _shelterTypeValue);
+    if (Animator* a = GetAnimator()) kShelterTypeF.SetFloat(*a, _shelterTypeValue);
 }
 
 void HumanoidCombatController::WriteDirectionMirror() {
-    // Written every frame: a name kept once, as longer names would be built anew each call.
-    static const std::string kShelterDirection = "ShelterDirection";
-    if (Animator* a = GetAnimator()) a->SetFloat(kShelterDirection, _shelterDirectionTypeValue);
+    if (Animator* a = GetAnimator()) kShelterDirection.SetFloat(*a, _shelterDirectionTypeValue);
 }
 
 void HumanoidCombatController::SetShelterManual(Shelter* shelter, bool force) {
@@ -313,7 +318,7 @@ void HumanoidCombatController::CombatUpdate() {
         }
     }
     if (Animator* a = GetAnimator(); a && LookOut) {
-        a->SetBool("LookOut", LookOut->ActionInput);
-        a->SetFloat("LookOutValue", LookOut->LookOutValue);
+        kLookOut.SetBool(*a, LookOut->ActionInput);
+        kLookOutValue.SetFloat(*a, LookOut->LookOutValue);
     }
 }

@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/animation/AnimatorParameter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+
+namespace {
+// Read every frame.
+const AnimatorParameter kIsMove("IsMove");
+const AnimatorParameter kIsStopping("IsStopping");
+const AnimatorParameter kLeftFootIK("LeftFootIK");
+const AnimatorParameter kRightFootIK("RightFootIK");
+}  // namespace
 
 void HumanoidIK::Awake() {
     _animator = GetComponent<Animator>();
@@ -114,9 +123,9 @@ void HumanoidIK::OnAnimatorIK(int layer) {
         AimLeftHand->Solve();
     if (FootIKEnabled) {
         // While walking the clips' curves say how much each foot stands; at rest both stand fully.
-        const bool walking = a->GetBool("IsMove") || a->GetBool("IsStopping");
-        _leftFootWeight = walking ? a->GetFloat("LeftFootIK") : 1;
-        _rightFoot = walking ? a->GetFloat("RightFootIK") : 1;
+        const bool walking = kIsMove.GetBool(*a) || kIsStopping.GetBool(*a);
+        _leftFootWeight = walking ? kLeftFootIK.GetFloat(*a) : 1;
+        _rightFoot = walking ? kRightFootIK.GetFloat(*a) : 1;
         PlantFoot(AvatarIKGoal::LeftFoot, _leftFootWeight, LeftFootUpOffset, _leftFootRotation);
         PlantFoot(AvatarIKGoal::RightFoot, _rightFoot, RightFootUpOffset, _rightFootRotation);
     }

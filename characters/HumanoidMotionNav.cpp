@@ -6,8 +6,16 @@
 #include "characters/Shelter.h"
 #include "characters/WayPoint.h"
 #include "combat/damage/IHealth.h"
+#include "platform/animation/AnimatorParameter.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+
+namespace {
+// Written every frame.
+const AnimatorParameter kIsMove("IsMove");
+const AnimatorParameter kIsStopping("IsStopping");
+const AnimatorParameter kMoveValue("MoveValue");
+}  // namespace
 
 void HumanoidMotionNav::Awake() {
     if (Agent) Agent->updateRotation = false;
@@ -149,10 +157,10 @@ void HumanoidMotionNav::Update() {
 void HumanoidMotionNav::WriteAnimator() {
     Animator* a = Owner && Owner->Animation ? Owner->Animation->GetAnimator.Get() : nullptr;
     if (!a) return;
-    a->SetBool("IsMove", IsMoving);
-    a->SetBool("IsStopping", IsStoping);
+    kIsMove.SetBool(*a, IsMoving);
+    kIsStopping.SetBool(*a, IsStoping);
     // A speed of 0 would write NaN into the blend; read it as standing still.
     float speed = Agent ? Agent->speed : 0;
     float value = (Agent && speed > 0) ? Agent->velocity().magnitude() / speed : 0;
-    a->SetFloat("MoveValue", value);
+    kMoveValue.SetFloat(*a, value);
 }

@@ -18,6 +18,7 @@
 #include "combat/weapons/IWeaponSwapLock.h"
 #include "combat/weapons/IWeaponThrow.h"
 #include "combat/weapons/Weapon.h"
+#include "platform/animation/AnimatorParameter.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Time.h"
 
@@ -218,23 +219,31 @@ void HumanoidWeaponsController::Update() {
     if (SelectedWeapon) WeaponActions();
 }
 
+namespace {
+// Written every frame.
+const AnimatorParameter kIsEquiped("IsEquiped");
+const AnimatorParameter kEquipType("EquipType");
+const AnimatorParameter kHoldDirection("WeaponHoldDirection");
+const AnimatorParameter kMoveEquipType("MoveEquipType");
+const AnimatorParameter kRecoilType("RecoilType");
+}  // namespace
+
 void HumanoidWeaponsController::WriteEquipParameters() {
     if (!ShootingLayer()) return;
     Animator* a = GetAnimator();
     if (!a) return;
     Weapon* w = SelectedWeapon.Get();
     if (!w) {
-        a->SetBool("IsEquiped", false);
-        a->SetFloat("MoveEquipType", 0);
+        kIsEquiped.SetBool(*a, false);
+        kMoveEquipType.SetFloat(*a, 0);
         return;
     }
-    a->SetBool("IsEquiped", true);
-    a->SetInteger("EquipType", static_cast<int>(w->Type));
-    static const std::string kHoldDirection = "WeaponHoldDirection";  // kept once: written every frame
-    a->SetFloat(kHoldDirection, static_cast<float>(w->HoldDirection));
-    a->SetFloat("MoveEquipType", static_cast<float>(w->Type));
+    kIsEquiped.SetBool(*a, true);
+    kEquipType.SetInteger(*a, static_cast<int>(w->Type));
+    kHoldDirection.SetFloat(*a, static_cast<float>(w->HoldDirection));
+    kMoveEquipType.SetFloat(*a, static_cast<float>(w->Type));
     if (a->layerCount() > 2) a->SetLayerWeight(2, w->RecoilPower);
-    a->SetInteger("RecoilType", w->RecoilType);
+    kRecoilType.SetInteger(*a, w->RecoilType);
 }
 
 void HumanoidWeaponsController::WeaponActions() {

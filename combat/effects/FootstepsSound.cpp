@@ -7,7 +7,13 @@ void FootstepsSound::FixedUpdate() {
     for (auto& foot : Foots) {
         Transform* p = foot.FootCastPoint.Get();
         if (!p) continue;
-        if (!Physics::Raycast(p->position(), -p->forward(), CastLenght)) {
+        // A foot standing where it stood at its last cast keeps its ground: a soldier holding still in cover
+        // casts nothing. Any move of the foot or of a parent changes its count and casts again.
+        if (foot.IsPlayed && foot.CastPointId == p->InstanceId() && foot.CastCount == p->changeCount()) continue;
+        const bool grounded = Physics::Raycast(p->position(), -p->forward(), CastLenght);
+        foot.CastPointId = p->InstanceId();
+        foot.CastCount = p->changeCount();
+        if (!grounded) {
             foot.IsPlayed = false;
         } else if (!foot.IsPlayed) {
             PlaySound();

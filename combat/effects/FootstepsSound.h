@@ -10,6 +10,9 @@ public:
     struct Footstep {
         Ref<Transform> FootCastPoint;
         bool IsPlayed = false;
+        // The point and its change count at the last cast (read after its pose, so a later move shows).
+        uint64_t CastPointId = 0;
+        uint64_t CastCount = 0;
     };
     float CastLenght = 0.2f;
     std::vector<Footstep> Foots;

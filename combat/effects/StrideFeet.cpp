@@ -24,7 +24,12 @@ void StrideFeet::Update() {
     const float step = std::floor(_phase);
     const size_t stepping = static_cast<size_t>(static_cast<long long>(step) % static_cast<long long>(n));
     const float lift = std::sin(static_cast<float>(M_PI) * (_phase - step));
+    // Only a foot that moves is written: a still one keeps its transform unchanged, so its step ray and the
+    // physics sync can tell nothing moved.
     for (size_t i = 0; i < n; ++i)
-        if (Transform* foot = Feet[i].Get())
-            foot->SetLocalPosition(_rest[i] + Vector3{0, i == stepping ? LiftHeight * lift : 0.0f, 0});
+        if (Transform* foot = Feet[i].Get()) {
+            const Vector3 at = _rest[i] + Vector3{0, i == stepping ? LiftHeight * lift : 0.0f, 0};
+            const Vector3 was = foot->localPosition();
+            if (was.x != at.x || was.y != at.y || was.z != at.z) foot->SetLocalPosition(at);
+        }
 }

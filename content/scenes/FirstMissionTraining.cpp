@@ -92,6 +92,16 @@ void Run(TutorialObject* step, const std::function<void()>& next) {
     }
 }
 
+// A training board's swing: a spring that stands it up and damps a swing out in about three seconds; a
+// bullet's push tips it back by some 20 degrees, a harder one at its fall lays it back.
+constexpr float kBoardHealth = 100;
+constexpr float kBoardMass = 4;
+constexpr float kBoardSpring = 120;  // newton-metres per radian
+constexpr float kBoardDamper = 9;
+constexpr float kBoardLightPush = 10;  // newton-seconds along the shot
+constexpr float kBoardHardPush = 20;
+constexpr float kBoardDownAngle = 80;  // degrees about its foot's x: lying back, away from the shooter
+
 SceneObject* Board(const char* name, Transform* parent, Vector3 at) {
     auto* o = SceneObject::Create(name, parent);
     o->layer = CombatLayers::EnemyBody;
@@ -102,16 +112,40 @@ SceneObject* Board(const char* name, Transform* parent, Vector3 at) {
     box->size = {0.7f, 1.1f, 0.1f};
     box->center = {0, 0.95f, 0};
     auto* target = o->AddComponent<ShootTarget>();
-    target->SetMaxHealth(40);
-    target->SetHealth(40);
+    // A few hits to bring down, so that a player sees each push it back first.
+    target->SetMaxHealth(kBoardHealth);
+    target->SetHealth(kBoardHealth);
     auto* aim = SceneObject::Create("Aim", o->transform());
     aim->transform()->SetLocalPosition({0, 1.0f, 0});
     auto* self = aim->AddComponent<ForPlayerShootTarget>();
     Ref<ForPlayerShootTarget> selfRef = self;
-    Ref<SceneObject> board = o;
-    target->DeadEventPhysics.AddListener(target, [selfRef, board](Vector3, Vector3, Transform*) {
+    target->DeadEventPhysics.AddListener(target, [selfRef](Vector3, Vector3, Transform*) {
         if (selfRef) selfRef->DisableTarget();
-        if (board) board->transform()->SetLocalEulerAngles({-80, 0, 0});
+    });
+
+    // Hinged at its foot and sprung upright: a hit pushes it back and it swings up again; the hit that brings
+    // it down knocks it over, and the spring then holds it lying back.
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetMass(kBoardMass);
+    body->SetUseGravity(false);  // the spring alone says where it rests: up, or lying back once down
+    auto* hinge = o->AddComponent<HingeJoint>();
+    hinge->axis = {1, 0, 0};
+    hinge->useSpring = true;
+    hinge->spring = {kBoardSpring, kBoardDamper, 0};
+    auto* push = o->AddComponent<SimpleTargetAddforce>();
+    push->Target = body;
+    push->Joint = hinge;
+    push->DeadJointPosition = kBoardDownAngle;
+    push->LightForce = kBoardLightPush;
+    push->PowerfulForce = kBoardHardPush;
+    Ref<SimpleTargetAddforce> pushRef = push;
+    target->HitEventPhysics.AddListener(push, [pushRef](Vector3 direction, Vector3 point, Transform* hit) {
+        if (pushRef) pushRef->AddForceLight(direction, point, hit);
+    });
+    target->DeadEventPhysics.AddListener(push, [pushRef](Vector3 direction, Vector3 point, Transform* hit) {
+        if (!pushRef) return;
+        pushRef->AddForcePowerful(direction, point, hit);
+        pushRef->OnDeath();
     });
     return o;
 }

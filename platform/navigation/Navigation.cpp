@@ -9,6 +9,7 @@
 #include <DetourPathCorridor.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -524,8 +525,21 @@ struct NavAgentState {
     unsigned char flags[kMaxCorners];
     dtPolyRef refs[kMaxCorners];
     int ncorners = 0;
+    // What the corners above were found from: an agent standing still (stopped in cover) has the same
+    // corridor every frame, and the straight-path query is the dearest part of its step.
+    struct CornersKey {
+        int generation = -1;
+        float pos[3] = {}, target[3] = {};
+        bool onLink = false;
+        Vector3 linkEnd, at, from;
+        std::vector<dtPolyRef> path;
+    } cornersFrom;
+    bool cornersValid = false;
 
-    NavAgentState() { corridor.init(kMaxPathPolys); }
+    NavAgentState() {
+        corridor.init(kMaxPathPolys);
+        cornersFrom.path.reserve(kMaxPathPolys);
+    }
 };
 
 NavAgent::NavAgent() : _s(std::make_unique<NavAgentState>()) {}
@@ -566,20 +580,39 @@ bool NavAgent::isOnNavMesh() const {
 
 void NavAgent::RefreshCorners() {
     NavAgentState& s = *_s;
+    if (!s.hasPath || s.arrived) {
+        s.ncorners = 0;
+        s.remaining = 0;
+        s.cornersValid = false;
+        return;
+    }
+    // The same corridor on the same mesh gives the same corners: keep them.
+    NavAgentState::CornersKey& key = s.cornersFrom;
+    const Vector3 at = s.onLink ? transform()->position() : Vector3{};
+    const float* pos = s.corridor.getPos();
+    const float* target = s.corridor.getTarget();
+    const dtPolyRef* path = s.corridor.getPath();
+    const int pathCount = s.corridor.getPathCount();
+    auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (s.cornersValid && key.generation == s.generation && key.onLink == s.onLink && same(key.from, s.pos) &&
+        std::equal(pos, pos + 3, key.pos) && std::equal(target, target + 3, key.target) &&
+        (!s.onLink || (same(key.linkEnd, s.link.endPos) && same(key.at, at))) &&
+        std::equal(path, path + pathCount, key.path.begin(), key.path.end()))
+        return;
     s.ncorners = 0;
-    if (!s.hasPath) {
-        s.remaining = 0;
-        return;
-    }
-    if (s.arrived) {
-        s.remaining = 0;
-        return;
-    }
     MeshState& m = M();
-    m.query->findStraightPath(s.corridor.getPos(), s.corridor.getTarget(), s.corridor.getPath(),
-                              s.corridor.getPathCount(), s.corners, s.flags, s.refs, &s.ncorners, kMaxCorners, 0);
+    m.query->findStraightPath(pos, target, path, pathCount, s.corners, s.flags, s.refs, &s.ncorners, kMaxCorners, 0);
+    key.generation = s.generation;
+    std::copy(pos, pos + 3, key.pos);
+    std::copy(target, target + 3, key.target);
+    key.onLink = s.onLink;
+    key.linkEnd = s.link.endPos;
+    key.at = at;
+    key.from = s.pos;
+    key.path.assign(path, path + pathCount);
+    s.cornersValid = true;
     Vector3 from = s.onLink ? s.link.endPos : s.pos;
-    float sum = s.onLink ? Vector3::Distance(transform()->position(), s.link.endPos) : 0.0f;
+    float sum = s.onLink ? Vector3::Distance(at, s.link.endPos) : 0.0f;
     for (int i = 0; i < s.ncorners; ++i) {
         Vector3 c = FromF(&s.corners[i * 3]);
         sum += Vector3::Distance(from, c);
@@ -660,6 +693,7 @@ void NavAgent::ResetPath() {
     s.desired = Vector3::zero();
     s.remaining = 0;
     s.ncorners = 0;
+    s.cornersValid = false;
     s.status = NavPathStatus::Invalid;
     if (s.placed) {
         dtPolyRef ref;

@@ -136,21 +136,47 @@ BoxRay RayAgainstBox(const btCollisionObject* o, const btVector3& from, const bt
     return BoxRay::Hit;
 }
 
-struct RayCollector : btCollisionWorld::RayResultCallback {
+// What the two ray callbacks share: a box collider's faces answered here, and Bullet's hits with their
+// normals in world space, each handed to `Self::Take(object, child, fraction, normal)`.
+template <class Self>
+struct BoxFaceRay : btCollisionWorld::RayResultCallback {
     PhysicsWorld& world;
     Filter filter;
     btVector3 from, to;
+    BoxFaceRay(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b) : world(w), filter(f), from(a), to(b) {}
+
+    // Boxes answered here must be answered here for every query, so that all hits and the nearest agree.
+    // False when Bullet need not test the object: a box missed, or its hit taken here.
+    bool LeftToBullet(const btCollisionObject* o) const {
+        float fraction;
+        btVector3 normal;
+        switch (RayAgainstBox(o, from, to, fraction, normal)) {
+        case BoxRay::Unknown: return true;
+        case BoxRay::Miss: return false;
+        case BoxRay::Hit: break;
+        }
+        // As Bullet would report it: only nearer than the nearest so far.
+        if (fraction < m_closestHitFraction) const_cast<Self*>(static_cast<const Self*>(this))->Take(o, -1, fraction, normal);
+        return false;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return static_cast<Self*>(this)->Take(r.m_collisionObject, child, r.m_hitFraction,
+                                              WorldNormal(r.m_hitNormalLocal, r.m_collisionObject, normalInWorldSpace));
+    }
+};
+
+// Every accepted hit, one per collider (its nearest).
+struct RayCollector : BoxFaceRay<RayCollector> {
     std::vector<RawHit>& out;
     uint64_t mark;
     RayCollector(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b, std::vector<RawHit>& o)
-        : world(w), filter(f), from(a), to(b), out(o), mark(w.NextQueryMark()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return Add(r.m_collisionObject, child, r.m_hitFraction,
-                   WorldNormal(r.m_hitNormalLocal, r.m_collisionObject, normalInWorldSpace));
+        : BoxFaceRay(w, f, a, b), out(o), mark(w.NextQueryMark()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        return ObjectMayPass(o, filter) && LeftToBullet(o);
     }
-    btScalar Add(const btCollisionObject* o, int child, float fraction, btVector3 n) {
+    btScalar Take(const btCollisionObject* o, int child, float fraction, btVector3 n) {
         Collider* c = world.ResolveCollider(o, child);
         if (!filter.Accepts(c)) return m_closestHitFraction;
         btVector3 p = from.lerp(to, fraction);
@@ -172,33 +198,15 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
-// Boxes answered here must be answered here for every query, so that all hits and the nearest agree.
-bool RayCollector::needsCollision(btBroadphaseProxy* proxy) const {
-    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!ObjectMayPass(o, filter)) return false;
-    float fraction;
-    btVector3 normal;
-    switch (RayAgainstBox(o, from, to, fraction, normal)) {
-    case BoxRay::Unknown: return true;
-    case BoxRay::Miss: return false;
-    case BoxRay::Hit: break;
-    }
-    if (fraction < m_closestHitFraction) const_cast<RayCollector*>(this)->Add(o, -1, fraction, normal);
-    return false;
-}
-
 // Only the nearest accepted hit: Bullet clips the ray to it, so farther objects are never tested.
-struct NearestRayCallback : btCollisionWorld::RayResultCallback {
-    PhysicsWorld& world;
-    Filter filter;
-    btVector3 from, to;
+struct NearestRayCallback : BoxFaceRay<NearestRayCallback> {
     Vector3 origin;
     const Collider* only;  // when set, every other collider is ignored
     bool anyHit;           // whether something is hit, not what: the first accepted hit ends the test
     RawHit best{nullptr, {}, {}, 0};
     NearestRayCallback(PhysicsWorld& w, Filter f, btVector3 a, btVector3 b, Vector3 o, const Collider* single,
                        bool any = false)
-        : world(w), filter(f), from(a), to(b), origin(o), only(single), anyHit(any) {}
+        : BoxFaceRay(w, f, a, b), origin(o), only(single), anyHit(any) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (only ? o != OwnObject(only) : !ObjectMayPass(o, filter)) return false;
@@ -206,16 +214,7 @@ struct NearestRayCallback : btCollisionWorld::RayResultCallback {
         if (best.collider &&
             SegmentEntry(from, to - from, proxy->m_aabbMin, proxy->m_aabbMax, 0.01f) > m_closestHitFraction)
             return false;
-        float fraction;
-        btVector3 normal;
-        switch (RayAgainstBox(o, from, to, fraction, normal)) {
-        case BoxRay::Unknown: return true;
-        case BoxRay::Miss: return false;
-        case BoxRay::Hit: break;
-        }
-        // As Bullet would report it: only nearer than the nearest so far.
-        if (fraction < m_closestHitFraction) const_cast<NearestRayCallback*>(this)->Take(o, -1, fraction, normal);
-        return false;
+        return LeftToBullet(o);
     }
     static const btCollisionObject* OwnObject(const Collider* c) {
         ColliderBackend* cb = c->Backend();
@@ -223,11 +222,6 @@ struct NearestRayCallback : btCollisionWorld::RayResultCallback {
         if (cb->object && cb->objectInWorld) return cb->object.get();
         if (cb->body && cb->childIndex >= 0 && cb->body->inWorld) return cb->body->body.get();
         return nullptr;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return Take(r.m_collisionObject, child, r.m_hitFraction,
-                    WorldNormal(r.m_hitNormalLocal, r.m_collisionObject, normalInWorldSpace));
     }
     btScalar Take(const btCollisionObject* o, int child, float fraction, btVector3 n) {
         Collider* c = world.ResolveCollider(o, child);

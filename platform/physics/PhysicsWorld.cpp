@@ -809,6 +809,11 @@ void PhysicsWorld::SyncJoint(JointBackend* jb, bool resolved) {
                     std::max(0.01f, std::fabs(cj->swing1Limit.limit) * Mathf::Deg2Rad), std::max(0.01f, span));
         jb->constraint = std::move(c);
     } else if (HingeJoint* hj = jb->hinge) {
+        // Bullet's hinge turns about its frames' Z: the joint's axis goes there (the frames' columns turned
+        // round: axis, swing, third become swing, third, axis).
+        const btTransform zIsAxis(btMatrix3x3(0, 0, 1, 1, 0, 0, 0, 1, 0));
+        frameA = frameA * zIsAxis;
+        frameB = frameB * zIsAxis;
         std::unique_ptr<btHingeConstraint> c;
         if (b) c = std::make_unique<btHingeConstraint>(*a->body, *b->body, frameA, frameB);
         else c = std::make_unique<btHingeConstraint>(*a->body, frameA);

@@ -19,7 +19,33 @@ std::vector<std::unique_ptr<UiTree>>& Spares() {
     return spares;
 }
 constexpr size_t kMaxSpares = 64;
+// Enough for a battle's worth of world-space canvases (one per soldier), which are laid out every frame: a
+// smaller cache would throw each tree out before its next use and rebuild it, allocating, every frame.
+constexpr size_t kMaxTrees = 1024;
+// The live trees by root id, sorted: every canvas finds its tree several times a frame, and a walk over all
+// trees would make the battle's layout grow with the square of its soldiers. Reserved once, so a tree made
+// or forgotten later allocates nothing here.
+using IndexEntry = std::pair<uint64_t, UiTree*>;
+std::vector<IndexEntry>& Index() {
+    static std::vector<IndexEntry> index = [] {
+        std::vector<IndexEntry> v;
+        v.reserve(kMaxTrees + 1);
+        return v;
+    }();
+    return index;
+}
+std::vector<IndexEntry>::iterator IndexAt(uint64_t rootId) {
+    auto& index = Index();
+    return std::lower_bound(index.begin(), index.end(), rootId,
+                            [](const IndexEntry& e, uint64_t id) { return e.first < id; });
+}
+void Unindex(uint64_t rootId, const UiTree* t) {
+    auto it = IndexAt(rootId);
+    if (it != Index().end() && it->first == rootId && it->second == t) Index().erase(it);
+}
 void Retire(std::unique_ptr<UiTree>& t) {
+    // A tree's first node is its root: its id is the root's.
+    if (!t->nodes.empty()) Unindex(t->nodes[0].id, t.get());
     auto& spares = Spares();
     if (spares.size() < kMaxSpares) {
         if (spares.capacity() < kMaxSpares) spares.reserve(kMaxSpares);
@@ -40,9 +66,6 @@ UiTree::LayoutRole RoleOf(SceneComponent* c, ILayoutElement* element, ILayoutCon
     if (controller) return UiTree::UnknownControllerRole;
     return element ? UiTree::ElementRole : UiTree::NoRole;
 }
-// Enough for a battle's worth of world-space canvases (one per soldier), which are laid out every frame: a
-// smaller cache would throw each tree out before its next use and rebuild it, allocating, every frame.
-constexpr size_t kMaxTrees = 1024;
 // Trees unused for this long are forgotten when a new one is made: their roots are gone or idle.
 constexpr int kIdleFrames = 120;
 }  // namespace
@@ -50,18 +73,22 @@ constexpr int kIdleFrames = 120;
 void UiTree::Clear() {
     Trees().clear();
     Spares().clear();
+    Index().clear();
     layoutTree = nullptr;
 }
 
 UiTree& UiTree::For(SceneObject* root) {
     auto& trees = Trees();
-    for (auto& t : trees)
-        if (!t->nodes.empty() && t->nodes[0].object == root && t->_rootId == root->InstanceId()) {
+    const uint64_t id = root->InstanceId();
+    if (auto it = IndexAt(id); it != Index().end() && it->first == id) {
+        UiTree* t = it->second;
+        if (!t->nodes.empty() && t->nodes[0].object == root && t->_rootId == id) {
             if (!t->Matches(root)) t->Build(root);
             t->_lastUse = ++g_useClock;
             t->_lastFrame = Time::frameCount();
             return *t;
         }
+    }
     const int now = Time::frameCount();
     for (auto& t : trees)
         if (t.get() != layoutTree && now - t->_lastFrame > kIdleFrames) Retire(t);
@@ -85,6 +112,9 @@ UiTree& UiTree::For(SceneObject* root) {
     }
     UiTree& t = *trees.back();
     t.Build(root);
+    auto at = IndexAt(id);
+    if (at != Index().end() && at->first == id) at->second = &t;
+    else Index().insert(at, {id, &t});
     t._lastUse = ++g_useClock;
     t._lastFrame = now;
     return t;

@@ -108,7 +108,7 @@ TEST_F(CarsTest, ACarBlowsUpFromAnyHitsAddingUpToItsHealthAndHurtsWhatIsNear) {
     auto* near = SceneObject::Create("Near");
     near->transform()->SetPosition({3, 1, 8});
     near->AddComponent<BoxCollider>()->size = {1, 2, 1};
-    auto* victim = near->AddComponent<Victim>();
+    auto* victim = near->AddComponent<HitRecorder>();
     Engine::RunFrames(60);
     SimpleBot* gunner = car->GetComponentInChildren<SimpleBot>();
     ASSERT_NE(gunner, nullptr);

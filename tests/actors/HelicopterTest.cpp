@@ -114,7 +114,7 @@ TEST_F(HelicopterTest, ItsGunsFireTimedBurstsTurnedTowardTheTarget) {
     auto* target = SceneObject::Create("Player");
     target->transform()->SetPosition({0, 1, 14});
     target->AddComponent<BoxCollider>()->size = {2, 2, 2};
-    auto* victim = target->AddComponent<Victim>();
+    auto* victim = target->AddComponent<HitRecorder>();
     Engine::RunFrames(5);
     mover->ShootTo(target->transform());
     int shots = 0;

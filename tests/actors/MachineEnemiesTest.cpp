@@ -26,12 +26,12 @@ protected:
         Random::InitState(5);
     }
     // A player stand-in: a body that counts hits, and the aim point enemies fire at.
-    Victim* Player(Vector3 at) {
+    HitRecorder* Player(Vector3 at) {
         auto* o = SceneObject::Create("Player");
         o->transform()->SetPosition(at);
         o->layer = CombatLayers::PlayerBody;
         o->AddComponent<BoxCollider>()->size = {0.8f, 1.8f, 0.8f};
-        auto* v = o->AddComponent<Victim>();
+        auto* v = o->AddComponent<HitRecorder>();
         auto* aim = SceneObject::Create("Aim", o->transform());
         o->AddComponent<ForBotShootTarget>()->SetAimTransform(aim->transform());
         return v;
@@ -79,7 +79,7 @@ TEST_F(MachineEnemiesTest, TheTurretSweepsOnlyWhileFiringAndTurnsItsGunOnlyWithA
 }
 
 TEST_F(MachineEnemiesTest, TheTurretsSweepHitsWhatStandsInItsRange) {
-    Victim* player = Player({0, 1, 10});
+    HitRecorder* player = Player({0, 1, 10});
     AutoTurret* turret = Turret();
     turret->AnglePerSecond = 10;  // slow enough to dwell on the target
     Engine::RunFrames(60 * 3);
@@ -194,7 +194,7 @@ TEST_F(MachineEnemiesTest, ADroneFarFromItsPathFliesToItThenWalksItToItsCombatPo
 }
 
 TEST_F(MachineEnemiesTest, ADroneInCombatFiresInCyclesAtThePlayerAndSwaysWithItsNoise) {
-    Victim* player = Player({2, 1, 16});
+    HitRecorder* player = Player({2, 1, 16});
     DroneScene d = MakeDrone({-8, 4, 6}, {{2, 3.5f, 8}});
     ASSERT_TRUE(Engine::RunUntil([&] { return d.bot->IsCombatState(); }, 60 * 30));
     Weapon* gun = d.bot->Stand->Target.Get();

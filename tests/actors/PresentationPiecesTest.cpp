@@ -160,6 +160,13 @@ TEST_F(PresentationPiecesTest, AWalkingRigPlaysOneStepPerTouchDown) {
     EXPECT_EQ(AudioDevice::Records().size(), 6u);
     Engine::RunFrames(60);
     EXPECT_EQ(AudioDevice::Records().size(), 6u);
+    // Feet that stand still on their own but are carried off the ground and set down again by their
+    // character touch down once more.
+    walker->transform()->SetPosition(walker->transform()->position() + Vector3{0, 1, 0});
+    Engine::RunFrames(30);
+    walker->transform()->SetPosition(walker->transform()->position() - Vector3{0, 1, 0});
+    Engine::RunFrames(30);
+    EXPECT_EQ(AudioDevice::Records().size(), 7u);
 }
 
 // In play the aid only removes the hand model it was shown with.

@@ -5,21 +5,12 @@
 
 TEST(Mission2Flow, TheAutoplayWinsTheSniperPostAndTheYardInOrder) {
     TempFolder data;
-    GameOptions options;
-    options.frames = 40000;
-    options.scene = "Level_2_1";
-    const GameRun run = RunAutoplay(data.Path(), options);
+    const GameRun run = RunAutoplayFrom(data.Path(), "Level_2_1", 40000);
     const std::string& out = run.out;
     ASSERT_EQ(run.code, 0) << out;
-
-    const size_t won1 = out.find("level won: Level_2_1");
-    const size_t loaded2 = out.find("Scene loaded: Level_2_2");
-    const size_t won2 = out.find("level won: Level_2_2");
-    ASSERT_NE(won1, std::string::npos) << out;
-    ASSERT_NE(won2, std::string::npos) << out;
-    EXPECT_LT(won1, loaded2);
-    EXPECT_LT(loaded2, won2);
-    EXPECT_EQ(out.find("level lost"), std::string::npos) << out;
+    std::vector<GameRun::Told> told;
+    ASSERT_TRUE(run.WonInOrder({"Level_2_1", "Level_2_2"}, &told));
+    const size_t won1 = told[0].won, loaded2 = told[1].loaded, won2 = told[1].won;
 
     // The sniper's post is fought through the scope: raised, and every soldier shot from it.
     EXPECT_GE(run.Count("raising the sniper scope", 0, won1), 1) << out;
@@ -32,8 +23,5 @@ TEST(Mission2Flow, TheAutoplayWinsTheSniperPostAndTheYardInOrder) {
     EXPECT_EQ(run.Count("enemy killed", loaded2, won2), 5) << out;
 
     // The wins were counted for the second mission.
-    StoredProgress stored(data.Path());
-    for (const char* level : {"Level_2_1", "Level_2_2"})
-        EXPECT_EQ(stored.Int(std::string("Mission_2_") + level + "_complete"), 1) << level;
-    EXPECT_EQ(stored.Int("Mission_1_Level_1_1_complete"), 0);
+    ExpectWinsStored(data.Path(), "Mission_2", {"Level_2_1", "Level_2_2"});
 }

@@ -2,14 +2,11 @@
 // menu's guided steps (body armour, a gun bought and equipped, the next mission started); a second start on
 // the same folder (the first upgrade guided, an achievement claimed, the base's lesson, the next mission);
 // and a restart that shows the same state with no step shown again.
-#include <gtest/gtest.h>
-
 #include <regex>
 #include <sstream>
 
-#include "app/Game.h"
 #include "support/DaytimeServer.h"
-#include "frame/NetworkTime.h"
+#include "support/GameRun.h"
 #include "frame/SceneSaveManager.h"
 #include "levels/tutorials/TutorialsHandler.h"
 #include "meta/base/MetaBaseModule.h"
@@ -21,14 +18,6 @@
 #include "platform/core/Os.h"
 #include "platform/store/Preferences.h"
 #include "support/TempFolder.h"
-
-namespace {
-int Count(const std::string& text, const std::string& fragment) {
-    int n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
-}  // namespace
 
 namespace {
 std::string TextAt(const std::string& root, const std::string& path) {
@@ -48,27 +37,20 @@ int Paid(const std::string& out, const std::regex& line) {
 
 
 TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsTheSameState) {
-    Log::SetConsoleEnabled(false);
     TempFolder data;
     GameOptions options;
-    options.headless = true;
-    options.autoplay = true;
     options.frames = 60000;
     options.autoplayUntil = "menu";
-    options.dataDir = data.Path().string();
-    // Network time from loopback: the research room has something to pay when the autoplay collects it.
+    // Network time from loopback while the game runs: the research room has something to pay when the
+    // autoplay collects it.
     MovingDaytimeServer timeServer;
-    NetworkTimeSettings time;
-    time.Server = "127.0.0.1";
-    time.Port = timeServer.Port();
-    time.ObsolescenceSeconds = 0;
-    NetworkTime::Configure(time);
-    testing::internal::CaptureStdout();
-    const int code = RunGame(options);
-    NetworkTime::Configure({});
-    const std::string out = testing::internal::GetCapturedStdout();
-    Os::SetDataFolder({});
-    ASSERT_EQ(code, 0);
+    const auto play = [&] {
+        MovingDaytimeServer::Use time(timeServer);
+        return RunAutoplay(data.Path(), options);
+    };
+    const GameRun first = play();
+    const std::string& out = first.out;
+    ASSERT_EQ(first.code, 0);
 
     EXPECT_LT(out.find("popup is open"), out.find("Scene loaded: Level_1_1")) << out;
     EXPECT_LT(out.find("level won: Level_1_1"), out.find("Scene loaded: Level_1_2")) << out;
@@ -139,13 +121,9 @@ TEST(MissionFlow, TheAutoplayWinsTheFirstMissionBuysInTheMenuAndARestartShowsThe
 
     // The next start on the same folder comes back to the menu: the steps done do not show again; the
     // first upgrade is guided, then the player claims, visits the base (guided the first time) and plays.
-    testing::internal::CaptureStdout();
-    NetworkTime::Configure(time);
-    const int again = RunGame(options);
-    NetworkTime::Configure({});
-    const std::string out2 = testing::internal::GetCapturedStdout();
-    Os::SetDataFolder({});
-    ASSERT_EQ(again, 0) << out2;
+    const GameRun second = play();
+    const std::string& out2 = second.out;
+    ASSERT_EQ(second.code, 0) << out2;
     for (const char* done : {"tutorial step shown: Menu_BuyEquip", "tutorial step shown: Menu_BuyWeapon"})
         EXPECT_EQ(Count(out2, done), 0) << done << "\n" << out2;
     EXPECT_EQ(Count(out2, "tutorial step failed"), 0) << out2;

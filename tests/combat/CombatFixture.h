@@ -1,5 +1,6 @@
 #pragma once
 #include "support/EngineFixture.h"
+#include "support/HitRecorder.h"
 #include "combat/CombatLayers.h"
 #include "combat/damage/DamageData.h"
 #include "combat/damage/IDamageable.h"
@@ -7,14 +8,6 @@
 #include "platform/core/Scene.h"
 
 #include <vector>
-
-// Records every hit it takes.
-class HitRecorder : public SceneComponent, public IDamageable {
-public:
-    std::vector<DamageData> hits;
-    SceneObject* GetDamagedObject() const override { return gameObject(); }
-    void OnDamage(DamageData d) override { hits.push_back(d); }
-};
 
 class CombatTest : public EngineTest {
 protected:

@@ -25,6 +25,17 @@ protected:
         manager->NotEnoughEvent.AddListener(
             [this](int required, int have, CurrencyTypes type) { shortages.emplace_back(required, have, type); });
     }
+    // A gun's buyer on the player's record, paying in gold.
+    CurrencyBuyCaller* GoldBuyer(int price) {
+        auto* o = SceneObject::Create("user");
+        auto* user = o->AddComponent<UserData>();
+        UserData::Instance = user;
+        user->Currency = manager;
+        auto* buyer = o->AddComponent<CurrencyBuyCaller>();
+        buyer->Key = "Weapon_SVD";
+        buyer->Price = {CurrencyTypes::Gold, price};
+        return buyer;
+    }
     CurrencyManager* manager = nullptr;
     int updates = 0;
     std::vector<std::tuple<int, int, CurrencyTypes>> shortages;
@@ -84,13 +95,7 @@ TEST_F(CurrencyTest, FirstLiveManagerIsInstance) {
 }
 
 TEST_F(CurrencyTest, PaidBuyerPaysFirstAndOwnsOnlyOnSuccess) {
-    auto* o = SceneObject::Create("user");
-    auto* user = o->AddComponent<UserData>();
-    UserData::Instance = user;
-    user->Currency = manager;
-    auto* buyer = o->AddComponent<CurrencyBuyCaller>();
-    buyer->Key = "Weapon_SVD";
-    buyer->Price = {CurrencyTypes::Gold, 10};
+    auto* buyer = GoldBuyer(10);
     int bought = 0, failed = 0;
     buyer->BuyEvent.AddListener([&] { ++bought; });
     buyer->FailEvent.AddListener([&] { ++failed; });
@@ -120,7 +125,7 @@ TEST_F(CurrencyTest, PaidBuyerPaysFirstAndOwnsOnlyOnSuccess) {
     EXPECT_EQ(bought, 1);
     EXPECT_EQ(failed, 1);
 
-    auto* bundle = o->AddComponent<CurrencyAdderPrepared>();
+    auto* bundle = buyer->gameObject()->AddComponent<CurrencyAdderPrepared>();
     bundle->Items = {{CurrencyTypes::Money, 10}, {CurrencyTypes::Blueprint, 3}};
     const int before = updates;
     bundle->Add();
@@ -195,13 +200,7 @@ TEST_F(PurchaseTest, UnpaidBuyCallerOwnsAndDeletes) {
 TEST_F(CurrencyTest, AKillBetweenThePriceAndTheOwnershipLeavesNeither) {
     TempFolder folder;
     ASSERT_TRUE(PreferenceStore::Open(folder / PreferenceStore::FileName));
-    auto* o = SceneObject::Create("user");
-    auto* user = o->AddComponent<UserData>();
-    UserData::Instance = user;
-    user->Currency = manager;
-    auto* buyer = o->AddComponent<CurrencyBuyCaller>();
-    buyer->Key = "Weapon_SVD";
-    buyer->Price = {CurrencyTypes::Gold, 5};
+    auto* buyer = GoldBuyer(5);
     manager->Add(CurrencyTypes::Gold, 3);  // 10 held
     // The process dies right after the first write of the purchase.
     PreferenceStore::FailAfterWrites(1);

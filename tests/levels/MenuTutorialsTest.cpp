@@ -20,14 +20,13 @@
 #include "platform/core/Screen.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Ui.h"
-#include "support/EngineFixture.h"
+#include "support/MenuFixture.h"
 
 namespace {
-class MenuTutorialsTest : public EngineTest {
+class MenuTutorialsTest : public MenuSceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetSize(1280, 720);
+        MenuSceneTest::SetUp();
         WinFirstMission();
     }
     // A player back from the first mission (or, with fewer levels, from part of it).
@@ -36,14 +35,6 @@ protected:
         PreferenceStore::SetInt("LevelIndex", levels + 1);
         const char* const won[] = {"Level_1_1", "Level_1_2", "Level_1_3"};
         for (int i = 0; i < levels; ++i) PreferenceStore::SetInt(std::string("Mission_1_") + won[i] + "_complete", 1);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::UnloadAll();
-    }
-    void LoadMenu() {
-        SceneManager::LoadScene("MainMenu");
-        Engine::RunFrames(30);
     }
     static TutorialObject* StepObject(const std::string& id) {
         for (TutorialObject* t : FindObjectsOfType<TutorialObject>(true))

@@ -94,3 +94,51 @@ TEST_F(TrainingTest, AReturningPlayerGoesStraightToTheFight) {
     ASSERT_TRUE(Engine::RunUntil([&] { return player->CombatController->IsReady && player->CombatController->TargetShelter; }, 600));
     EXPECT_EQ(player->CombatController->TargetShelter->Type, Shelter::ShelterType::Sit) << "not at the fight's wall";
 }
+
+TEST_F(TrainingTest, AHitBoardSwingsBackAndUpAgainAndLiesBackOnceShotDown) {
+    Load("Level_1_1");
+    TutorialObject* targets = StepNamed(FirstMissionTraining::TargetsStep);
+    ASSERT_NE(targets, nullptr);
+    ASSERT_TRUE(Engine::RunUntil([&] { return targets->Content->activeInHierarchy(); }, 600)) << "no targets at the stop";
+    ShootTarget* board = nullptr;
+    for (ShootTarget* t : FindObjectsOfType<ShootTarget>())
+        if (t->gameObject()->name == "TargetLeft") board = t;
+    ASSERT_NE(board, nullptr);
+    Transform* aim = board->transform()->Find("Aim");
+    ASSERT_NE(aim, nullptr);
+    const auto tilt = [&] { return Vector3::Angle(board->transform()->up(), Vector3::up()); };
+    DamageData shot;
+    shot.Value = 10;
+    shot.Point = aim->position();
+    shot.Direction = (shot.Point - player->transform()->position() - Vector3{0, 1.5f, 0}).normalized();
+    shot.HittedObject = board->transform();
+    // Which way it leans: along the shot, away from the shooter.
+    const auto away = [&] { return Vector3::Dot(board->transform()->up(), Vector3{shot.Direction.x, 0, shot.Direction.z}) > 0; };
+    Engine::RunFrames(30);
+    EXPECT_LT(tilt(), 1.0f) << "stands upright until hit";
+
+    board->OnDamage(shot);
+    float most = 0;
+    bool leanedAway = true;
+    for (int frame = 0; frame < 60; ++frame) {
+        Engine::RunFrames(1);
+        if (tilt() > most) most = tilt(), leanedAway = away();
+    }
+    EXPECT_GT(most, 6.0f) << "the hit shows";
+    EXPECT_LT(most, 45.0f) << "a hit does not knock it over";
+    EXPECT_TRUE(leanedAway);
+    Engine::RunFrames(60 * 3);
+    EXPECT_LT(tilt(), 1.5f) << "sprung upright again";
+    EXPECT_FALSE(board->IsComplete());
+
+    shot.Value = 100;
+    board->OnDamage(shot);
+    Engine::RunFrames(60 * 3);
+    EXPECT_TRUE(board->IsComplete());
+    EXPECT_NEAR(tilt(), 80.0f, 10.0f) << "lies back once down";
+    EXPECT_TRUE(away());
+    // Down it stays: a further hit nudges it, the spring holds it lying.
+    board->OnDamage(shot);
+    Engine::RunFrames(60 * 3);
+    EXPECT_NEAR(tilt(), 80.0f, 10.0f);
+}

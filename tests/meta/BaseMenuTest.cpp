@@ -23,29 +23,15 @@
 #include "platform/render/Rendering.h"
 #include "platform/store/Preferences.h"
 #include "platform/ui/Input.h"
-#include "support/EngineFixture.h"
+#include "support/MenuFixture.h"
 
 namespace {
 
-class BaseMenuTest : public EngineTest {
+class BaseMenuTest : public MenuSceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetSize(1280, 720);
-    }
     void TearDown() override {
         Os::SetInternetReachable(true);
-        EngineTest::TearDown();
-        Resources::UnloadAll();
-    }
-    static SceneObject* Named(const std::string& name) {
-        for (SceneObject* o : AllSceneObjects())
-            if (o->name == name) return o;
-        return nullptr;
-    }
-    void LoadMenu() {
-        SceneManager::LoadScene("MainMenu");
-        Engine::RunFrames(30);
+        MenuSceneTest::TearDown();
     }
     void ShowBase() {
         PlayScreen* play = FindObjectOfType<PlayScreen>();

@@ -20,32 +20,15 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/store/Preferences.h"
-#include "support/EngineFixture.h"
+#include "support/MenuFixture.h"
 #include "support/TempFolder.h"
 
 namespace {
-class MenuTest : public EngineTest {
+class MenuTest : public MenuSceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetSize(1280, 720);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Resources::UnloadAll();
-    }
-    void LoadMenu() {
-        SceneManager::LoadScene("MainMenu");
-        Engine::RunFrames(30);
-    }
     static RifleItemView* Cell(const std::string& key) {
         for (RifleItemView* v : FindObjectsOfType<RifleItemView>(true))
             if (v->ShopItem() && v->ShopItem()->Key == key && v->gameObject()->activeInHierarchy()) return v;
-        return nullptr;
-    }
-    static SceneObject* Named(const std::string& name) {
-        for (SceneObject* o : AllSceneObjects())
-            if (o->name == name) return o;
         return nullptr;
     }
     static std::string TextUnder(const std::string& root, const std::string& child) {

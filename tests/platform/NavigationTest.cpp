@@ -58,6 +58,21 @@ TEST_F(NavigationTest, CorridorWithCornerArrivesAndRemainingFallsBelowAMillimetr
     Engine::RunFrames(10);
     EXPECT_NEAR(agent->transform()->position().x, 1, 1e-4);
     EXPECT_GT(agent->remainingDistance(), straight + 0.5f);
+    const float stoppedRemaining = agent->remainingDistance();
+    // Dropped and asked again while it stands: the same distance comes back, not the dropped path's zero.
+    agent->ResetPath();
+    EXPECT_EQ(agent->remainingDistance(), 0);
+    ASSERT_TRUE(agent->SetDestination({9, 0, 9}));
+    EXPECT_FLOAT_EQ(agent->remainingDistance(), stoppedRemaining);
+    Engine::RunFrames(2);
+    EXPECT_FLOAT_EQ(agent->remainingDistance(), stoppedRemaining);
+    // Moved by the game while it stands: measured from where it now is.
+    agent->transform()->SetPosition({3, 0, 0});
+    Engine::RunFrames(2);
+    EXPECT_NEAR(agent->remainingDistance(), stoppedRemaining - 2, 0.1f);
+    agent->transform()->SetPosition({1, 0, 0});
+    Engine::RunFrames(2);
+    EXPECT_NEAR(agent->remainingDistance(), stoppedRemaining, 1e-3f);
     agent->SetIsStopped(false);
 
     float maxSpeed = 0;
