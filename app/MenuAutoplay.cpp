@@ -56,7 +56,15 @@ bool MenuAutoplay::AnswerPopups() {
         return true;
     }
     std::string offer;
-    if (Transform* close = ShownOfferCloseButton(offer)) {
+    Transform* close = ShownOfferCloseButton(offer);
+    if (close != _offerAnswered.Get()) _offerAnswered = nullptr;
+    // An answered showing confirms and closes by itself (in about two seconds): a player waits for it
+    // instead of tapping again, and answers again only when it is still up long after.
+    if (close && _offerAnswered) {
+        if (_frames < kGiveUpFrames / 2) return true;
+        _offerAnswered = nullptr;
+    }
+    if (close) {
         // The weapon deal is taken (once) when the gold is there; other offers are declined.
         Transform* buy = Find(offer, "BuyDealButton");
         Transform* card = Find(offer, "WeaponCard");
@@ -66,9 +74,11 @@ bool MenuAutoplay::AnswerPopups() {
             if (Tap(buy, "taking the offer " + offer + ": " + TextOf(card ? card->Find("Name") : nullptr) + " for " +
                              std::to_string(price) + " Gold (have " + std::to_string(gold) + ")")) {
                 _offerTaken = offer;
+                _offerAnswered = close;
                 _frames = 0;
             }
         } else if (Tap(close, _offerTaken == offer ? "closing the offer " + offer : "declining the offer " + offer)) {
+            _offerAnswered = close;
             _frames = 0;
         }
         return true;

@@ -52,6 +52,7 @@ private:
     int _location = 0;     // the next location toggle to try
     std::string _claimed;  // the claimed achievement's row text
     std::string _offerTaken;  // the offer popup answered with a purchase
+    Ref<Transform> _offerAnswered;  // the close button of the offer showing that was answered (bought or closed)
     bool _achievementsListed = false;  // the rows were read out since the last claim
     bool _dealLooked = false; // the deal's button under the top bar was tapped on this visit
     int _recommended = 0;  // the next mission's recommended power, read on its level info

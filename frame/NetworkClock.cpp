@@ -49,10 +49,14 @@ void NetworkClock::OnTimeUpdate(NetworkTime::TimeType type, int64_t time) {
     if (type == NetworkTime::TimeType::OfflineTime) {
         SetIsActual(false);
         TickEvent.Invoke(false, _currentTime);
-        Log::Warning("Time Error Update", gameObject());
+        // Offline the clock retries every few seconds: one line per outage, not one per retry.
+        if (!_outage) Log::Warning("Time Error Update", gameObject());
+        _outage = true;
     } else {
         SetIsActual(true);
         TickEvent.Invoke(true, _currentTime);
+        if (_outage) Log::Info("Network time again", gameObject());
+        _outage = false;
     }
     _smoothTick = 0;
     _smoothTime = _currentTime;

@@ -44,7 +44,7 @@ public:
     static std::string FormatUtc(int64_t unixSeconds, const std::string& format);
     static std::string FormatSpan(int64_t seconds);
 
-    // An answer on the main thread.
+    // An answer on the main thread. A run of device-clock answers (an outage) logs "Time Error Update" once.
     void OnTimeUpdate(NetworkTime::TimeType type, int64_t time);
 
     void OnEnable() override;
@@ -59,5 +59,6 @@ private:
     float _smoothTick = 0;
     bool _received = false;
     bool _answered = false;  // an answer arrived since the clock was created
+    bool _outage = false;    // the last answer was the device's clock (its warning is logged)
     RoutineHandle _routine;
 };

@@ -397,6 +397,8 @@ void BuildMenuBase(const MenuBaseParts& parts) {
     gold->ItemKey = "GoldTank";
     gold->ItemsPerHour = 6;
     gold->CountMax = 50;
+    // Like the research room, the working tank still fills offline while the game runs.
+    gold->CountRunningTimeOffline = true;
     tank->GoldGen = gold;
     auto* owned = tankObject->AddComponent<EnableIfPurchased>();
     owned->Key = "GoldTank";

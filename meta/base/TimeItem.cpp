@@ -159,7 +159,8 @@ void TimeItem::OnTimeAnswer(NetworkTime::TimeType type, int64_t time) {
     _timeIsReceived = true;
     if (type == NetworkTime::TimeType::OfflineTime) {
         TimeErrorUpdateEvent.Invoke();
-        Log::Info("Time Error Update", gameObject());
+        // Offline every check answers so: the line comes once per outage.
+        if (!_withoutNetworkTime) Log::Info("Time Error Update", gameObject());
         SetWithoutNetworkTime(true);
         return;
     }

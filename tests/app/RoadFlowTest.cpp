@@ -167,6 +167,8 @@ TEST(RoadFlow, TheAutoplayCompletesTheGameFromAnEmptyFolder) {
     ExpectCompleteGame(data, said);
     // Without network time the deal was still met and taken, and the room paid past its lesson's ten.
     EXPECT_NE(out.find("taking the offer WeaponDealOffer"), std::string::npos) << out;
+    // The taken deal confirms and closes by itself: no tap on its close button meanwhile.
+    EXPECT_EQ(run.Count("closing the offer WeaponDealOffer"), 0) << out;
     EXPECT_NE(out.find("blueprints (no network time)"), std::string::npos) << out;
     EXPECT_GT(said.blueprints, 10) << out;
 }

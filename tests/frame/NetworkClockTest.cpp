@@ -139,6 +139,29 @@ TEST_F(NetworkClockTest, WithoutTheNetworkTheClockIsNotActualAndAsksNothing) {
     EXPECT_EQ(actual.back(), false);
 }
 
+// Offline the clock retries every few seconds; its warning comes once per outage, and the return of
+// network time is told once too.
+TEST_F(NetworkClockTest, AnOutageIsLoggedOnceAndItsEndOnce) {
+    using TT = NetworkTime::TimeType;
+    Os::SetInternetReachable(false);  // the routine waits; the answers below come straight in
+    MakeClock();
+    LogCapture log;
+    clock->OnTimeUpdate(TT::OnlineTime, kServerTime);
+    for (int i = 0; i < 4; ++i) clock->OnTimeUpdate(TT::OfflineTime, kServerTime + 5 * i);
+    EXPECT_EQ(log.Count("Time Error Update"), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Time Error Update"));
+    EXPECT_FALSE(log.Contains("Network time again"));
+
+    clock->OnTimeUpdate(TT::OnlineTime, kServerTime + 30);
+    clock->OnTimeUpdate(TT::OnlineTime, kServerTime + 40);
+    EXPECT_EQ(log.Count("Network time again"), 1);
+    // A second outage is a new one.
+    clock->OnTimeUpdate(TT::OfflineTime, kServerTime + 50);
+    clock->OnTimeUpdate(TT::OfflineTime, kServerTime + 55);
+    EXPECT_EQ(log.Count("Time Error Update"), 2);
+    EXPECT_EQ(ticks.size(), 9u) << "every answer still ticks";
+}
+
 TEST_F(NetworkClockTest, SmoothClockStartsAtEachAnswerAndAddsOneSecondAtATime) {
     MakeClock();
     std::vector<int64_t> smooth;

@@ -5,6 +5,7 @@
 #include "frame/Entity.h"
 #include "frame/EntitySerializer.h"
 #include "frame/SceneSaveManager.h"
+#include "frame/currency/PurchaseManager.h"
 #include "levels/MissionSO.h"
 #include "meta/base/MetaBaseModule.h"
 #include "meta/base/DialogPoint.h"
@@ -12,8 +13,10 @@
 #include "meta/base/IsoCameraMover.h"
 #include "meta/base/MetaBaseController.h"
 #include "meta/base/NavMeshUnit.h"
+#include "meta/base/TimeItem.h"
 #include "meta/menu/PlayScreen.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Os.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/navigation/Navigation.h"
@@ -26,6 +29,10 @@ namespace {
 
 class BaseMenuTest : public MenuSceneTest {
 protected:
+    void TearDown() override {
+        Os::SetInternetReachable(true);
+        MenuSceneTest::TearDown();
+    }
     void ShowBase() {
         PlayScreen* play = FindObjectOfType<PlayScreen>();
         ASSERT_NE(play, nullptr);
@@ -142,4 +149,27 @@ TEST_F(BaseMenuTest, AMenuOpenedFirstRestoresItsStoredModulesAndKeepsOtherScenes
         if (e.ID == garage.ID) garageKept = e.CmpsData == garage.CmpsData;
     }
     EXPECT_TRUE(garageKept);
+}
+
+// Offline the bought tank still fills with gold by the game's running time, as the research room does:
+// the device's clock is never trusted, the time the game has been running is.
+TEST_F(BaseMenuTest, OfflineABoughtTankFillsWithGoldWhileTheGameRuns) {
+    Resources::Load<MissionSO>("Missions/Mission_1")->LevelCounter(4);
+    PurchaseManager::Purchase("GoldTank");
+    Os::SetInternetReachable(false);
+    LoadMenu();
+    auto* gold = Named("GoldGen")->GetComponent<TimeItem>();
+    ASSERT_TRUE(gold->gameObject()->activeInHierarchy()) << "a bought tank works";
+    EXPECT_EQ(gold->Count(), 0);
+
+    // Twenty-two minutes of play, a second a frame: two of the tank's ten-minute periods.
+    double now = 0;
+    Engine::SetClock([&] { return now; });
+    for (int i = 0; i < 22 * 60; ++i) {
+        now += 1.0;
+        Engine::Step();
+    }
+    Engine::SetClock(nullptr);
+    EXPECT_TRUE(gold->WithoutNetworkTime());
+    EXPECT_EQ(gold->Count(), 2);
 }

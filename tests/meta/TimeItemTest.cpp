@@ -13,6 +13,7 @@
 #include "frame/ui/UIScreenView.h"
 #include "meta/base/ResearchRoom.h"
 #include "meta/base/TimeItem.h"
+#include "platform/core/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Os.h"
 #include "platform/core/Scene.h"
@@ -88,8 +89,14 @@ TEST_F(TimeItemTest, TheFirstAnswerStartsTheClockAndDeviceTimeOrABadStoredTimePa
     EXPECT_EQ(item->Count(), 0);
     EXPECT_EQ(updates, 0);
 
-    item->OnTimeAnswer(TT::OfflineTime, T0 + 3000);
-    EXPECT_EQ(errors, 1);
+    {
+        // Every offline answer raises the event; the log tells the outage once.
+        LogCapture log;
+        item->OnTimeAnswer(TT::OfflineTime, T0 + 3000);
+        item->OnTimeAnswer(TT::OfflineTime, T0 + 3010);
+        EXPECT_EQ(errors, 2);
+        EXPECT_EQ(log.Count("Time Error Update"), 1);
+    }
     EXPECT_EQ(StoredTime(item), T0);
     EXPECT_EQ(item->Count(), 0);
     item->OnTimeAnswer(TT::OnlineTime, T0 + 60);
