@@ -391,13 +391,6 @@ void DontDestroyOnLoad(SceneObject* object) {
 }
 
 namespace {
-void CollectObjects(SceneObject* o, std::vector<SceneObject*>& out) {
-    out.push_back(o);
-    for (Transform* c : o->transform()->children()) CollectObjects(c->gameObject(), out);
-}
-}  // namespace
-
-namespace {
 bool VisitTree(SceneObject* o, SceneObjectVisitor visit, void* context) {
     if (visit(o, context)) return true;
     for (Transform* c : o->transform()->children())
@@ -416,8 +409,10 @@ std::vector<SceneObject*> AllSceneObjects() {
     std::vector<SceneObject*> out;
     auto& e = EngineImpl::Get();
     out.reserve(e.objects.size());
-    for (auto& s : e.scenes)
-        for (SceneObject* r : s->GetRootGameObjects()) CollectObjects(r, out);
+    ForEachSceneObject([&](SceneObject* o) {
+        out.push_back(o);
+        return false;
+    });
     return out;
 }
 
