@@ -63,6 +63,8 @@ struct BodyBackend {
     bool inWorld = false;
     bool worldKinematic = false;
     bool structureDirty = true;
+    bool kindDirty = false;  // mass, kinematic or CCD changed: switched in place, the shape kept
+    bool posesDirty = false;  // children moved against the body, shapes unchanged: refitted in place
     Vector3 preStepVelocity;  // for the relative velocity of new contacts
     // Transform pose at the last sync or write-back.
     Vector3 pos;
@@ -78,6 +80,8 @@ struct JointBackend {
     BodyBackend* a = nullptr;
     BodyBackend* b = nullptr;
     bool dirty = true;
+    bool inWorld = false;  // the constraint is kept while its bodies follow their transforms, out of the world
+    bool warmed = false;   // added and taken out once, so the bodies' lists had room for it
     // Looked up once: the joint's kind, and its own body until bodies are added or removed.
     CharacterJoint* character = nullptr;
     HingeJoint* hinge = nullptr;
@@ -185,6 +189,11 @@ private:
     bool AttachmentsStale() const;
     void SyncCollider(Collider* c, bool full, bool resolved);
     void RebuildBody(BodyBackend* b);
+    bool RefitBody(BodyBackend* b);
+    void ApplyBodyKind(BodyBackend* b);
+    void SwitchBodyKind(BodyBackend* b);
+    void MakeObjectRoom();
+    void PlaceJoint(JointBackend* jb);
     void SyncBody(BodyBackend* b, bool full, bool resolved);
     void SyncJoint(JointBackend* j, bool resolved);
     void PlaceBodyInWorld(BodyBackend* b);
@@ -219,6 +228,13 @@ private:
     std::unordered_set<std::pair<Collider*, Collider*>, IgnoredHash> _ignored;
     PairList _pairs, _previousPairs;
     std::vector<ContactEntry> _contactScratch;
+    // Scratch of a body's build.
+    std::vector<Vector3> _buildPos;
+    std::vector<Quaternion> _buildRot;
+    std::vector<float> _buildWeight;
+    std::vector<float> _buildSig;
+    std::vector<btTypedConstraint*> _warming;  // in the world for the pass that built them only
+    size_t _objectRoom = 0;                    // world objects the island search has room for
     struct PairEvent {
         PairRecord* record;
         int phase;
