@@ -37,9 +37,15 @@ Vector3 ShapeCenter(const Collider* c) {
     return {};
 }
 
+// The collider's transform as its record keeps it (the same as c->transform() while it is registered).
+Transform* Own(const Collider* c) {
+    const ColliderBackend* cb = c->Backend();
+    return cb && cb->transform ? cb->transform : c->transform();
+}
+
 // World pose of the collider's shape: its transform plus the centre offset.
 void ShapePose(const Collider* c, Vector3& pos, Quaternion& rot) {
-    Transform* t = c->transform();
+    Transform* t = Own(c);
     pos = t->TransformPoint(ShapeCenter(c));
     rot = t->rotation();
 }
@@ -47,7 +53,7 @@ void ShapePose(const Collider* c, Vector3& pos, Quaternion& rot) {
 // Shape parameters after scale; a change means the Bullet shape must be rebuilt.
 void ShapeSignature(const Collider* c, std::vector<float>& sig) {
     sig.clear();
-    Vector3 s = Abs(c->transform()->lossyScale());
+    Vector3 s = Abs(Own(c)->lossyScale());
     sig.push_back(static_cast<float>(c->kind()));
     switch (c->kind()) {
     case Collider::Kind::Box: {
@@ -173,28 +179,28 @@ bool SameFields(const std::array<float, 8>& a, const std::array<float, 8>& b) {
 // The collider, its transform and its shape fields are as the last full sync left them.
 bool Untouched(const Collider* c) {
     const ColliderBackend* cb = c->Backend();
-    return c->transform()->changeCount() == cb->syncedCount && SameFields(ShapeFields(c), cb->syncedFields);
+    return cb->transform->changeCount() == cb->syncedCount && SameFields(ShapeFields(c), cb->syncedFields);
 }
 
 void NoteSynced(const Collider* c) {
     ColliderBackend* cb = c->Backend();
-    cb->syncedCount = c->transform()->changeCount();
+    cb->syncedCount = cb->transform->changeCount();
     cb->syncedFields = ShapeFields(c);
-    cb->syncedScale = c->transform()->lossyScale();
+    cb->syncedScale = cb->transform->lossyScale();
 }
 
 // A collider on the body's own transform keeps its place in the body whatever the pose, while its fields (the
 // centre among them) and scale stay: comparing poses worked out in world space would only see rounding.
 bool RidesBody(const Collider* c, const Transform* bodyTransform) {
     auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-    if (c->transform() != bodyTransform) return false;
     const ColliderBackend* cb = c->Backend();
-    return SameFields(ShapeFields(c), cb->syncedFields) && same(c->transform()->lossyScale(), cb->syncedScale);
+    if (cb->transform != bodyTransform) return false;
+    return SameFields(ShapeFields(c), cb->syncedFields) && same(cb->transform->lossyScale(), cb->syncedScale);
 }
 
 bool SameChain(const ColliderBackend* cb) {
     size_t i = 0;
-    for (Transform* t = cb->collider->transform(); t; t = t->parent(), ++i)
+    for (Transform* t = cb->transform; t; t = t->parent(), ++i)
         if (i >= cb->chain.size() || cb->chain[i] != t) return false;
     return i == cb->chain.size();
 }
@@ -322,6 +328,8 @@ void PhysicsWorld::Destroy() {
     _colliders.clear();
     _bodies.clear();
     _joints.clear();
+    // Left watched: a transform still alive only costs a place on the changed list no one looks up.
+    _watched.clear();
     _pairs = {};
     _previousPairs = {};
     _contactScratch.clear();
@@ -354,6 +362,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
     cb->collider = c;
     c->_backend = cb;
     _colliders.push_back(c);
+    Watch(c->transform(), nullptr, c);
+    cb->transform = c->transform();
     _structureDirty = true;
     MakeObjectRoom();
 }
@@ -386,6 +396,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
         for (size_t i = 0; i < pairs->size; ++i)
             if (pairs->records[i].key.a == c || pairs->records[i].key.b == c) pairs->records[i].gone = true;
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
+    Unwatch(cb->transform, nullptr, c);
     delete cb;
     c->_backend = nullptr;
     _structureDirty = true;
@@ -418,6 +429,8 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->body->setWorldTransform(btTransform(ToBt(b->rot), ToBt(b->pos)));
     rb->_backend = b;
     _bodies.push_back(rb);
+    Watch(rb->transform(), b, nullptr);
+    b->transform = rb->transform();
     _structureDirty = true;
     MakeObjectRoom();
 }
@@ -440,9 +453,33 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
             c->_backend->childIndex = -1;
         }
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), rb), _bodies.end());
+    Unwatch(b->transform, b, nullptr);
     delete b;
     rb->_backend = nullptr;
     _structureDirty = true;
+}
+
+void PhysicsWorld::Watch(Transform* t, BodyBackend* body, Collider* collider) {
+    Watched& w = _watched[t];
+    if (!w.body && w.colliders.empty()) t->Watch();
+    if (body) w.body = body;
+    if (collider) w.colliders.push_back(collider);
+}
+
+// Also from a component's destructor: its object frees its transform after all its other components.
+void PhysicsWorld::Unwatch(Transform*& t, BodyBackend* body, Collider* collider) {
+    if (!t) return;
+    auto it = _watched.find(t);
+    if (it != _watched.end()) {
+        Watched& w = it->second;
+        if (body && w.body == body) w.body = nullptr;
+        if (collider) w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), collider), w.colliders.end());
+        if (!w.body && w.colliders.empty()) {
+            _watched.erase(it);
+            t->Unwatch();
+        }
+    }
+    t = nullptr;
 }
 
 void PhysicsWorld::AddJoint(Joint* j) {
@@ -605,7 +642,7 @@ bool PhysicsWorld::AttachmentsStale() const {
     for (Collider* c : _colliders) {
         ColliderBackend* cb = c->_backend;
         if (c->isTrigger != cb->resolvedTrigger) return true;
-        if (c->transform()->changeCount() != cb->syncedCount && !SameChain(cb)) return true;
+        if (cb->transform->changeCount() != cb->syncedCount && !SameChain(cb)) return true;
     }
     return false;
 }
@@ -855,8 +892,7 @@ void PhysicsWorld::SwitchBodyKind(BodyBackend* b) {
 }
 
 void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
-    Rigidbody* rb = b->rb;
-    Transform* t = rb->transform();
+    Transform* t = b->transform;
     if (!resolved && !b->structureDirty && !b->kindDirty && b->inWorld && t->changeCount() == b->syncedCount &&
         (!full || std::all_of(b->children.begin(), b->children.end(), Untouched)))
         return;
@@ -904,7 +940,7 @@ void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
     btTransform wt(ToBt(rot), ToBt(pos + rot * b->com));
     b->body->setWorldTransform(wt);
     b->body->setInterpolationWorldTransform(wt);
-    if (!rb->_isKinematic) b->body->activate(true);
+    if (!b->rb->_isKinematic) b->body->activate(true);
     _world->updateSingleAabb(b->body.get());
     b->pos = pos;
     b->rot = rot;
@@ -1010,7 +1046,14 @@ void PhysicsWorld::Sync() {
     bool newFrame = frame != _syncedFrame;
     if (!_structureDirty && !_checkFields && !newFrame && stamp == _syncedStamp) return;
     bool full = _structureDirty || _checkFields || newFrame;
-    bool resolve = _structureDirty || (full && AttachmentsStale());
+    // Taken on every pass, so that a pass between steps finds only what moved since the one before.
+    const std::vector<Transform*>& changed = Transform::TakeChanged();
+    if (!full) {
+        SyncChanged(changed);
+        _syncedStamp = Transform::ChangeStamp();
+        return;
+    }
+    bool resolve = _structureDirty || AttachmentsStale();
     if (resolve) ResolveAttachments();
     for (Rigidbody* rb : _bodies) SyncBody(rb->_backend, full, resolve);
     for (Collider* c : _colliders)
@@ -1025,6 +1068,18 @@ void PhysicsWorld::Sync() {
     _checkFields = false;
     _syncedStamp = Transform::ChangeStamp();
     _syncedFrame = frame;
+}
+
+// A pass between full ones reads no shape fields and resolves nothing: what it owes is the pose of each body
+// and free collider whose transform changed, which the changed list names.
+void PhysicsWorld::SyncChanged(const std::vector<Transform*>& changed) {
+    for (Transform* t : changed) {
+        auto it = _watched.find(t);
+        if (it == _watched.end()) continue;
+        if (BodyBackend* b = it->second.body) SyncBody(b, false, false);
+        for (Collider* c : it->second.colliders)
+            if (c->_backend && c->_backend->childIndex < 0) SyncCollider(c, false, false);
+    }
 }
 
 // ---- the step

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct ColliderBackend {
     Quaternion rot;
     bool trigger = false;
     uint64_t queryMark = 0;
+    // Its own transform, which the sync follows (kept here, the sync's walks skip a hop through the object).
+    Transform* transform = nullptr;
     // What the last full sync saw, so an untouched collider is skipped: its transform's change count, its
     // shape fields, and the parent chain and trigger flag its attachment was resolved with.
     uint64_t syncedCount = ~0ull;
@@ -70,6 +73,8 @@ struct BodyBackend {
     Vector3 pos;
     Quaternion rot;
     uint64_t syncedCount = ~0ull;  // the transform's change count when pos and rot were taken
+    // Its own transform, which the sync follows (kept here, the sync's walks skip a hop through the object).
+    Transform* transform = nullptr;
     // The drags and step the body's damping was last worked out for.
     float dampingDrag = -1, dampingAngularDrag = -1, dampingDt = -1;
 };
@@ -197,6 +202,9 @@ private:
     void SyncBody(BodyBackend* b, bool full, bool resolved);
     void SyncJoint(JointBackend* j, bool resolved);
     void PlaceBodyInWorld(BodyBackend* b);
+    void Watch(Transform* t, BodyBackend* body, Collider* collider);
+    void Unwatch(Transform*& t, BodyBackend* body, Collider* collider);
+    void SyncChanged(const std::vector<Transform*>& changed);
     void CollectContacts();
     void ApplyHingeSprings();
     void ApplyProjection();
@@ -216,6 +224,13 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
     std::vector<Joint*> _joints;
+    // What sits on each transform the sync follows: a pass between steps visits only the transforms listed as
+    // changed since the last pass (Transform::TakeChanged) instead of every body and collider.
+    struct Watched {
+        BodyBackend* body = nullptr;
+        std::vector<Collider*> colliders;
+    };
+    std::unordered_map<const Transform*, Watched> _watched;
     uint32_t _layerMatrix[32];
     // Every ragdoll ignores its own pairs, so a crowd holds thousands: hashed, not a tree of pointer chases.
     struct IgnoredHash {
