@@ -23,6 +23,15 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
         };
         std::string v;
         long long n = 0;
+        // A whole number from lo to hi into n; `takes` says what the option takes when it is not one.
+        auto number = [&](long long lo, long long hi, const char* takes) {
+            if (!value(v)) return false;
+            if (!ParseInt(v, n) || n < lo || n > hi) {
+                o.error = a + " takes " + takes;
+                return false;
+            }
+            return true;
+        };
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--autoplay") {
@@ -32,18 +41,10 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
-            if (!value(v)) break;
-            if (!ParseInt(v, n) || n < 0 || n > 100000000) {
-                o.error = "--frames takes a whole number";
-                break;
-            }
+            if (!number(0, 100000000, "a whole number")) break;
             o.frames = static_cast<int>(n);
         } else if (a == "--seed") {
-            if (!value(v)) break;
-            if (!ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFll) {
-                o.error = "--seed takes a whole number";
-                break;
-            }
+            if (!number(0, 0xFFFFFFFFll, "a whole number")) break;
             o.seed = static_cast<uint32_t>(n);
         } else if (a == "--scene") {
             if (!value(o.scene)) break;
@@ -52,11 +53,7 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) break;
         } else if (a == "--screenshot-every") {
-            if (!value(v)) break;
-            if (!ParseInt(v, n) || n < 1 || n > 100000000) {
-                o.error = "--screenshot-every takes a whole number above 0";
-                break;
-            }
+            if (!number(1, 100000000, "a whole number above 0")) break;
             o.screenshotEvery = static_cast<int>(n);
         } else if (a == "--log-level") {
             if (!value(v)) break;

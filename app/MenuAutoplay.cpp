@@ -20,6 +20,19 @@ constexpr int kSettleFrames = 30;
 constexpr int kGiveUpFrames = 600;
 // The weapon's parameters, in the order they are raised when its power falls short.
 const char* const kParams[] = {"准度", "射速", "量", "伤害"};
+
+// The cells of the store's rifles page, while it shows.
+Transform* RifleCells() {
+    Transform* store = Find("StoreTab", "Rifles");
+    return store ? store->Find("Content") : nullptr;
+}
+// The shown cell of that gun among them.
+Transform* RifleCell(Transform* cells, const std::string& gun) {
+    if (!cells) return nullptr;
+    for (Transform* cell : cells->children())
+        if (Shown(cell) && TextOf(cell->Find("Name")) == gun) return cell;
+    return nullptr;
+}
 }  // namespace
 
 std::string MenuAutoplay::LevelInfoLine() {
@@ -139,9 +152,7 @@ void MenuAutoplay::Step() {
             if (Tap(Find("TabBar", "StoreTabButton"), "tapping the store tab")) Next(Stage::Buy);
             break;
         case Stage::Buy: {
-            Transform* store = Find("StoreTab", "Rifles");
-            if (!store) break;
-            Transform* content = store->Find("Content");
+            Transform* content = RifleCells();
             if (!content) break;
             bool affordable = false;
             for (Transform* cell : content->children()) {
@@ -171,17 +182,10 @@ void MenuAutoplay::Step() {
                 if (Tap(close, "closing the preview")) Next(Stage::OpenUpgrade);
             }
             break;
-        case Stage::OpenUpgrade: {
-            Transform* content = Find("StoreTab", "Rifles");
-            content = content ? content->Find("Content") : nullptr;
-            if (!content) break;
-            for (Transform* cell : content->children())
-                if (Shown(cell) && TextOf(cell->Find("Name")) == _gun) {
-                    if (Tap(cell->Find("UpgradeButton"), "opening the upgrades of " + _gun)) Next(Stage::PickParam);
-                    break;
-                }
+        case Stage::OpenUpgrade:
+            if (Transform* cell = RifleCell(RifleCells(), _gun))
+                if (Tap(cell->Find("UpgradeButton"), "opening the upgrades of " + _gun)) Next(Stage::PickParam);
             break;
-        }
         case Stage::PickParam:
             if (Transform* row = Find("RifleUpgrade", "Param_伤害")) {
                 _param = TextOf(row->Find("Name"));
@@ -203,22 +207,16 @@ void MenuAutoplay::Step() {
                 if (Tap(Find("RifleUpgrade", "CloseButton"), "closing the upgrades")) Next(Stage::Equip);
             }
             break;
-        case Stage::Equip: {
-            Transform* content = Find("StoreTab", "Rifles");
-            content = content ? content->Find("Content") : nullptr;
-            if (!content) break;
-            for (Transform* cell : content->children())
-                if (Shown(cell) && TextOf(cell->Find("Name")) == _gun) {
-                    if (Shown(cell->Find("EquipedLabel"))) {
-                        Say(_gun + " is equipped");
-                        Next(Stage::OpenEquipment);
-                    } else {
-                        Tap(cell->Find("EquipButton"), "equipping " + _gun);
-                    }
-                    break;
+        case Stage::Equip:
+            if (Transform* cell = RifleCell(RifleCells(), _gun)) {
+                if (Shown(cell->Find("EquipedLabel"))) {
+                    Say(_gun + " is equipped");
+                    Next(Stage::OpenEquipment);
+                } else {
+                    Tap(cell->Find("EquipButton"), "equipping " + _gun);
                 }
+            }
             break;
-        }
         case Stage::OpenEquipment:
             if (Transform* slot = Find("EquipmentTab", "MainSlot")) {
                 Say("equipment: main slot " + TextOf(slot->Find("Filled/Name")) + " (" + TextOf(slot->Find("Filled/Power")) +
@@ -321,18 +319,14 @@ void MenuAutoplay::PowerStep() {
             break;
         }
         case Stage::PowerStore: {
-            Transform* content = Find("StoreTab", "Rifles");
-            content = content ? content->Find("Content") : nullptr;
-            if (!content) {
+            Transform* cells = RifleCells();
+            if (!cells) {
                 Tap(Find("TabBar", "StoreTabButton"), "tapping the store tab");
                 _frames = 0;
                 break;
             }
-            for (Transform* cell : content->children())
-                if (Shown(cell) && TextOf(cell->Find("Name")) == _gun) {
-                    if (Tap(cell->Find("UpgradeButton"), "opening the upgrades of " + _gun)) Next(Stage::PowerUpgrade);
-                    break;
-                }
+            if (Transform* cell = RifleCell(cells, _gun))
+                if (Tap(cell->Find("UpgradeButton"), "opening the upgrades of " + _gun)) Next(Stage::PowerUpgrade);
             break;
         }
         case Stage::PowerUpgrade: {

@@ -45,15 +45,7 @@ RectTransform* Box(const char* name, Transform* parent, Vector2 anchor, Vector2 
 
 constexpr Color Panel{0.08f, 0.09f, 0.11f, 0.65f};
 
-Text* Label(Transform* parent, const std::string& text, int size) {
-    RectTransform* r = Fill("Label", parent);
-    auto* t = r->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
-}
+Text* Label(Transform* parent, const std::string& text, int size) { return MenuWidgets::FillLabel("Label", parent, text, size); }
 
 Button* TextButton(const char* name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size,
                    const std::string& text, Color color = Panel) {

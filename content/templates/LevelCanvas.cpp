@@ -258,6 +258,23 @@ PlayerControllsUI* BuildHud(UIScreenView* view, Humanoid* player) {
     return controls;
 }
 
+// A part of an end screen that fades in when the screen's routine comes to it.
+CanvasFader* Fader(RectTransform* r) {
+    auto* group = r->gameObject()->AddComponent<CanvasGroup>();
+    auto* fader = r->gameObject()->AddComponent<CanvasFader>();
+    fader->CanvasGroup = group;
+    fader->FadeSpeed = 4;
+    return fader;
+}
+
+// An end screen's buttons, hidden until its rewards have played.
+RectTransform* EndControls(Transform* screen) {
+    RectTransform* r = Fill("Controlls", screen);
+    r->gameObject()->AddComponent<CanvasGroup>();
+    r->gameObject()->SetActive(false);
+    return r;
+}
+
 WinScreen* BuildWin(UIScreenView* view, LevelUpScreen* levelUp) {
     Transform* t = view->transform();
     view->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
@@ -271,19 +288,13 @@ WinScreen* BuildWin(UIScreenView* view, LevelUpScreen* levelUp) {
     win->LevelUp = levelUp;
 
     RectTransform* block = Box("RewardsBlock", t, {0.5f, 0.4f}, {0, 0}, {1200, 240}, false);
-    block->gameObject()->AddComponent<CanvasGroup>();
-    auto* blockFader = block->gameObject()->AddComponent<CanvasFader>();
-    blockFader->CanvasGroup = block->GetComponent<CanvasGroup>();
-    blockFader->FadeSpeed = 4;
-    win->RewardsBlock = blockFader;
+    win->RewardsBlock = Fader(block);
     RectTransform* list = Fill("Rewards", block->transform());
     list->gameObject()->AddComponent<HorizontalLayoutGroup>();
     win->RewardsRoot = list;
     win->RewardViewTemplate = RewardCell();
 
-    RectTransform* controlsRoot = Fill("Controlls", t);
-    controlsRoot->gameObject()->AddComponent<CanvasGroup>();
-    controlsRoot->gameObject()->SetActive(false);
+    RectTransform* controlsRoot = EndControls(t);
     win->UIControllsRoot = controlsRoot->gameObject();
     Ref<WinScreen> w = win;
     TextButton(N::Claim, controlsRoot->transform(), {0.5f, 0.15f}, {-220, 0}, "领取")
@@ -308,20 +319,14 @@ FailScreen* BuildFail(UIScreenView* view) {
     auto* fail = view->gameObject()->AddComponent<FailScreen>();
     Label("Title", t, {0.5f, 0.85f}, {0, 0}, "失败", 64);
     RectTransform* heading = Box("RewardsLabel", t, {0.5f, 0.6f}, {0, 0}, {600, 60}, false);
-    heading->gameObject()->AddComponent<CanvasGroup>();
-    auto* headingFader = heading->gameObject()->AddComponent<CanvasFader>();
-    headingFader->CanvasGroup = heading->GetComponent<CanvasGroup>();
-    headingFader->FadeSpeed = 4;
+    fail->RewardsLabel = Fader(heading);
     heading->gameObject()->SetActive(false);
-    fail->RewardsLabel = headingFader;
     RectTransform* list = Box("Rewards", t, {0.5f, 0.45f}, {0, 0}, {1200, 240}, false);
     list->gameObject()->AddComponent<HorizontalLayoutGroup>();
     fail->RewardsRoot = list;
     fail->RewardViewTemplate = RewardCell();
 
-    RectTransform* controlsRoot = Fill("Controlls", t);
-    controlsRoot->gameObject()->AddComponent<CanvasGroup>();
-    controlsRoot->gameObject()->SetActive(false);
+    RectTransform* controlsRoot = EndControls(t);
     fail->UIControllsRoot = controlsRoot->gameObject();
     Ref<FailScreen> f = fail;
     TextButton(N::PlayAgain, controlsRoot->transform(), {0.5f, 0.15f}, {-220, 0}, "再玩一次")

@@ -29,15 +29,25 @@ RectTransform* Inset(const std::string& name, Transform* parent, Vector4 insets)
     return r;
 }
 
-Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, const std::string& text,
-            int size, Vector2 box, TextAnchor align) {
-    RectTransform* r = Box(name, parent, anchor, offset, box);
+namespace {
+// A caption lets taps through to what is under it.
+Text* Caption(RectTransform* r, const std::string& text, int size, TextAnchor align) {
     auto* t = r->gameObject()->AddComponent<Text>();
     t->text = text;
     t->fontSize = size;
     t->alignment = align;
     t->raycastTarget = false;
     return t;
+}
+}  // namespace
+
+Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, const std::string& text,
+            int size, Vector2 box, TextAnchor align) {
+    return Caption(Box(name, parent, anchor, offset, box), text, size, align);
+}
+
+Text* FillLabel(const std::string& name, Transform* parent, const std::string& text, int size, TextAnchor align) {
+    return Caption(Fill(name, parent), text, size, align);
 }
 
 Button* TextButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size,

@@ -16,6 +16,9 @@ RectTransform* Fill(const std::string& name, Transform* parent);
 RectTransform* Inset(const std::string& name, Transform* parent, Vector4 insets);
 Text* Label(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, const std::string& text,
             int size = 32, Vector2 box = {400, 50}, TextAnchor align = TextAnchor::MiddleCenter);
+// A label over the whole of its parent.
+Text* FillLabel(const std::string& name, Transform* parent, const std::string& text, int size,
+                TextAnchor align = TextAnchor::MiddleCenter);
 Button* TextButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size,
                    const std::string& text, Color color = Accent, int fontSize = 34);
 // A screen of `controller` that fades in and out over `fadeSeconds`.

@@ -3,6 +3,7 @@
 #ifdef RIDGELINE_DEV_TOOLS
 #include <functional>
 
+#include "content/templates/MenuWidgets.h"
 #include "platform/core/Os.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Ui.h"
@@ -18,15 +19,8 @@ using namespace OrvantisSDK;
 
 namespace {
 Text* Label(const std::string& name, Transform* parent, const std::string& text, int size) {
-    RectTransform* r = RectTransform::Create(name, parent);
-    r->SetAnchors({0, 0}, {1, 1});
-    r->SetSizeDelta({0, 0});
-    r->SetAnchoredPosition({0, 0});  // centred on a parent of any pivot (the handle's is its corner)
-    auto* t = r->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
+    Text* t = MenuWidgets::FillLabel(name, parent, text, size);
+    t->rectTransform()->SetAnchoredPosition({0, 0});  // centred on a parent of any pivot (the handle's is its corner)
     return t;
 }
 

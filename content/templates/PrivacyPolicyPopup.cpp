@@ -1,5 +1,6 @@
 // The consent popup: a full-screen dimmed dialog over every canvas with the policy text, a link to the
 // policy and the accept button. Built by the service layer from its template key.
+#include "content/templates/MenuWidgets.h"
 #include "content/templates/PrivacyPolicyView.h"
 #include "frame/ui/DialogPopup.h"
 #include "platform/core/Scene.h"
@@ -7,21 +8,7 @@
 #include "services/consent/PrivacyPolicyController.h"
 
 namespace {
-RectTransform* Stretch(RectTransform* r) {
-    r->SetAnchors({0, 0}, {1, 1});
-    r->SetSizeDelta({0, 0});
-    return r;
-}
-
-Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, TextAnchor alignment) {
-    RectTransform* r = Stretch(RectTransform::Create(name, parent));
-    auto* t = r->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    return t;
-}
+using MenuWidgets::FillLabel;
 
 Button* MakeButton(const std::string& name, Transform* parent, Vector2 position, Color color, const std::string& text,
                    Text*& label) {
@@ -31,7 +18,7 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 position,
     r->SetAnchoredPosition(position);
     r->gameObject()->AddComponent<Image>()->color = color;
     auto* button = r->gameObject()->AddComponent<Button>();
-    label = Label("Label", r->transform(), text, 32, TextAnchor::MiddleCenter);
+    label = FillLabel("Label", r->transform(), text, 32, TextAnchor::MiddleCenter);
     return button;
 }
 
@@ -46,7 +33,7 @@ SceneObject* BuildPrivacyPolicyPopup(Transform* parent) {
     scaler->matchWidthOrHeight = 0.5f;
 
     // The screen: dims and blocks everything below while it is open.
-    RectTransform* viewRect = Stretch(RectTransform::Create("View", root->transform()));
+    RectTransform* viewRect = MenuWidgets::Fill("View", root->transform());
     viewRect->gameObject()->AddComponent<CanvasGroup>();
     viewRect->gameObject()->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
     auto* screen = viewRect->gameObject()->AddComponent<Vorn::UISystem::UIScreenView>();
@@ -60,13 +47,13 @@ SceneObject* BuildPrivacyPolicyPopup(Transform* parent) {
     panel->SetSizeDelta({1000, 620});
     panel->gameObject()->AddComponent<Image>()->color = Color(0.16f, 0.17f, 0.19f, 1);
 
-    Text* header = Label("Header", panel->transform(), "Privacy policy", 48, TextAnchor::UpperCenter);
+    Text* header = FillLabel("Header", panel->transform(), "Privacy policy", 48, TextAnchor::UpperCenter);
     header->rectTransform()->SetOffsetMin({40, 0});
     header->rectTransform()->SetOffsetMax({-40, -40});
-    Text* description = Label("Description", panel->transform(),
-                              "We use analytics and advertising services to improve the game and keep it free. "
-                              "Please read our privacy policy and accept it to continue.",
-                              30, TextAnchor::MiddleCenter);
+    Text* description = FillLabel("Description", panel->transform(),
+                                  "We use analytics and advertising services to improve the game and keep it free. "
+                                  "Please read our privacy policy and accept it to continue.",
+                                  30, TextAnchor::MiddleCenter);
     description->rectTransform()->SetOffsetMin({60, 160});
     description->rectTransform()->SetOffsetMax({-60, -120});
 

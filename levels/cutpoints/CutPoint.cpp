@@ -9,6 +9,7 @@
 #include "characters/HumanoidMotion.h"
 #include "characters/Shelter.h"
 #include "combat/weapons/Weapon.h"
+#include "frame/ui/DialogPopup.h"
 #include "levels/GameCanvas.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Log.h"
@@ -160,4 +161,15 @@ Routine CutPoint::WaitSwap() {
         return !user || !user->EquipController || !user->EquipController->SwapAction || Time::time() >= until;
     };
     co_await Wait::Until(done);
+}
+
+DialogPopup* CutPoint::ShowOffer(const ObjectTemplate* dialog, const char* what, std::function<void(int)> onResult) {
+    DialogPopup* popup = nullptr;
+    if (!DialogPopup::TryBuild(dialog, popup) || !popup) {
+        Log::Warning(gameObject()->name + ": the " + what + " offer could not be shown; taken as declined", gameObject());
+        return nullptr;
+    }
+    popup->ResultEvent.AddListener(this, std::move(onResult));
+    popup->Show();
+    return popup;
 }

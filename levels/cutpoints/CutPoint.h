@@ -11,7 +11,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
+class DialogPopup;
 class Humanoid;
+class ObjectTemplate;
 class PlayerControllsUI;
 class Shelter;
 
@@ -63,6 +65,10 @@ protected:
     Routine WaitEvent(const bool* arrived, std::string name);
     // Waits until the user's weapon swap is over, at most EventTimeout seconds.
     Routine WaitSwap();
+
+    // Shows the offer popup of `dialog`, its answer going to `onResult`. One that cannot be shown is logged
+    // (`what` names the offer) and taken as declined: null then.
+    DialogPopup* ShowOffer(const ObjectTemplate* dialog, const char* what, std::function<void(int)> onResult);
 
 private:
     ListenerToken _shelterToken = 0;

@@ -75,15 +75,8 @@ Routine CutPoint_OpenCase::OpenIE() {
     co_await Wait::Seconds(OfferDelay + 0.2f);
 
     _offerSuccess = _offerResponce = _openEnd = false;
-    DialogPopup* popup = nullptr;
-    if (DialogPopup::TryBuild(OfferDialog, popup) && popup) {
-        popup->ResultEvent.AddListener(this, [this](int r) { OnOfferResult(r); });
-        popup->Show();
-    } else {
-        Log::Warning(gameObject()->name + ": the case offer could not be shown; taken as declined", gameObject());
-    }
     // A popup that closes without an answer (or never opened) is a decline.
-    Ref<DialogPopup> open = popup;
+    Ref<DialogPopup> open = ShowOffer(OfferDialog, "case", [this](int r) { OnOfferResult(r); });
     auto answered = [this, open] { return _offerResponce || !open; };
     co_await Wait::Until(answered);
     if (!_offerSuccess) {

@@ -36,14 +36,7 @@ Routine DogUnlockCutscene::DogIE() {
     co_await Wait::Seconds(2);
 
     _dialogResult = -2;
-    DialogPopup* popup = nullptr;
-    if (DialogPopup::TryBuild(Offer, popup) && popup) {
-        popup->ResultEvent.AddListener(this, [this](int r) { OnOfferSuccess(r); });
-        popup->Show();
-    } else {
-        Log::Warning(gameObject()->name + ": the dog offer could not be shown; taken as declined", gameObject());
-    }
-    Ref<DialogPopup> open = popup;
+    Ref<DialogPopup> open = ShowOffer(Offer, "dog", [this](int r) { OnOfferSuccess(r); });
     auto answered = [this, open] { return _dialogResult >= -1 || !open; };
     co_await Wait::Until(answered);
     if (_dialogResult != 1) {

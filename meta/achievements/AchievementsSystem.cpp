@@ -19,6 +19,17 @@ const std::vector<Ref<AchievementDataSO>>* AchievementsSystem::List() {
     return list ? &list->Items : nullptr;
 }
 
+namespace {
+// The first achievement of the list that `match` accepts.
+template <class Match>
+AchievementDataSO* FirstOf(const std::vector<Ref<AchievementDataSO>>* list, Match match) {
+    if (!list) return nullptr;
+    for (const auto& item : *list)
+        if (AchievementDataSO* a = item.Get(); a && match(*a)) return a;
+    return nullptr;
+}
+}  // namespace
+
 void AchievementsSystem::RaiseUpdate(AchievementDataSO* achievement) {
     if (AchievementsSystem* system = Instance.Get()) system->UpdateEvent.Invoke(achievement);
 }
@@ -85,25 +96,13 @@ std::vector<AchievementDataSO*> AchievementsSystem::GetAchievementsByKey(const s
 }
 
 bool AchievementsSystem::TryGetAchievementByKey(const std::string& key, AchievementDataSO*& achievementData) {
-    achievementData = nullptr;
-    if (const auto* list = List())
-        for (const auto& item : *list)
-            if (AchievementDataSO* a = item.Get(); a && a->Key == key) {
-                achievementData = a;
-                return true;
-            }
-    return false;
+    achievementData = FirstOf(List(), [&](const AchievementDataSO& a) { return a.Key == key; });
+    return achievementData != nullptr;
 }
 
 bool AchievementsSystem::TryGetAchievementByName(const std::string& name, AchievementDataSO*& achievementData) {
-    achievementData = nullptr;
-    if (const auto* list = List())
-        for (const auto& item : *list)
-            if (AchievementDataSO* a = item.Get(); a && a->name == name) {
-                achievementData = a;
-                return true;
-            }
-    return false;
+    achievementData = FirstOf(List(), [&](const AchievementDataSO& a) { return a.name == name; });
+    return achievementData != nullptr;
 }
 
 bool AchievementsSystem::CanGetRewards(const AchievementDataSO* achievement) {

@@ -244,23 +244,35 @@ REGISTER_DATA_ASSET(AudioClip);
 // ---- JsonRead
 
 namespace JsonRead {
-#define RIDGELINE_FIELD(TYPE, CHECK, WANT)              \
-    bool Field(const Json& j, const char* key, TYPE& out) { \
-        auto it = j.find(key);                           \
-        if (it == j.end() || it->is_null()) return false; \
-        if (!(CHECK)) {                                  \
-            WrongType(key, WANT);                        \
-            return false;                                \
-        }                                                \
-        out = it->get<TYPE>();                           \
-        return true;                                     \
+// A field that is there and not null, stored by `read`, which says whether the value was of its kind (the
+// log line then says it wanted `want`).
+template <class T, class Read>
+bool ReadField(const Json& j, const char* key, T& out, Read read, const char* want) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return false;
+    if (!read(*it, out)) {
+        WrongType(key, want);
+        return false;
     }
-RIDGELINE_FIELD(bool, it->is_boolean(), "true or false")
-RIDGELINE_FIELD(int, it->is_number_integer(), "a whole number")
-RIDGELINE_FIELD(int64_t, it->is_number_integer(), "a whole number")
-RIDGELINE_FIELD(float, it->is_number(), "a number")
-RIDGELINE_FIELD(double, it->is_number(), "a number")
-RIDGELINE_FIELD(std::string, it->is_string(), "a text")
+    return true;
+}
+#define RIDGELINE_FIELD(TYPE, CHECK, WANT)                                  \
+    bool Field(const Json& j, const char* key, TYPE& out) {                 \
+        return ReadField(                                                   \
+            j, key, out,                                                    \
+            [](const Json& v, TYPE& o) {                                    \
+                if (!(CHECK)) return false;                                 \
+                o = v.get<TYPE>();                                          \
+                return true;                                                \
+            },                                                              \
+            WANT);                                                          \
+    }
+RIDGELINE_FIELD(bool, v.is_boolean(), "true or false")
+RIDGELINE_FIELD(int, v.is_number_integer(), "a whole number")
+RIDGELINE_FIELD(int64_t, v.is_number_integer(), "a whole number")
+RIDGELINE_FIELD(float, v.is_number(), "a number")
+RIDGELINE_FIELD(double, v.is_number(), "a number")
+RIDGELINE_FIELD(std::string, v.is_string(), "a text")
 #undef RIDGELINE_FIELD
 
 bool ToVector3(const Json& v, Vector3& out) {
@@ -286,62 +298,37 @@ bool ToColor(const Json& v, Color& out) {
     return false;
 }
 bool Field(const Json& j, const char* key, Vector2& out) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return false;
-    Vector3 v;
-    if (!ToVector3(*it, v)) {
-        WrongType(key, "a vector");
-        return false;
-    }
-    out = Vector2(v.x, v.y);
-    return true;
+    auto read = [](const Json& v, Vector2& o) {
+        Vector3 v3;
+        if (!ToVector3(v, v3)) return false;
+        o = Vector2(v3.x, v3.y);
+        return true;
+    };
+    return ReadField(j, key, out, read, "a vector");
 }
-bool Field(const Json& j, const char* key, Vector3& out) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return false;
-    if (!ToVector3(*it, out)) {
-        WrongType(key, "a vector");
-        return false;
-    }
-    return true;
-}
-bool Field(const Json& j, const char* key, Color& out) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return false;
-    if (!ToColor(*it, out)) {
-        WrongType(key, "a colour");
-        return false;
-    }
-    return true;
-}
+bool Field(const Json& j, const char* key, Vector3& out) { return ReadField(j, key, out, ToVector3, "a vector"); }
+bool Field(const Json& j, const char* key, Color& out) { return ReadField(j, key, out, ToColor, "a colour"); }
 bool Field(const Json& j, const char* key, Curve& out) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return false;
-    if (!it->is_array() && !it->is_object()) {
-        WrongType(key, "a curve");
-        return false;
-    }
-    out = Curve::FromJson(*it);
-    return true;
+    auto read = [](const Json& v, Curve& o) {
+        if (!v.is_array() && !v.is_object()) return false;
+        o = Curve::FromJson(v);
+        return true;
+    };
+    return ReadField(j, key, out, read, "a curve");
 }
 template <class T, class Check>
 bool ListField(const Json& j, const char* key, std::vector<T>& out, Check check, const char* want) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return false;
-    if (!it->is_array()) {
-        WrongType(key, want);
-        return false;
-    }
-    std::vector<T> v;
-    for (auto& e : *it) {
-        if (!check(e)) {
-            WrongType(key, want);
-            return false;
+    auto read = [&check](const Json& v, std::vector<T>& o) {
+        if (!v.is_array()) return false;
+        std::vector<T> list;
+        for (auto& e : v) {
+            if (!check(e)) return false;
+            list.push_back(e.template get<T>());
         }
-        v.push_back(e.template get<T>());
-    }
-    out = std::move(v);
-    return true;
+        o = std::move(list);
+        return true;
+    };
+    return ReadField(j, key, out, read, want);
 }
 bool Field(const Json& j, const char* key, std::vector<std::string>& out) {
     return ListField(j, key, out, [](const Json& e) { return e.is_string(); }, "a list of texts");

@@ -78,6 +78,21 @@ void ResumeState(RoutineState* st) {
     // The routine (or a parent resumed by symmetric transfer) is now suspended or finished.
 }
 
+// Resumes the routines waiting for a pass of that kind since before the pass counted `serial`; `mayWait` is
+// lowered, then raised again by each routine still (or newly) waiting for one.
+void ResumePassWaits(WaitKind kind, uint64_t serial, bool& mayWait) {
+    if (!mayWait) return;
+    mayWait = false;
+    auto& d = Data();
+    const size_t n = d.active.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineState* st = d.active[i];
+        if (st->done || st->stopped || st->wait != kind) continue;
+        if (!st->running && st->until < static_cast<double>(serial)) ResumeState(st);
+        else mayWait = true;
+    }
+}
+
 // The wait it was given of the same condition for too long: tell once who is stuck.
 void CheckLongWait(RoutineState* st) {
     if (st->warned) return;
@@ -297,29 +312,13 @@ void RoutineScheduler::ResumeFrameWaits() {
 void RoutineScheduler::ResumeFixedStep() {
     auto& d = Data();
     ++d.fixedStepIndex;
-    if (!d.mayWaitFixed) return;
-    d.mayWaitFixed = false;  // raised again by each routine still (or newly) waiting
-    const size_t n = d.active.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineState* st = d.active[i];
-        if (st->done || st->stopped || st->wait != WaitKind::FixedStep) continue;
-        if (!st->running && st->until < static_cast<double>(d.fixedStepIndex)) ResumeState(st);
-        else d.mayWaitFixed = true;
-    }
+    ResumePassWaits(WaitKind::FixedStep, d.fixedStepIndex, d.mayWaitFixed);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
     auto& d = Data();
     ++d.passSerial;
-    if (!d.mayWaitEnd) return;
-    d.mayWaitEnd = false;  // raised again by each routine still (or newly) waiting
-    const size_t n = d.active.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineState* st = d.active[i];
-        if (st->done || st->stopped || st->wait != WaitKind::EndOfFrame) continue;
-        if (!st->running && st->until < static_cast<double>(d.passSerial)) ResumeState(st);
-        else d.mayWaitEnd = true;
-    }
+    ResumePassWaits(WaitKind::EndOfFrame, d.passSerial, d.mayWaitEnd);
 }
 
 void RoutineScheduler::Collect() {

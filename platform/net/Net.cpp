@@ -144,16 +144,24 @@ Result ResolveIPv4(const std::string& host, std::string& address, int timeoutMs,
     return Result{true, {}};
 }
 
+// A non-blocking socket of that type, and the peer's address (looked up within the connect time).
+Result OpenSocket(const std::string& host, int port, int type, Timeouts timeouts, const Cancel* cancel, sockaddr_in& addr,
+                  Fd& s) {
+    Result r = MakeAddress(host, port, addr, timeouts.connectMs, cancel);
+    if (!r) return r;
+    s.fd = ::socket(AF_INET, type | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (s.fd < 0) return Fail(Errno("socket"));
+    return Result{true, {}};
+}
+
 Result TcpReadAll(const std::string& host, int port, std::string& out, Timeouts timeouts, size_t maxBytes,
                   const Cancel* cancel) {
     out.clear();
     // One deadline for the lookup and the connection together.
     const auto connectDeadline = After(timeouts.connectMs);
     sockaddr_in addr{};
-    Result r = MakeAddress(host, port, addr, timeouts.connectMs, cancel);
-    if (!r) return r;
-    Fd s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (s.fd < 0) return Fail(Errno("socket"));
+    Fd s(-1);
+    if (Result r = OpenSocket(host, port, SOCK_STREAM, timeouts, cancel, addr, s); !r) return r;
     if (::connect(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         if (errno != EINPROGRESS) return Fail(Errno("connect"));
         if (Result w = WaitFor(s.fd, POLLOUT, connectDeadline, cancel, "Connect timed out"); !w) return w;
@@ -190,10 +198,8 @@ Result UdpRequest(const std::string& host, int port, const std::vector<uint8_t>&
     reply.clear();
     const auto sendDeadline = After(timeouts.connectMs);
     sockaddr_in addr{};
-    Result r = MakeAddress(host, port, addr, timeouts.connectMs, cancel);
-    if (!r) return r;
-    Fd s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (s.fd < 0) return Fail(Errno("socket"));
+    Fd s(-1);
+    if (Result r = OpenSocket(host, port, SOCK_DGRAM, timeouts, cancel, addr, s); !r) return r;
     // Connected UDP: replies from any other peer are dropped by the kernel.
     if (::connect(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return Fail(Errno("connect"));
     if (Result w = WaitFor(s.fd, POLLOUT, sendDeadline, cancel, "Send timed out"); !w) return w;

@@ -145,6 +145,26 @@ bool ShaderProperties::TryGetColor(int id, Color& out) const { return Lookup(_co
 bool ShaderProperties::TryGetFloat(int id, float& out) const { return Lookup(_floats, id, out); }
 bool ShaderProperties::TryGetVector(int id, Vector4& out) const { return Lookup(_vectors, id, out); }
 bool ShaderProperties::TryGetTexture(int id, std::shared_ptr<Texture>& out) const { return Lookup(_textures, id, out); }
+Color ShaderProperties::GetColor(int id) const {
+    Color c = Color::white();
+    TryGetColor(id, c);
+    return c;
+}
+float ShaderProperties::GetFloat(int id) const {
+    float v = 0;
+    TryGetFloat(id, v);
+    return v;
+}
+Vector4 ShaderProperties::GetVector(int id) const {
+    Vector4 v;
+    TryGetVector(id, v);
+    return v;
+}
+std::shared_ptr<Texture> ShaderProperties::GetTexture(int id) const {
+    std::shared_ptr<Texture> t;
+    TryGetTexture(id, t);
+    return t;
+}
 bool ShaderProperties::Has(int id) const {
     return _colors.count(id) || _floats.count(id) || _vectors.count(id) || _textures.count(id);
 }
@@ -176,26 +196,10 @@ const std::shared_ptr<Material>& Material::Default() {
     return m;
 }
 
-Color Material::GetColor(int id) const {
-    Color c = Color::white();
-    _props.TryGetColor(id, c);
-    return c;
-}
-float Material::GetFloat(int id) const {
-    float v = 0;
-    _props.TryGetFloat(id, v);
-    return v;
-}
-Vector4 Material::GetVector(int id) const {
-    Vector4 v;
-    _props.TryGetVector(id, v);
-    return v;
-}
-std::shared_ptr<Texture> Material::GetTexture(int id) const {
-    std::shared_ptr<Texture> t;
-    _props.TryGetTexture(id, t);
-    return t;
-}
+Color Material::GetColor(int id) const { return _props.GetColor(id); }
+float Material::GetFloat(int id) const { return _props.GetFloat(id); }
+Vector4 Material::GetVector(int id) const { return _props.GetVector(id); }
+std::shared_ptr<Texture> Material::GetTexture(int id) const { return _props.GetTexture(id); }
 Vector2 Material::mainTextureOffset() const {
     Vector4 st{1, 1, 0, 0};
     _props.TryGetVector(Shader::MainTexStId(), st);
@@ -217,26 +221,10 @@ void Material::SetMainTextureScale(Vector2 scale) {
     _props.SetVector(Shader::MainTexStId(), {scale.x, scale.y, st.z, st.w});
 }
 
-Color MaterialPropertyBlock::GetColor(int id) const {
-    Color c = Color::white();
-    _props.TryGetColor(id, c);
-    return c;
-}
-float MaterialPropertyBlock::GetFloat(int id) const {
-    float v = 0;
-    _props.TryGetFloat(id, v);
-    return v;
-}
-Vector4 MaterialPropertyBlock::GetVector(int id) const {
-    Vector4 v;
-    _props.TryGetVector(id, v);
-    return v;
-}
-std::shared_ptr<Texture> MaterialPropertyBlock::GetTexture(int id) const {
-    std::shared_ptr<Texture> t;
-    _props.TryGetTexture(id, t);
-    return t;
-}
+Color MaterialPropertyBlock::GetColor(int id) const { return _props.GetColor(id); }
+float MaterialPropertyBlock::GetFloat(int id) const { return _props.GetFloat(id); }
+Vector4 MaterialPropertyBlock::GetVector(int id) const { return _props.GetVector(id); }
+std::shared_ptr<Texture> MaterialPropertyBlock::GetTexture(int id) const { return _props.GetTexture(id); }
 
 // ---- meshes
 

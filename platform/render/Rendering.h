@@ -59,6 +59,11 @@ public:
     bool TryGetFloat(int id, float& out) const;
     bool TryGetVector(int id, Vector4& out) const;
     bool TryGetTexture(int id, std::shared_ptr<Texture>& out) const;
+    // Unset colours read white, floats 0, vectors zero, textures null.
+    Color GetColor(int id) const;
+    float GetFloat(int id) const;
+    Vector4 GetVector(int id) const;
+    std::shared_ptr<Texture> GetTexture(int id) const;
     bool Has(int id) const;
     bool empty() const { return _colors.empty() && _floats.empty() && _vectors.empty() && _textures.empty(); }
     void Clear();

@@ -21,13 +21,7 @@ void Record(std::string line) {
     S().trace.push_back(std::move(line));
 }
 void EnsureSystem() { SdkSystem<GameEventsSdk>::Ensure(); }
-void RegisterTemplate() {
-    TemplateRegistry::Register(GameEventsSdk::TemplateName, "0b9d31c4-sdk-game-events", [](Transform* parent) {
-        SceneObject* o = SceneObject::Create(GameEventsSdk::TemplateName, parent);
-        o->AddComponent<GameEventsSdk>();
-        return o;
-    });
-}
+void RegisterTemplate() { RegisterSdkTemplate<GameEventsSdk>("0b9d31c4-sdk-game-events"); }
 const bool s_registered = (RegisterTemplate(), true);
 }  // namespace
 

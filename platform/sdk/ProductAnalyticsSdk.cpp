@@ -24,13 +24,7 @@ State& S() {
     return s;
 }
 void EnsureSystem() { SdkSystem<ProductAnalyticsSdk>::Ensure(); }
-void RegisterTemplate() {
-    TemplateRegistry::Register(ProductAnalyticsSdk::TemplateName, "5e0f7a62-sdk-product-analytics", [](Transform* parent) {
-        SceneObject* o = SceneObject::Create(ProductAnalyticsSdk::TemplateName, parent);
-        o->AddComponent<ProductAnalyticsSdk>();
-        return o;
-    });
-}
+void RegisterTemplate() { RegisterSdkTemplate<ProductAnalyticsSdk>("5e0f7a62-sdk-product-analytics"); }
 const bool s_registered = (RegisterTemplate(), true);
 }  // namespace
 

@@ -427,31 +427,27 @@ void GuardedVoid(const char* what, F&& f) {
         return 0;
     });
 }
-}  // namespace
 
-int PreferenceStore::GetInt(const std::string& key, int def) {
+// The stored value when it is of type T; `def` when there is none or (with a warning) one of another type.
+template <class T>
+T Read(const std::string& key, const T& def, const char* typeName) {
     return Guarded("read", def, [&] {
-        Store& store = Current();
+        PreferenceStore::Store& store = Current();
         const Value* v = store.Find(key);
-        const int* i = v ? std::get_if<int>(v) : nullptr;
-        if (v && !i) store.WarnType(key, *v, "int");
-        return i ? *i : def;
+        const T* value = v ? std::get_if<T>(v) : nullptr;
+        if (v && !value) store.WarnType(key, *v, typeName);
+        return value ? *value : def;
     });
 }
+}  // namespace
+
+int PreferenceStore::GetInt(const std::string& key, int def) { return Read(key, def, "int"); }
 
 void PreferenceStore::SetInt(const std::string& key, int value) {
     GuardedVoid("write", [&] { Current().Put(key, value); });
 }
 
-float PreferenceStore::GetFloat(const std::string& key, float def) {
-    return Guarded("read", def, [&] {
-        Store& store = Current();
-        const Value* v = store.Find(key);
-        const float* f = v ? std::get_if<float>(v) : nullptr;
-        if (v && !f) store.WarnType(key, *v, "float");
-        return f ? *f : def;
-    });
-}
+float PreferenceStore::GetFloat(const std::string& key, float def) { return Read(key, def, "float"); }
 
 void PreferenceStore::SetFloat(const std::string& key, float value) {
     // SQLite keeps NaN as NULL, which the table refuses; keep the old value rather than half-write.
@@ -462,15 +458,7 @@ void PreferenceStore::SetFloat(const std::string& key, float value) {
     GuardedVoid("write", [&] { Current().Put(key, value); });
 }
 
-std::string PreferenceStore::GetString(const std::string& key, const std::string& def) {
-    return Guarded("read", def, [&] {
-        Store& store = Current();
-        const Value* v = store.Find(key);
-        const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
-        if (v && !s) store.WarnType(key, *v, "text");
-        return s ? *s : def;
-    });
-}
+std::string PreferenceStore::GetString(const std::string& key, const std::string& def) { return Read(key, def, "text"); }
 
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
     GuardedVoid("write", [&] { Current().Put(key, value); });

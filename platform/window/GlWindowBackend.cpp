@@ -126,17 +126,22 @@ void main() {
     fragColor = vec4(c.rgb, 1.0);
 })";
 
+// Logs the driver's words when a shader did not compile or a program did not link.
+template <class GetStatus, class GetLog>
+void LogFailure(GLuint object, GLenum status, GetStatus getStatus, GetLog getLog, const char* what) {
+    GLint ok = 0;
+    getStatus(object, status, &ok);
+    if (ok) return;
+    char log[1024];
+    getLog(object, sizeof log, nullptr, log);
+    Log::Errorf("Window: shader failed to {0}: {1}", what, log);
+}
+
 GLuint Compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Errorf("Window: shader failed to compile: {0}", log);
-    }
+    LogFailure(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "compile");
     return s;
 }
 
@@ -148,13 +153,7 @@ GLuint Program(const char* vs, const char* fs) {
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        Log::Errorf("Window: shader failed to link: {0}", log);
-    }
+    LogFailure(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "link");
     return p;
 }
 
@@ -329,15 +328,7 @@ public:
                     if (e.button.which == SDL_TOUCH_MOUSEID) break;
                     if (e.button.button == SDL_BUTTON_RIGHT || e.button.button == SDL_BUTTON_MIDDLE) {
                         // The other buttons travel as keys ("Mouse 1", "Mouse 2"); the left one is the pointer.
-                        std::string name = e.button.button == SDL_BUTTON_RIGHT ? "Mouse 1" : "Mouse 2";
-                        auto held = std::find(in.keysHeld.begin(), in.keysHeld.end(), name);
-                        if (e.type == SDL_MOUSEBUTTONDOWN) {
-                            in.keysDown.push_back(name);
-                            if (held == in.keysHeld.end()) in.keysHeld.push_back(name);
-                        } else {
-                            in.keysUp.push_back(name);
-                            if (held != in.keysHeld.end()) in.keysHeld.erase(held);
-                        }
+                        OnKey(in, e.button.button == SDL_BUTTON_RIGHT ? "Mouse 1" : "Mouse 2", e.type == SDL_MOUSEBUTTONDOWN);
                         break;
                     }
                     if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -361,15 +352,7 @@ public:
                 case SDL_KEYUP: {
                     if (e.key.repeat) break;
                     std::string name = SDL_GetKeyName(e.key.keysym.sym);
-                    if (name.empty()) break;
-                    auto held = std::find(in.keysHeld.begin(), in.keysHeld.end(), name);
-                    if (e.type == SDL_KEYDOWN) {
-                        in.keysDown.push_back(name);
-                        if (held == in.keysHeld.end()) in.keysHeld.push_back(name);
-                    } else {
-                        in.keysUp.push_back(name);
-                        if (held != in.keysHeld.end()) in.keysHeld.erase(held);
-                    }
+                    if (!name.empty()) OnKey(in, name, e.type == SDL_KEYDOWN);
                     break;
                 }
                 case SDL_TEXTINPUT:
@@ -505,6 +488,17 @@ private:
     // Window coordinates (y down, window points) to screen pixels (y up).
     Vector2 ToScreen(float x, float y) const {
         return {x * _pixelScale, static_cast<float>(Screen::height()) - y * _pixelScale};
+    }
+
+    static void OnKey(WindowInput& in, const std::string& name, bool down) {
+        auto held = std::find(in.keysHeld.begin(), in.keysHeld.end(), name);
+        if (down) {
+            in.keysDown.push_back(name);
+            if (held == in.keysHeld.end()) in.keysHeld.push_back(name);
+        } else {
+            in.keysUp.push_back(name);
+            if (held != in.keysHeld.end()) in.keysHeld.erase(held);
+        }
     }
 
     void OnFinger(WindowInput& in, const SDL_TouchFingerEvent& f, Uint32 type) {

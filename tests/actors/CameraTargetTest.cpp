@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "support/EngineFixture.h"
+#include "support/NearVector.h"
 
 #include "actors/cameras/CameraOffsetContainer.h"
 #include "actors/cameras/CameraTarget.h"
@@ -17,12 +18,6 @@
 #include "platform/core/Scene.h"
 
 namespace {
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
 class CameraTargetTest : public EngineTest {
 protected:
     void SetUp() override {

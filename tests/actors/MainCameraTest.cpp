@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "support/EngineFixture.h"
+#include "support/NearVector.h"
 
 #include "actors/cameras/MainCamera.h"
 #include "actors/cameras/MainCameraCallWrapper.h"
@@ -30,12 +31,6 @@ protected:
     Transform* point = nullptr;
     MainCamera* camera = nullptr;
 };
-
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 }  // namespace
 
 TEST_F(MainCameraTest, FollowTargetIsTakenAtCreationAndSnappedTo) {

@@ -3,6 +3,7 @@
 // aid.
 #include <gtest/gtest.h>
 #include "support/EngineFixture.h"
+#include "support/NearVector.h"
 
 #include "platform/sdk/ProductAnalyticsSdk.h"
 #include "actors/cameras/MainCameraNormal.h"
@@ -20,12 +21,6 @@
 
 namespace {
 class PresentationPiecesTest : public EngineTest {};
-
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 AudioClip* Clip(const char* path) {
     Resources::AddInMemory(path, R"({"$type":"AudioClip","length":0.05})");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "support/ScreenShot.h"
 #include "support/XvfbRun.h"
 #include "app/Autoplay.h"
 #include "app/Game.h"
@@ -25,50 +26,6 @@
 #include "platform/window/WindowAdOverlay.h"
 
 namespace {
-
-struct Frame {
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    bool Read() { return Window::ReadPixels(rgba, w, h); }
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
-    const uint8_t* At(Vector2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
-    int Colours(int step = 4) const {
-        std::vector<uint32_t> seen;
-        for (int y = 0; y < h; y += step)
-            for (int x = 0; x < w; x += step) {
-                const uint8_t* p = At(x, y);
-                uint32_t c = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-                if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
-                if (seen.size() > 16) return int(seen.size());
-            }
-        return int(seen.size());
-    }
-    int Bright(Rect r) const {
-        int n = 0;
-        for (int y = int(r.y); y < int(r.yMax()); ++y)
-            for (int x = int(r.x); x < int(r.xMax()); ++x)
-                if (At(x, y)[0] > 200 && At(x, y)[1] > 200 && At(x, y)[2] > 200) ++n;
-        return n;
-    }
-};
-
-bool Near(const uint8_t* p, Color c, int tolerance = 6) {
-    return std::abs(p[0] - int(c.r * 255 + 0.5f)) <= tolerance && std::abs(p[1] - int(c.g * 255 + 0.5f)) <= tolerance &&
-           std::abs(p[2] - int(c.b * 255 + 0.5f)) <= tolerance;
-}
-
-Rect ScreenRect(SceneObject* o) {
-    Vector3 c[4];
-    o->GetComponent<RectTransform>()->GetWorldCorners(c);
-    return Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
-}
-
-SceneObject* FindDeep(const std::string& root, const std::string& name) {
-    for (SceneObject* o : AllSceneObjects())
-        if (o->name == root && o->activeInHierarchy())
-            if (Transform* t = o->transform()->FindDeep(name)) return t->gameObject();
-    return nullptr;
-}
 
 // One windowed frame as the game runs it, leaving the drawn frame readable.
 bool Frame1(Autoplay* autoplay) {
@@ -92,7 +49,6 @@ void PlayFromTheFirstScene() {
     Autoplay autoplay;
 
     // The popup first: the autoplay waits until its accept button has been checked on screen.
-    Frame frame;
     Vector2 tap;
     int shownFor = 0;
     for (int i = 0; i < 1200 && shownFor < 15; ++i) {
@@ -101,20 +57,21 @@ void PlayFromTheFirstScene() {
         if (shownFor < 15) Window::Present();
     }
     ASSERT_EQ(shownFor, 15) << "the consent popup never took taps";
-    ASSERT_TRUE(frame.Read());
-    EXPECT_GT(frame.Colours(), 3);
-    SceneObject* accept = FindDeep("PrivacyPolicyPopup", "AcceptButton");
+    const Shot frame = Shot::Take("consent");
+    ASSERT_FALSE(frame.rgba.empty());
+    EXPECT_GT(frame.Colours(frame.Bounds()), 3);
+    Transform* accept = FindUnder("PrivacyPolicyPopup", "AcceptButton", true);
     ASSERT_NE(accept, nullptr);
     const Rect button = ScreenRect(accept);
-    const Color green = accept->GetComponent<Image>()->color;
+    const Color green = accept->gameObject()->GetComponent<Image>()->color;
     // The button is drawn where its rect says: its colour just inside the left edge, not just outside.
     EXPECT_TRUE(Near(frame.At({button.x + 6, button.center().y}), green));
     EXPECT_TRUE(Near(frame.At({button.xMax() - 6, button.center().y}), green));
     EXPECT_FALSE(Near(frame.At({button.x - 6, button.center().y}), green));
     EXPECT_FALSE(Near(frame.At({button.center().x, button.yMax() + 6}), green));
     // Its label ("Accept", white) puts glyph pixels into the button and none beside it.
-    EXPECT_GT(frame.Bright(button), 40);
-    EXPECT_EQ(frame.Bright({button.x + 2, button.y + 2, 12, button.height - 4}), 0);
+    EXPECT_GT(frame.Count(button, White), 40);
+    EXPECT_EQ(frame.Count({button.x + 2, button.y + 2, 12, button.height - 4}, White), 0);
     Window::Present();
 
     // The autoplay taps Accept as a finger would; the first level starts behind the load screen.
@@ -125,7 +82,7 @@ void PlayFromTheFirstScene() {
     ASSERT_TRUE(levelStarted) << "Level_1_1 never started";
     EXPECT_GE(autoplay.ConsentTaps(), 1);
     EXPECT_NE(PreferenceStore::GetInt("OrvantisGDPR", 0), 0);
-    EXPECT_EQ(FindDeep("PrivacyPolicyPopup", "AcceptButton"), nullptr);
+    EXPECT_EQ(FindUnder("PrivacyPolicyPopup", "AcceptButton", true), nullptr);
 
     // The HUD shows at the level start: wait until its fire control takes taps, then for its fade-in.
     Vector2 firePoint;
@@ -139,26 +96,25 @@ void PlayFromTheFirstScene() {
     auto path = std::filesystem::temp_directory_path() / ("ridgeline-level-" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(Window::SaveScreenshot(path.string()));
     auto shot = Texture2D::Load(path.string());
-    // RIDGELINE_KEEP_LEVEL_SHOT=FILE keeps a copy to look at when a check below fails.
-    if (const char* keep = std::getenv("RIDGELINE_KEEP_LEVEL_SHOT"))
+    if (const auto keep = Shot::KeptAs("Level_1_1-first"); !keep.empty())
         std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(path);
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width(), 1280);
     ASSERT_EQ(shot->height(), 720);
-    Frame level{shot->pixels, shot->width(), shot->height()};
+    const Shot level{shot->pixels, shot->width(), shot->height()};
     ASSERT_EQ(level.rgba.size(), size_t(1280) * 720 * 4);
 
     // (a) The level is drawn: the frame is not one colour.
-    EXPECT_GT(level.Colours(), 3);
+    EXPECT_GT(level.Colours(level.Bounds()), 3);
 
     // (b) The fire control is drawn where its rect says: its colour inside the rect's corners, not outside.
-    SceneObject* fire = FindDeep(LevelCanvasNames::Canvas, LevelCanvasNames::Fire);
+    Transform* fire = LevelHud(LevelCanvasNames::Fire, true);
     ASSERT_NE(fire, nullptr);
     const Rect fireRect = ScreenRect(fire);
     ASSERT_GT(fireRect.width, 40);
     EXPECT_TRUE(fireRect.Contains(firePoint));
-    const Color fireColour = fire->GetComponent<Image>()->color;
+    const Color fireColour = fire->gameObject()->GetComponent<Image>()->color;
     for (Vector2 in : {Vector2{fireRect.x + 6, fireRect.y + 6}, Vector2{fireRect.xMax() - 6, fireRect.y + 6},
                        Vector2{fireRect.x + 6, fireRect.yMax() - 6}, Vector2{fireRect.xMax() - 6, fireRect.yMax() - 6}})
         EXPECT_TRUE(Near(level.At(in), fireColour)) << "inside the fire control at " << in.x << "," << in.y;
@@ -166,13 +122,13 @@ void PlayFromTheFirstScene() {
     EXPECT_FALSE(Near(level.At({fireRect.center().x, fireRect.yMax() + 6}), fireColour));
 
     // (c) Its CJK label puts glyph pixels into the middle of the control and none along its edges.
-    Transform* label = fire->transform()->Find("Label");
+    Transform* label = fire->Find("Label");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->gameObject()->GetComponent<Text>()->text, "开火");
     const Rect middle{fireRect.x + 8, fireRect.center().y - 20, fireRect.width - 16, 40};
-    EXPECT_GT(level.Bright(middle), 80);
-    EXPECT_EQ(level.Bright({fireRect.x + 2, fireRect.y + 2, fireRect.width - 4, 16}), 0);
-    ::testing::Test::RecordProperty("level_frame_colours", level.Colours());
+    EXPECT_GT(level.Count(middle, White), 80);
+    EXPECT_EQ(level.Count({fireRect.x + 2, fireRect.y + 2, fireRect.width - 4, 16}, White), 0);
+    ::testing::Test::RecordProperty("level_frame_colours", level.Colours(level.Bounds()));
 
     SceneManager::sceneLoaded().RemoveListener(token);
     GameWindow::Close();
@@ -225,13 +181,13 @@ void DrawCanvasesAndAdCard() {
     faded->gameObject()->AddComponent<Image>()->color = Color::white();
 
     Engine::RunFrames(3);
-    Frame f;
-    ASSERT_TRUE(f.Read());
+    Shot f = Shot::Take("canvases");
+    ASSERT_FALSE(f.rgba.empty());
     EXPECT_TRUE(Near(f.At(fire.center()), Color::green(), 1));
     EXPECT_FALSE(Near(f.At({fire.x - 3, fire.center().y}), Color::green(), 1));
     EXPECT_TRUE(Near(f.At({35, 50}), Color::blue(), 1));
     EXPECT_FALSE(Near(f.At({65, 50}), Color::blue(), 30));
-    EXPECT_GT(f.Bright(label), 100);
+    EXPECT_GT(f.Count(label, White), 100);
     EXPECT_TRUE(Near(f.At({170, 35}), Color::white(), 1));  // inside the mask
     EXPECT_FALSE(Near(f.At({170, 65}), Color::white(), 40));  // above it: cut away
     const uint8_t* half = f.At({140, 100});
@@ -250,14 +206,16 @@ void DrawCanvasesAndAdCard() {
     AdsSdk::Show("unit", "test");
     Engine::RunFrames(2);
     ASSERT_TRUE(WindowAdOverlay::Active());
-    ASSERT_TRUE(f.Read());
+    f = Shot::Take("ad-card");
+    ASSERT_FALSE(f.rgba.empty());
     const auto layout = WindowAdOverlay::LayoutFor(320, 240);
     EXPECT_TRUE(Near(f.At({layout.card.x + 2, layout.card.y + 2}), Color(0.93f, 0.93f, 0.95f, 1)));
     EXPECT_TRUE(Near(f.At({layout.closeButton.x + 2, layout.closeButton.y + 2}), Color(0.8f, 0.22f, 0.2f, 1)));
     EXPECT_FALSE(Near(f.At(fire.center()), Color::green(), 1));
     AdsSdk::CloseCurrentAd();
     Engine::RunFrames(2);
-    ASSERT_TRUE(f.Read());
+    f = Shot::Take("ad-closed");
+    ASSERT_FALSE(f.rgba.empty());
     EXPECT_TRUE(Near(f.At(fire.center()), Color::green(), 1));
 
     WindowAdOverlay::Disable();

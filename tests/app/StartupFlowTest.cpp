@@ -10,6 +10,7 @@
 #include "platform/core/Os.h"
 #include "platform/store/Preferences.h"
 #include "platform/core/Scene.h"
+#include "support/GameRun.h"
 #include "support/TempFolder.h"
 
 #include <fstream>
@@ -17,37 +18,21 @@
 #include "services/Orvantis.h"
 
 namespace {
-struct RunResult {
-    std::string out;
-    std::string err;
-    int code = 0;
+// The game's first 600 frames, and how often the service layer said it initialized.
+struct RunResult : GameRun {
     int initializationLines = 0;
 };
 
 RunResult RunHeadless(const std::filesystem::path& dataDir) {
     GameOptions options;
-    options.headless = true;
-    options.autoplay = true;
     options.frames = 600;
-    options.dataDir = dataDir.string();
     LogCapture log;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    RunResult r;
-    r.code = RunGame(options);
-    r.out = testing::internal::GetCapturedStdout();
-    r.err = testing::internal::GetCapturedStderr();
+    RunResult r{RunAutoplay(dataDir, options)};
     r.initializationLines = log.Count("Orvantis SDK initialization time ");
-    Os::SetDataFolder({});
     return r;
 }
 
-int StoredInt(const std::filesystem::path& dataDir, const std::string& key) {
-    PreferenceStore::Open(dataDir / PreferenceStore::FileName);
-    int v = PreferenceStore::GetInt(key, 0);
-    PreferenceStore::Close();
-    return v;
-}
+int StoredInt(const std::filesystem::path& dataDir, const std::string& key) { return StoredProgress(dataDir).Int(key); }
 }  // namespace
 
 TEST(StartupFlow, HeadlessAutoplayAcceptsConsentOnceAndReachesTheFirstLevel) {

@@ -13,6 +13,7 @@
 #include "characters/Shelter.h"
 #include "characters/WayPoint.h"
 #include "characters/WeaponLayersHandler.h"
+#include "characters/builder/HumanoidContract.h"
 #include "content/templates/TemplateRifle.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimatorValidator.h"
@@ -109,24 +110,9 @@ protected:
 };
 
 TEST_F(RigTest, TheControllerMeetsTheCharacterContract) {
-    AnimatorContract contract;
-    contract.minimumLayerCount = 7;
-    for (const char* st : {"Base Layer.Idle", "Base Layer.MoveMachine.MoveStart", "Base Layer.MoveMachine.MoveLoop", "In",
-                           "Out", "Stay", "Sit", "Empty", "Idle", "Revival"})
-        contract.states.push_back({st, 0});
-    for (int layer = 3; layer < 6; ++layer)
-        for (const char* st : {"None", "Idle", "Aim", "Shoot", "Reload", "Holster", "Equip", "EquipOutside", "HolsterOutside"})
-            contract.states.push_back({st, layer});
-    using T = AnimatorControllerParameterType;
-    for (auto [n, t] : std::vector<std::pair<const char*, T>>{
-             {"IsMove", T::Bool}, {"IsStopping", T::Bool}, {"MoveValue", T::Float}, {"ShelterType", T::Int},
-             {"ShelterTypeF", T::Float}, {"ShelterDirection", T::Float}, {"Shelter", T::Bool}, {"LookOut", T::Bool},
-             {"LookOutValue", T::Float}, {"ShelterForceExit", T::Trigger}, {"LookOutValueA", T::Float},
-             {"LeftFootIK", T::Float}, {"RightFootIK", T::Float}, {"HitType", T::Float}, {"Hit", T::Trigger},
-             {"IsEquiped", T::Bool}, {"EquipType", T::Int}, {"RecoilType", T::Int}, {"WeaponHoldDirection", T::Float},
-             {"MoveEquipType", T::Float}, {"Shoot", T::Trigger}, {"Reload", T::Trigger}, {"ExitReloadLock", T::Bool}})
-        contract.parameters.push_back({n, t});
-    contract.events = {"Reload_Start", "Reload_End", "Throw"};
+    // What the rig plays, and the player's revival on top of it.
+    AnimatorContract contract = HumanoidAnimatorContract();
+    contract.states.push_back({"Revival", 0});
     auto controller = AnimatorController::Load("Humanoid");
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(AnimatorValidator::Check(*controller, contract), std::vector<std::string>{});

@@ -24,22 +24,16 @@
 #include "platform/core/Time.h"
 #include "platform/store/Preferences.h"
 #include "support/UiFixture.h"
+#include "tests/frame/UiToolkitFixture.h"
 
 using Vorn::UISystem::UIScreenView;
 using Response = SpecialOfferDialog::ResponseTypes;
 
 namespace {
 
+// A popup screen with a screen's own transition (a quarter-second fade).
 UIScreenView* MakeView(const std::string& name, Transform* parent) {
-    auto* r = RectTransform::Create(name, parent);
-    r->SetAnchors({0, 0}, {1, 1});
-    r->SetSizeDelta({0, 0});
-    r->gameObject()->AddComponent<Canvas>();
-    r->gameObject()->AddComponent<CanvasGroup>();
-    r->gameObject()->AddComponent<Image>();
-    auto* v = r->gameObject()->AddComponent<UIScreenView>();
-    v->ScreenType = Vorn::UISystem::ScreenTypes::Popup;
-    return v;
+    return MakeScreen(parent, name, Vorn::UISystem::AnimType::Fade, 0.25f, Vorn::UISystem::ScreenTypes::Popup);
 }
 
 SuccessfulActionView* Notification(const std::string& name, Transform* parent) {

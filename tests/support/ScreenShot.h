@@ -34,6 +34,8 @@ struct Shot {
         y = std::clamp(y, 0, h - 1);
         return &rgba[(static_cast<size_t>(y) * w + x) * 4];
     }
+    const uint8_t* At(Vector2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    Rect Bounds() const { return {0, 0, float(w), float(h)}; }
     int Count(Rect r, const std::function<bool(const uint8_t*)>& test) const {
         int n = 0;
         for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.yMax())); ++y)
@@ -43,28 +45,36 @@ struct Shot {
     }
     // Distinct colours in the rect, each channel rounded to 16 levels: a plain box has one or two.
     int Colours(Rect r) const {
-        std::vector<int> seen;
+        std::vector<bool> seen(1 << 12);
+        int n = 0;
         Count(r, [&](const uint8_t* p) {
             const int key = (p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4);
-            if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
+            if (!seen[key]) {
+                seen[key] = true;
+                ++n;
+            }
             return false;
         });
-        return static_cast<int>(seen.size());
+        return n;
     }
 
+    // Where RIDGELINE_KEEP_SHOTS keeps the picture of that name; empty when it is not set.
+    static std::filesystem::path KeptAs(const std::string& name) {
+        const char* dir = std::getenv("RIDGELINE_KEEP_SHOTS");
+        if (!dir) return {};
+        std::filesystem::create_directories(dir);
+        return std::filesystem::path(dir) / (name + ".png");
+    }
     // The window's last drawn frame, kept under RIDGELINE_KEEP_SHOTS when it is set.
     static Shot Take(const std::string& name) {
         Shot s;
         EXPECT_TRUE(Window::ReadPixels(s.rgba, s.w, s.h));
-        if (const char* dir = std::getenv("RIDGELINE_KEEP_SHOTS")) {
-            std::filesystem::create_directories(dir);
-            Window::SaveScreenshot((std::filesystem::path(dir) / (name + ".png")).string());
-        }
+        if (const auto keep = KeptAs(name); !keep.empty()) Window::SaveScreenshot(keep.string());
         return s;
     }
 };
 
-inline bool Near(const uint8_t* p, Color c, int tolerance) {
+inline bool Near(const uint8_t* p, Color c, int tolerance = 6) {
     return std::abs(p[0] - int(c.r * 255 + 0.5f)) <= tolerance && std::abs(p[1] - int(c.g * 255 + 0.5f)) <= tolerance &&
            std::abs(p[2] - int(c.b * 255 + 0.5f)) <= tolerance;
 }
@@ -154,12 +164,17 @@ inline void SkipTheFirstLevelsLessons() {
         PreferenceStore::SetInt(seen, 1);
 }
 
-// An object of the level's HUD by name (only a shown one unless `hiddenToo`).
-inline Transform* LevelHud(const std::string& name, bool hiddenToo = false) {
+// An object by name under a shown root of that name (only a shown one unless `hiddenToo`).
+inline Transform* FindUnder(const std::string& root, const std::string& name, bool hiddenToo = false) {
     for (SceneObject* o : AllSceneObjects())
-        if (o->name == LevelCanvasNames::Canvas && o->activeInHierarchy())
+        if (o->name == root && o->activeInHierarchy())
             if (Transform* t = o->transform()->FindDeep(name); t && (hiddenToo || t->gameObject()->activeInHierarchy())) return t;
     return nullptr;
+}
+
+// An object of the level's HUD by name (only a shown one unless `hiddenToo`).
+inline Transform* LevelHud(const std::string& name, bool hiddenToo = false) {
+    return FindUnder(LevelCanvasNames::Canvas, name, hiddenToo);
 }
 
 inline Humanoid* LevelPlayer() {
