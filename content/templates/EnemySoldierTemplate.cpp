@@ -205,6 +205,8 @@ EnemyRig BuildEnemyRig(Transform* parent, const char* name, Color team, const st
         auto* rb = part->gameObject()->AddComponent<Rigidbody>();
         rb->SetMass(part->PartType == HumanoidBodyPart::Body ? 10.0f : 3.0f);
         rb->SetIsKinematic(true);
+        // A body at rest on the ground sleeps soon after it stops instead of costing the solver two more seconds.
+        rb->SetSleepDelay(0.5f);
     }
     for (auto* rb : root->GetComponentsInChildren<Rigidbody>(true)) {
         Transform* up = rb->transform()->parent();

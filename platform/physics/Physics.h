@@ -169,6 +169,10 @@ public:
     void SetCollisionDetectionMode(CollisionDetectionMode mode);
     bool freezeRotation() const { return _freezeRotation; }
     void SetFreezeRotation(bool value);
+    // Seconds the body stays below its sleep speeds before it may sleep (and with it all it rests on and is
+    // jointed to): at most the 2 s every body waits by default.
+    float sleepDelay() const { return _sleepDelay; }
+    void SetSleepDelay(float seconds);
 
     Vector3 velocity() const;
     void SetVelocity(Vector3 v);
@@ -210,6 +214,7 @@ private:
     bool _useGravity = true;
     bool _freezeRotation = false;
     float _maxAngularVelocity = 7;
+    float _sleepDelay = 2;
     CollisionDetectionMode _ccd = CollisionDetectionMode::Discrete;
 };
 

@@ -212,16 +212,25 @@ struct FilterCallback : btOverlapFilterCallback {
     }
 };
 
+void ClearManifolds(btCollisionAlgorithm* algorithm) {
+    static btManifoldArray manifolds;  // kept: a pair dropping its points asks for no memory
+    manifolds.resize(0);
+    algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
 // Layer or ignore changes after a pair formed still take effect: the pair is re-checked every step.
+// The broadphase pairs objects by their padded boxes; one whose own boxes are apart (a part beside a wall, a body
+// passing over a floor's edge) has nothing to find, so the narrowphase is not run and its old points go, as a
+// compound does for its children.
 void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (s_world && !s_world->PairAllowed(a, b)) {
-        if (pair.m_algorithm) {
-            btManifoldArray manifolds;
-            pair.m_algorithm->getAllContactManifolds(manifolds);
-            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
-        }
+    const btBroadphaseProxy* p0 = pair.m_pProxy0;
+    const btBroadphaseProxy* p1 = pair.m_pProxy1;
+    auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+    if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax) ||
+        (s_world && !s_world->PairAllowed(a, b))) {
+        if (pair.m_algorithm) ClearManifolds(pair.m_algorithm);
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -1157,6 +1166,18 @@ void PhysicsWorld::ApplyLimitFriction(float dt) {
     }
 }
 
+// Bullet counts each body's time below its sleep speeds and lets an island sleep once all of its bodies passed its
+// one delay: a body with a shorter delay of its own has its count run faster while it stays slow.
+void PhysicsWorld::ApplySleepDelays(float dt) {
+    const float bulletDelay = gDeactivationTime;
+    for (Rigidbody* rb : _bodies) {
+        if (rb->_sleepDelay >= bulletDelay || rb->_isKinematic) continue;
+        btRigidBody* body = rb->_backend->body.get();
+        const float slow = body->getDeactivationTime();
+        if (slow > 0 && body->isActive()) body->setDeactivationTime(slow + dt * (bulletDelay / rb->_sleepDelay - 1));
+    }
+}
+
 void PhysicsWorld::OnPhysicsStep(float dt) {
     if (!_created) return;
     _checkFields = true;  // a full pass once per step picks up field changes
@@ -1179,6 +1200,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     _world->stepSimulation(dt, 0, dt);
     ApplyProjection();
     ApplyLimitFriction(dt);
+    ApplySleepDelays(dt);
     for (Rigidbody* rb : _bodies) {
         BodyBackend* b = rb->_backend;
         if (rb->_isKinematic || !b->inWorld || !b->body->isActive()) continue;

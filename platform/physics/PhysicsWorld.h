@@ -209,6 +209,7 @@ private:
     void ApplyHingeSprings();
     void ApplyProjection();
     void ApplyLimitFriction(float dt);
+    void ApplySleepDelays(float dt);
     // The share of a jointed pair's relative spin a held cone-twist limit takes per step of this length.
     static constexpr float kLimitFrictionPerStep = 0.3f;
     static constexpr float kLimitFrictionStep = 0.02f;

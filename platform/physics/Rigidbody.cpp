@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+
 namespace {
 btRigidBody* Live(BodyBackend* b) { return b ? b->body.get() : nullptr; }
 }  // namespace
@@ -33,6 +35,7 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
     _ccd = mode;
     if (auto* w = PhysicsWorld::IfExists()) w->BodyFlagsChanged(this);
 }
+void Rigidbody::SetSleepDelay(float seconds) { _sleepDelay = std::clamp(seconds, 0.02f, 2.0f); }
 void Rigidbody::SetFreezeRotation(bool value) {
     _freezeRotation = value;
     if (auto* b = Live(_backend)) {

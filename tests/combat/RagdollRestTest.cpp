@@ -10,8 +10,9 @@
 class RagdollRestTest : public CombatTest {};
 
 namespace {
-// From the shot until every part sleeps (Bullet waits 2 s below its thresholds before it lets an island sleep).
-constexpr float kSettleSeconds = 7;
+// From the shot until every part sleeps: down, still, and its short sleep delay passed (it took 4-7 s while the
+// parts waited the 2 s every body waits).
+constexpr float kSettleSeconds = 5;
 }  // namespace
 
 // Shot soldiers drop, come to rest and fall asleep: a part left whirling against its joint limits kept every

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Preferences.h"
 
@@ -485,6 +486,33 @@ TEST_F(PhysicsTest, ThreeBodyRagdollChainFallsAndSettlesOnTheFloor) {
 
 // A character joint with no connected body ties its part to the world where it was built, under gravity and a
 // shove alike (Bullet's one-body form would have dragged it to the world's origin), and its limits stop a spin.
+// A body with a short sleep delay sleeps that much sooner after it comes to rest; one beside it keeps the 2 s
+// every body waits. Both do sleep, and a touch wakes the quick one like any other.
+TEST_F(PhysicsTest, ShortSleepDelaySleepsSoonerAfterRest) {
+    Floor();
+    Rigidbody* bodies[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* o = SceneObject::Create("box");
+        o->transform()->SetPosition({i * 3.0f, 1, 0});
+        o->AddComponent<BoxCollider>();
+        bodies[i] = o->AddComponent<Rigidbody>();
+    }
+    bodies[0]->SetSleepDelay(0.5f);
+    float asleepAt[2] = {-1, -1};
+    for (int frame = 0; frame < 300; ++frame) {
+        Engine::Step();
+        for (int i = 0; i < 2; ++i)
+            if (asleepAt[i] < 0 && bodies[i]->IsSleeping()) asleepAt[i] = Time::time();
+    }
+    ASSERT_GT(asleepAt[0], 0);
+    ASSERT_GT(asleepAt[1], 0);
+    EXPECT_NEAR(asleepAt[1] - asleepAt[0], 1.5f, 0.2f);
+    EXPECT_NEAR(bodies[0]->transform()->position().y, 0.5f, 0.03f);  // at rest on the floor, not frozen above it
+    bodies[0]->AddForce({0, 3, 0}, ForceMode::VelocityChange);
+    Engine::Step();
+    EXPECT_FALSE(bodies[0]->IsSleeping());
+}
+
 TEST_F(PhysicsTest, CharacterJointToTheWorldHoldsItsPartOnItsPivot) {
     auto* o = SceneObject::Create("lamp");
     o->transform()->SetPosition({1, 3, -2});
