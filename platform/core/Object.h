@@ -279,6 +279,37 @@ inline constexpr uint64_t NotA = 0xFFFF;
 inline constexpr int64_t OffsetBias = 0x4000;
 inline size_t SlotOf(uintptr_t key) { return static_cast<size_t>((key >> 3) * 0x9E3779B97F4A7C15ull >> 58); }
 static_assert(Slots == 64, "SlotOf yields six bits");
+// The rare path, kept out of line so a hit in the home slot stays a few instructions with no registers saved:
+// the neighbouring slots, then the real cast, remembered.
+template <class Target, class C>
+[[gnu::noinline]] Target* Lookup(C* c, std::atomic<uint64_t>* table, uintptr_t key) {
+    auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<C>, const char*, char*>>(c);
+    const size_t home = SlotOf(key);
+    std::atomic<uint64_t>* empty = nullptr;
+    for (size_t p = 0; p < Probes; ++p) {
+        std::atomic<uint64_t>& slot = table[(home + p) & (Slots - 1)];
+        const uint64_t entry = slot.load(std::memory_order_relaxed);
+        if (!entry) {
+            empty = &slot;
+            break;
+        }
+        if ((entry >> 16) == key) {
+            const uint64_t code = entry & 0xFFFF;
+            if (code == NotA) return nullptr;
+            return reinterpret_cast<Target*>(bytes + (static_cast<int64_t>(code) - OffsetBias));
+        }
+    }
+    Target* t = dynamic_cast<Target*>(c);
+    if ((key >> 48) == 0) {
+        std::atomic<uint64_t>& slot = empty ? *empty : table[home];
+        const int64_t offset = t ? reinterpret_cast<decltype(bytes)>(t) - bytes : 0;
+        if (!t) slot.store(key << 16 | NotA, std::memory_order_relaxed);
+        else if (offset >= -OffsetBias && offset < OffsetBias)
+            slot.store(key << 16 | static_cast<uint64_t>(offset + OffsetBias), std::memory_order_relaxed);
+    }
+    return t;
+}
+
 template <class T, class C>
 auto To(C* c) -> std::conditional_t<std::is_const_v<C>, const T, T>* {
     using Target = std::conditional_t<std::is_const_v<C>, const T, T>;
@@ -288,31 +319,14 @@ auto To(C* c) -> std::conditional_t<std::is_const_v<C>, const T, T>* {
         if (!c) return nullptr;
         static std::atomic<uint64_t> table[Slots];
         const auto key = reinterpret_cast<uintptr_t>(&typeid(*c));
-        auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<C>, const char*, char*>>(c);
-        const size_t home = SlotOf(key);
-        std::atomic<uint64_t>* empty = nullptr;
-        for (size_t p = 0; p < Probes; ++p) {
-            std::atomic<uint64_t>& slot = table[(home + p) & (Slots - 1)];
-            const uint64_t entry = slot.load(std::memory_order_relaxed);
-            if (!entry) {
-                empty = &slot;
-                break;
-            }
-            if ((entry >> 16) == key) {
-                const uint64_t code = entry & 0xFFFF;
-                if (code == NotA) return nullptr;
-                return reinterpret_cast<Target*>(bytes + (static_cast<int64_t>(code) - OffsetBias));
-            }
+        const uint64_t entry = table[SlotOf(key)].load(std::memory_order_relaxed);
+        if ((entry >> 16) == key) {  // an empty slot never matches: no class lives at address 0
+            const uint64_t code = entry & 0xFFFF;
+            if (code == NotA) return nullptr;
+            auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<C>, const char*, char*>>(c);
+            return reinterpret_cast<Target*>(bytes + (static_cast<int64_t>(code) - OffsetBias));
         }
-        Target* t = dynamic_cast<Target*>(c);
-        if ((key >> 48) == 0) {
-            std::atomic<uint64_t>& slot = empty ? *empty : table[home];
-            const int64_t offset = t ? reinterpret_cast<decltype(bytes)>(t) - bytes : 0;
-            if (!t) slot.store(key << 16 | NotA, std::memory_order_relaxed);
-            else if (offset >= -OffsetBias && offset < OffsetBias)
-                slot.store(key << 16 | static_cast<uint64_t>(offset + OffsetBias), std::memory_order_relaxed);
-        }
-        return t;
+        return Lookup<Target>(c, table, key);
     }
 }
 }  // namespace ComponentCast
