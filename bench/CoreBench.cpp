@@ -1,6 +1,7 @@
 // Hot paths of the engine core, per item: Update dispatch, routine resume, Ref resolution.
 #include <benchmark/benchmark.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -73,6 +74,30 @@ void BM_RoutineResume(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
+
+template <int N>
+class Part : public SceneComponent {};
+class Absent : public SceneComponent {};
+
+// A lookup by type on objects carrying a dozen component classes, for a type none of them is (the case that
+// reads every component): each answer should come from the remembered casts, not the library's cast.
+void BM_ComponentLookup(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    std::vector<SceneObject*> objects;
+    for (int i = 0; i < 100; ++i) {
+        auto* o = SceneObject::Create("o");
+        [&]<int... K>(std::integer_sequence<int, K...>) { (o->AddComponent<Part<K>>(), ...); }(std::make_integer_sequence<int, 12>{});
+        objects.push_back(o);
+    }
+    for (auto _ : state)
+        for (SceneObject* o : objects) benchmark::DoNotOptimize(o->GetComponent<Absent>());
+    const double casts = 13.0 * double(objects.size());  // the transform and twelve parts per object
+    state.counters["ns_per_component"] =
+        benchmark::Counter(casts * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_ComponentLookup)->Unit(benchmark::kMicrosecond);
 
 void BM_RefResolution(benchmark::State& state) {
     Log::SetConsoleEnabled(false);

@@ -753,37 +753,55 @@ AnimatorSystem& AnimatorSystem::Get() {
 
 AnimatorSystem::AnimatorSystem() { Engine::AddSystem(this); }
 
+namespace {
+// Removal while a pass walks the list leaves a hole the pass skips and closes after, so the pass can walk the
+// list itself: no snapshot of counted references per animator and frame.
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T* a, bool walking, bool& holes) {
+    if (walking) {
+        std::replace(list.begin(), list.end(), a, static_cast<T*>(nullptr));
+        holes = true;
+    } else {
+        list.erase(std::remove(list.begin(), list.end(), a), list.end());
+    }
+}
+// Updates those registered when the pass began (one added by an update waits for the next frame, as one
+// removed is skipped), then closes the holes removals left.
+template <class T>
+void UpdateAll(std::vector<T*>& list, bool& walking, bool& holes, float dt, const char* failure) {
+    struct Walk {
+        bool& walking;
+        explicit Walk(bool& w) : walking(w) { walking = true; }
+        ~Walk() { walking = false; }
+    };
+    {
+        Walk walk(walking);
+        const size_t count = list.size();
+        for (size_t i = 0; i < count; ++i) {
+            T* a = list[i];
+            if (!a || !a->isActiveAndEnabled()) continue;
+            try {
+                a->Update(dt);
+            } catch (const std::exception& ex) {
+                Log::Error(fmt::format("{0}: {1}", failure, ex.what()), a->gameObject());
+            }
+        }
+    }
+    if (holes) {
+        list.erase(std::remove(list.begin(), list.end(), static_cast<T*>(nullptr)), list.end());
+        holes = false;
+    }
+}
+}  // namespace
+
 void AnimatorSystem::Register(Animator* a) { _animators.push_back(a); }
-void AnimatorSystem::Unregister(Animator* a) { _animators.erase(std::remove(_animators.begin(), _animators.end(), a), _animators.end()); }
+void AnimatorSystem::Unregister(Animator* a) { RemoveFrom(_animators, a, _walkingAnimators, _animatorHoles); }
 void AnimatorSystem::Register(LegacyAnimation* a) { _legacy.push_back(a); }
-void AnimatorSystem::Unregister(LegacyAnimation* a) { _legacy.erase(std::remove(_legacy.begin(), _legacy.end(), a), _legacy.end()); }
+void AnimatorSystem::Unregister(LegacyAnimation* a) { RemoveFrom(_legacy, a, _walkingLegacy, _legacyHoles); }
 
 void AnimatorSystem::OnAnimate(float dt) {
-    // Snapshots, so an update may add or remove animators; kept between frames for their storage.
-    std::vector<Ref<Animator>>& animators = _animatorSnapshot;
-    animators.assign(_animators.begin(), _animators.end());
-    for (auto& r : animators) {
-        Animator* a = r.Get();
-        if (!a || !a->isActiveAndEnabled()) continue;
-        try {
-            a->Update(dt);
-        } catch (const std::exception& ex) {
-            Log::Error(fmt::format("Animator update failed: {0}", ex.what()), a->gameObject());
-        }
-    }
-    animators.clear();
-    std::vector<Ref<LegacyAnimation>>& legacy = _legacySnapshot;
-    legacy.assign(_legacy.begin(), _legacy.end());
-    for (auto& r : legacy) {
-        LegacyAnimation* a = r.Get();
-        if (!a || !a->isActiveAndEnabled()) continue;
-        try {
-            a->Update(dt);
-        } catch (const std::exception& ex) {
-            Log::Error(fmt::format("Legacy animation update failed: {0}", ex.what()), a->gameObject());
-        }
-    }
-    legacy.clear();
+    UpdateAll(_animators, _walkingAnimators, _animatorHoles, dt, "Animator update failed");
+    UpdateAll(_legacy, _walkingLegacy, _legacyHoles, dt, "Legacy animation update failed");
     std::vector<PostIk>& post = _postIkSnapshot;
     post.assign(_postIk.begin(), _postIk.end());
     for (auto& p : post) {

@@ -425,8 +425,8 @@ private:
     std::vector<Animator*> _animators;
     std::vector<LegacyAnimation*> _legacy;
     std::vector<PostIk> _postIk;
-    std::vector<Ref<Animator>> _animatorSnapshot;
-    std::vector<Ref<LegacyAnimation>> _legacySnapshot;
+    bool _walkingAnimators = false, _animatorHoles = false;
+    bool _walkingLegacy = false, _legacyHoles = false;
     std::vector<PostIk> _postIkSnapshot;
     int _nextToken = 1;
 };

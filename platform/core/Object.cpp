@@ -439,12 +439,25 @@ bool VisitTree(SceneObject* o, SceneObjectVisitor visit, void* context) {
         if (VisitTree(c->gameObject(), visit, context)) return true;
     return false;
 }
+bool VisitActiveTree(SceneObject* o, SceneObjectVisitor visit, void* context) {
+    if (!o->activeSelf()) return false;
+    if (visit(o, context)) return true;
+    for (Transform* c : o->transform()->children())
+        if (VisitActiveTree(c->gameObject(), visit, context)) return true;
+    return false;
+}
 }  // namespace
 
 void VisitSceneObjects(SceneObjectVisitor visit, void* context) {
     for (auto& s : EngineImpl::Get().scenes)
         for (SceneObject* r : s->GetRootGameObjects())
             if (VisitTree(r, visit, context)) return;
+}
+
+void VisitActiveSceneObjects(SceneObjectVisitor visit, void* context) {
+    for (auto& s : EngineImpl::Get().scenes)
+        for (SceneObject* r : s->GetRootGameObjects())
+            if (VisitActiveTree(r, visit, context)) return;
 }
 
 std::vector<SceneObject*> AllSceneObjects() {
@@ -460,21 +473,16 @@ std::vector<SceneObject*> AllSceneObjects() {
 
 namespace {
 // The first active object in hierarchy order that `match` accepts, walked in place (no list is made: labels
-// and effects look the camera up as they spawn). Below an object switched off nothing is active.
-template <class F>
-SceneObject* FirstActive(SceneObject* o, const F& match) {
-    if (!o->activeSelf()) return nullptr;
-    if (match(o)) return o;
-    for (Transform* c : o->transform()->children())
-        if (SceneObject* found = FirstActive(c->gameObject(), match)) return found;
-    return nullptr;
-}
+// and effects look the camera up as they spawn).
 template <class F>
 SceneObject* FirstActive(const F& match) {
-    for (auto& s : EngineImpl::Get().scenes)
-        for (SceneObject* r : s->GetRootGameObjects())
-            if (SceneObject* found = FirstActive(r, match)) return found;
-    return nullptr;
+    SceneObject* found = nullptr;
+    ForEachActiveSceneObject([&](SceneObject* o) {
+        if (!match(o)) return false;
+        found = o;
+        return true;
+    });
+    return found;
 }
 }  // namespace
 
@@ -488,7 +496,9 @@ SceneObject* FindWithTag(const std::string& tag) {
 
 std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag) {
     std::vector<SceneObject*> out;
-    for (SceneObject* o : AllSceneObjects())
-        if (o->tag == tag && o->activeInHierarchy()) out.push_back(o);
+    ForEachActiveSceneObject([&](SceneObject* o) {
+        if (o->tag == tag) out.push_back(o);
+        return false;
+    });
     return out;
 }

@@ -286,13 +286,48 @@ constexpr uint8_t Mask() {
 // along the class hierarchy on every call (a third of a crowded frame went there); its answer depends only
 // on the component's most-derived class, so each T keeps a small table from that class to the pointer offset
 // (or "not a T"). One 64-bit word per slot (class address << 16 | offset code), so readers on other threads
-// see either a whole entry or none; a slot taken by another class just falls back to the real cast.
+// see either a whole entry or none. A class looks in a few neighbouring slots, so classes whose home slots
+// collide (the handful on one object asked every frame) all stay remembered; only when all of them are taken
+// does a newcomer displace its home slot's entry, and a class not found just falls back to the real cast.
+// Entries are never cleared, so the first empty slot ends a search.
 namespace ComponentCast {
-inline constexpr int Slots = 32;
+inline constexpr int Slots = 64;
+inline constexpr int Probes = 4;
 inline constexpr uint64_t NotA = 0xFFFF;
 inline constexpr int64_t OffsetBias = 0x4000;
-inline size_t SlotOf(uintptr_t key) { return static_cast<size_t>((key >> 3) * 0x9E3779B97F4A7C15ull >> 59); }
-static_assert(Slots == 32, "SlotOf yields five bits");
+inline size_t SlotOf(uintptr_t key) { return static_cast<size_t>((key >> 3) * 0x9E3779B97F4A7C15ull >> 58); }
+static_assert(Slots == 64, "SlotOf yields six bits");
+// The rare path, kept out of line so a hit in the home slot stays a few instructions with no registers saved:
+// the neighbouring slots, then the real cast, remembered.
+template <class Target, class C>
+[[gnu::noinline]] Target* Lookup(C* c, std::atomic<uint64_t>* table, uintptr_t key) {
+    auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<C>, const char*, char*>>(c);
+    const size_t home = SlotOf(key);
+    std::atomic<uint64_t>* empty = nullptr;
+    for (size_t p = 0; p < Probes; ++p) {
+        std::atomic<uint64_t>& slot = table[(home + p) & (Slots - 1)];
+        const uint64_t entry = slot.load(std::memory_order_relaxed);
+        if (!entry) {
+            empty = &slot;
+            break;
+        }
+        if ((entry >> 16) == key) {
+            const uint64_t code = entry & 0xFFFF;
+            if (code == NotA) return nullptr;
+            return reinterpret_cast<Target*>(bytes + (static_cast<int64_t>(code) - OffsetBias));
+        }
+    }
+    Target* t = dynamic_cast<Target*>(c);
+    if ((key >> 48) == 0) {
+        std::atomic<uint64_t>& slot = empty ? *empty : table[home];
+        const int64_t offset = t ? reinterpret_cast<decltype(bytes)>(t) - bytes : 0;
+        if (!t) slot.store(key << 16 | NotA, std::memory_order_relaxed);
+        else if (offset >= -OffsetBias && offset < OffsetBias)
+            slot.store(key << 16 | static_cast<uint64_t>(offset + OffsetBias), std::memory_order_relaxed);
+    }
+    return t;
+}
+
 template <class T, class C>
 auto To(C* c) -> std::conditional_t<std::is_const_v<C>, const T, T>* {
     using Target = std::conditional_t<std::is_const_v<C>, const T, T>;
@@ -302,22 +337,14 @@ auto To(C* c) -> std::conditional_t<std::is_const_v<C>, const T, T>* {
         if (!c) return nullptr;
         static std::atomic<uint64_t> table[Slots];
         const auto key = reinterpret_cast<uintptr_t>(&typeid(*c));
-        auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<C>, const char*, char*>>(c);
-        std::atomic<uint64_t>& slot = table[SlotOf(key)];
-        const uint64_t entry = slot.load(std::memory_order_relaxed);
-        if (entry && (entry >> 16) == key) {
+        const uint64_t entry = table[SlotOf(key)].load(std::memory_order_relaxed);
+        if ((entry >> 16) == key) {  // an empty slot never matches: no class lives at address 0
             const uint64_t code = entry & 0xFFFF;
             if (code == NotA) return nullptr;
+            auto* bytes = reinterpret_cast<std::conditional_t<std::is_const_v<C>, const char*, char*>>(c);
             return reinterpret_cast<Target*>(bytes + (static_cast<int64_t>(code) - OffsetBias));
         }
-        Target* t = dynamic_cast<Target*>(c);
-        if ((key >> 48) == 0) {
-            const int64_t offset = t ? reinterpret_cast<decltype(bytes)>(t) - bytes : 0;
-            if (!t) slot.store(key << 16 | NotA, std::memory_order_relaxed);
-            else if (offset >= -OffsetBias && offset < OffsetBias)
-                slot.store(key << 16 | static_cast<uint64_t>(offset + OffsetBias), std::memory_order_relaxed);
-        }
-        return t;
+        return Lookup<Target>(c, table, key);
     }
 }
 }  // namespace ComponentCast
@@ -445,17 +472,27 @@ void ForEachSceneObject(F&& visit) {
                       const_cast<void*>(static_cast<const void*>(&visit)));
 }
 
+// The same walk over the objects active in the hierarchy only: an object switched off is passed over with
+// everything below it, so no object asks its ancestors.
+void VisitActiveSceneObjects(SceneObjectVisitor visit, void* context);
+template <class F>
+void ForEachActiveSceneObject(F&& visit) {
+    VisitActiveSceneObjects([](SceneObject* o, void* ctx) { return (*static_cast<std::remove_reference_t<F>*>(ctx))(o); },
+                            const_cast<void*>(static_cast<const void*>(&visit)));
+}
+
 // Calls `visit(T*)` for each matching component in hierarchy order; `visit` returns true to stop.
 template <class T, class F>
 void VisitObjectsOfType(bool includeInactive, F&& visit) {
-    ForEachSceneObject([&](SceneObject* o) {
-        if (!includeInactive && !o->activeInHierarchy()) return false;
+    auto each = [&](SceneObject* o) {
         for (auto& c : o->components())
             if (auto* t = ComponentCast::To<T>(c.get()))
                 if (includeInactive || c->enabled())
                     if (visit(t)) return true;
         return false;
-    });
+    };
+    if (includeInactive) ForEachSceneObject(each);
+    else ForEachActiveSceneObject(each);
 }
 // Fills `out` (cleared first) so a caller that searches every frame keeps its capacity.
 template <class T>

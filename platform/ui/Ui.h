@@ -234,6 +234,8 @@ public:
     static const std::string& DefaultPath();
 
     bool loaded() const { return _face != nullptr; }
+    // Counts loads: metrics measured under another count are out of date.
+    uint64_t loads() const { return _loads; }
     float Advance(char32_t codepoint, int pixelSize);
     float LineHeight(int pixelSize);
     float Ascender(int pixelSize);
@@ -250,6 +252,7 @@ private:
     void* _library = nullptr;
     void* _face = nullptr;
     int _size = 0;
+    uint64_t _loads = 0;
     struct Cache;
     std::unique_ptr<Cache> _cache;
 };
@@ -287,6 +290,19 @@ public:
     // Glyph pen positions inside the current rect, alignment applied.
     std::vector<PositionedGlyph> Glyphs() const;
     static bool IsCjk(char32_t c);
+
+private:
+    struct Measure {
+        std::string text;
+        int fontSize = 0;
+        float width = 0;
+        uint64_t fontLoads = 0;
+        int lineCount = 0;
+        float widest = 0;
+        bool valid = false;
+    };
+    mutable Measure _unwrapped, _wrapped;
+    Measure& Measured(float width) const;
 };
 
 // ---------------------------------------------------------------- event system

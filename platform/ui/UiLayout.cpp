@@ -160,6 +160,11 @@ void AddGroup(Digest& d, const LayoutGroup* g) {
 
 bool UiTree::LayoutInputDigest(uint64_t& digest) const {
     Digest d;
+    // No controller anywhere (a label over a soldier's head): a rebuild places nothing, whatever it reads.
+    if (nodes.empty() || !nodes[0].controlsBelow) {
+        digest = d.h;
+        return true;
+    }
     d.Add(Font::DefaultPath());
     for (const Node& n : nodes) {
         // Nothing below carries a controller and none places this object: the passes read nothing here.

@@ -11,38 +11,54 @@ namespace {
 
 struct UiState {
     std::vector<Ref<Canvas>> canvases;
+    // The objects that hold a registered canvas, sorted, for the root test below; sorted again only when the
+    // set of canvases changes, not on every pass.
+    std::vector<const SceneObject*> holders;
+    bool holdersStale = true;
 };
 UiState& State() {
     static UiState s;
     return s;
 }
 
-// The objects that hold a live registered canvas, sorted, for the root test below.
-std::vector<const SceneObject*>& CanvasHolders() {
-    static std::vector<const SceneObject*> holders;
-    holders.clear();
-    for (auto& r : State().canvases)
-        if (Canvas* c = r.Get()) holders.push_back(c->gameObject());
-    std::sort(holders.begin(), holders.end());
-    return holders;
+const std::vector<const SceneObject*>& CanvasHolders() {
+    UiState& s = State();
+    if (!s.holdersStale) return s.holders;
+    std::erase_if(s.canvases, [](const Ref<Canvas>& r) { return !r; });
+    s.holders.clear();
+    for (auto& r : s.canvases) s.holders.push_back(r.Get()->gameObject());
+    std::sort(s.holders.begin(), s.holders.end());
+    s.holdersStale = false;
+    return s.holders;
 }
 
-// Canvas::isRootCanvas for a canvas active in the hierarchy, without looking through every component above it:
-// its ancestors are active, so every canvas on them has woken and registered.
+// Whether a canvas is active in the hierarchy and a root, in one walk up: no object above it is switched off
+// or holds a canvas. Its ancestors being active, every canvas on them has woken and registered, so the
+// holders list answers without looking through every component above it.
 bool IsActiveRoot(const Canvas* c, const std::vector<const SceneObject*>& holders) {
-    for (const SceneObject* o = c->gameObject()->ParentObject(); o; o = o->ParentObject())
-        if (std::binary_search(holders.begin(), holders.end(), o)) return false;
+    const SceneObject* o = c->gameObject();
+    if (!o->activeSelf()) return false;
+    for (o = o->ParentObject(); o; o = o->ParentObject())
+        if (!o->activeSelf() || std::binary_search(holders.begin(), holders.end(), o)) return false;
     return true;
 }
 
 // The root canvases in sorting order (stable), into out.
 void CollectRoots(std::vector<Canvas*>& out) {
     out.clear();
+    UiState& s = State();
+    // A canvas gone without saying so (its holder's address may come back for another object) renews the list.
+    for (auto& r : s.canvases)
+        if (!r) s.holdersStale = true;
     const std::vector<const SceneObject*>& holders = CanvasHolders();
-    for (auto& r : State().canvases) {
+    for (auto& r : s.canvases) {
         Canvas* c = r.Get();
-        if (!c || !c->gameObject()->activeInHierarchy() || !IsActiveRoot(c, holders)) continue;
-        // Insertion keeps equal orders as registered; there are only a handful of roots.
+        if (!IsActiveRoot(c, holders)) continue;
+        // Insertion keeps equal orders as registered; most roots share the default order and go at the end.
+        if (!out.empty() && out.back()->sortingOrder <= c->sortingOrder) {
+            out.push_back(c);
+            continue;
+        }
         auto at = std::upper_bound(out.begin(), out.end(), c->sortingOrder,
                                    [](int order, Canvas* x) { return order < x->sortingOrder; });
         out.insert(at, c);
@@ -83,6 +99,8 @@ public:
     void OnLayout() override { UiSystem::UpdateCanvases(); }
     void OnShutdown() override {
         State().canvases.clear();
+        State().holders.clear();
+        State().holdersStale = true;
         UiTree::Clear();
         EventSystem::current().Reset();
     }
@@ -232,14 +250,16 @@ UiSystem& UiSystem::Get() {
 void UiSystem::Register(Canvas* canvas) {
     Get();
     auto& v = State().canvases;
-    std::erase_if(v, [](const Ref<Canvas>& r) { return !r; });
+    if (std::erase_if(v, [](const Ref<Canvas>& r) { return !r; }) > 0) State().holdersStale = true;
     for (auto& r : v)
         if (r.Get() == canvas) return;
     v.emplace_back(canvas);
+    State().holdersStale = true;
 }
 
 void UiSystem::Unregister(Canvas* canvas) {
     std::erase_if(State().canvases, [&](const Ref<Canvas>& r) { return !r || r.Get() == canvas; });
+    State().holdersStale = true;
 }
 
 std::vector<Canvas*> UiSystem::RootCanvases() {

@@ -43,6 +43,7 @@ void Font::Load(const std::string& path) {
     _face = nullptr;
     _size = 0;
     _cache = std::make_unique<Cache>();
+    ++_loads;
     if (!_library) {
         FT_Library lib = nullptr;
         if (FT_Init_FreeType(&lib) != 0) {
@@ -132,8 +133,9 @@ bool Font::RasterizeGlyph(char32_t cp, int pixelSize, std::vector<uint8_t>& pixe
 
 // ---------------------------------------------------------------- UTF-8
 
-std::u32string Utf8Decode(const std::string& s) {
-    std::u32string out;
+namespace {
+void Utf8DecodeInto(const std::string& s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
@@ -154,6 +156,12 @@ std::u32string Utf8Decode(const std::string& s) {
         out.push_back(cp);
         i += size_t(n) + 1;
     }
+}
+}  // namespace
+
+std::u32string Utf8Decode(const std::string& s) {
+    std::u32string out;
+    Utf8DecodeInto(s, out);
     return out;
 }
 
@@ -188,11 +196,10 @@ bool Text::IsCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-std::vector<TextLine> Text::Lines(float width) const {
-    Font& font = Font::Default();
-    std::u32string s = Utf8Decode(text);
-    std::vector<TextLine> lines;
-    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
+namespace {
+// Breaks decoded text into lines, handing each finished one to `done` in order.
+template <class Done>
+void BreakLines(const std::u32string& s, Font& font, int fontSize, bool wrap, float width, Done&& done) {
     TextLine line;
     size_t lastBreak = 0;  // index after which the line may end (0 = none)
     float widthAtBreak = 0;
@@ -200,7 +207,7 @@ std::vector<TextLine> Text::Lines(float width) const {
         char32_t c = s[i];
         if (c == U'\n') {
             line.end = i + 1;
-            lines.push_back(line);
+            done(line);
             line = {i + 1, i + 1, 0};
             lastBreak = 0;
             continue;
@@ -210,12 +217,12 @@ std::vector<TextLine> Text::Lines(float width) const {
         // Spaces may hang past the edge; they never start a new line on their own.
         if (wrap && !isSpace && line.end > line.begin && line.width + adv > width + 0.01f) {
             if (lastBreak > line.begin) {
-                TextLine done{line.begin, lastBreak, widthAtBreak};
+                TextLine finished{line.begin, lastBreak, widthAtBreak};
                 float rest = line.width - widthAtBreak;
-                lines.push_back(done);
+                done(finished);
                 line = {lastBreak, i, rest};
             } else {
-                lines.push_back(line);
+                done(line);
                 line = {i, i, 0};
             }
             lastBreak = 0;
@@ -223,27 +230,56 @@ std::vector<TextLine> Text::Lines(float width) const {
         line.width += adv;
         line.end = i + 1;
         // Break opportunities: after a space, and on either side of a CJK character.
-        bool nextCjk = i + 1 < s.size() && IsCjk(s[i + 1]);
-        if (isSpace || IsCjk(c) || nextCjk) {
+        bool nextCjk = i + 1 < s.size() && Text::IsCjk(s[i + 1]);
+        if (isSpace || Text::IsCjk(c) || nextCjk) {
             lastBreak = i + 1;
             widthAtBreak = line.width;
         }
     }
-    lines.push_back(line);
+    done(line);
+}
+}  // namespace
+
+std::vector<TextLine> Text::Lines(float width) const {
+    std::vector<TextLine> lines;
+    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
+    BreakLines(Utf8Decode(text), Font::Default(), fontSize, wrap, width, [&](const TextLine& l) { lines.push_back(l); });
     return lines;
 }
 
-float Text::preferredWidth() const {
-    float w = 0;
-    for (auto& l : Lines(0)) w = std::max(w, l.width);
-    return w;
+// A layout asks a text for its sizes several times a rebuild, and rebuilds while anything in its tree moves:
+// each answer is kept with what it was measured from (text, size, wrapping, width and the font loaded) and
+// measured again, without building any list, only when one of those differs.
+Text::Measure& Text::Measured(float width) const {
+    Font& font = Font::Default();
+    const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
+    if (!wrap) width = 0;
+    Measure& m = wrap ? _wrapped : _unwrapped;
+    if (m.valid && m.fontSize == fontSize && m.width == width && m.fontLoads == font.loads() && m.text == text) return m;
+    thread_local std::u32string decoded;  // kept to spare the allocation
+    Utf8DecodeInto(text, decoded);
+    int count = 0;
+    float widest = 0;
+    BreakLines(decoded, font, fontSize, wrap, width, [&](const TextLine& l) {
+        ++count;
+        widest = std::max(widest, l.width);
+    });
+    m.text = text;
+    m.fontSize = fontSize;
+    m.width = width;
+    m.fontLoads = font.loads();
+    m.lineCount = count;
+    m.widest = widest;
+    m.valid = true;
+    return m;
 }
+
+float Text::preferredWidth() const { return Measured(0).widest; }
 
 float Text::preferredHeight() const {
     float width = 0;
     if (auto* rt = rectTransform()) width = rt->rect().width;
-    auto lines = Lines(width);
-    return float(lines.size()) * Font::Default().LineHeight(fontSize) * lineSpacing;
+    return float(Measured(width).lineCount) * Font::Default().LineHeight(fontSize) * lineSpacing;
 }
 
 std::vector<PositionedGlyph> Text::Glyphs() const {

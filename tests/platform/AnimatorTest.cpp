@@ -2,6 +2,8 @@
 #include "support/EngineFixture.h"
 
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <limits>
 
 #include "platform/animation/AnimatorValidator.h"
@@ -164,6 +166,42 @@ TEST_F(AnimatorTest, EventsAreDeliveredBeforeTheIkPassOfIkLayersOnly) {
     EXPECT_EQ(Count("ik:0"), 32);
     EXPECT_EQ(Count("ik:1"), 0);
     EXPECT_EQ(Count("ik:2"), 0);
+}
+
+namespace {
+struct IkCounter : AnimatorEventsListener {
+    int count = 0;
+    std::function<void()> once;  // run at the first IK pass
+    void OnAnimatorIK(int) override {
+        ++count;
+        if (auto action = std::exchange(once, nullptr)) action();
+    }
+};
+}  // namespace
+
+TEST_F(AnimatorTest, AnUpdateMayDestroyAndCreateAnimatorsWhileTheyAreUpdated) {
+    auto make = [&](const char* name) {
+        auto* o = SceneObject::Create(name);
+        o->AddComponent<Animator>()->SetController(controller);
+        return o->AddComponent<IkCounter>();
+    };
+    IkCounter* first = object->AddComponent<IkCounter>();  // the fixture's animator updates first
+    IkCounter* doomed = make("Doomed");
+    IkCounter* after = make("After");
+    IkCounter* late = nullptr;
+    first->once = [&] {
+        DestroyImmediate(doomed->gameObject());
+        late = make("Late");
+    };
+    Engine::Step();
+    EXPECT_EQ(first->count, 1);
+    EXPECT_EQ(after->count, 1) << "the animator after the destroyed one is still updated";
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->count, 0) << "one made during the pass starts next frame";
+    Engine::Step();
+    EXPECT_EQ(first->count, 2);
+    EXPECT_EQ(after->count, 2);
+    EXPECT_EQ(late->count, 1);
 }
 
 TEST_F(AnimatorTest, StateNamesResolveLayerPathFirstThenShortName) {

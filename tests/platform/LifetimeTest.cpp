@@ -187,7 +187,11 @@ TEST_F(Lifetime, LookupsAndHierarchy) {
     EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
     EXPECT_EQ(FindObjectOfType<Recorder>(true), r);
     EXPECT_EQ(FindWithTag("Player"), nullptr);
+    root->tag = "Player";
+    EXPECT_EQ(FindGameObjectsWithTag("Player"), (std::vector<SceneObject*>{root}));
     mid->SetActive(true);
+    EXPECT_EQ(FindGameObjectsWithTag("Player"), (std::vector<SceneObject*>{root, leaf}));
+    root->tag = "Untagged";
     EXPECT_EQ(FindWithTag("Player"), leaf);
     EXPECT_EQ(leaf->GetComponentInParent<Transform>(), leaf->transform());
     EXPECT_EQ(root->transform()->Find("mid/leaf"), leaf->transform());
@@ -399,13 +403,13 @@ void AddKinds(SceneObject* o, std::integer_sequence<int, N...>) {
 TEST_F(Lifetime, LookupsByBaseOrInterfaceAnswerAlikeEveryTimeAcrossManyClasses) {
     // More classes than a lookup remembers, so remembered answers are evicted and asked again.
     auto* many = SceneObject::Create("many");
-    AddKinds(many, std::make_integer_sequence<int, 48>{});
+    AddKinds(many, std::make_integer_sequence<int, 96>{});
     auto* single = SceneObject::Create("single");
     single->AddComponent<Kind<7>>();
     for (int round = 0; round < 3; ++round) {
         for (auto& c : many->components()) {
             auto* expected = dynamic_cast<Tagged*>(c.get());
-            EXPECT_EQ(many->GetComponents<Tagged>().size(), 48u);
+            EXPECT_EQ(many->GetComponents<Tagged>().size(), 96u);
             if (!expected) continue;
             EXPECT_EQ(ComponentCast::To<Tagged>(c.get()), expected);
             EXPECT_EQ(ComponentCast::To<Kind<7>>(c.get()), dynamic_cast<Kind<7>*>(c.get()));

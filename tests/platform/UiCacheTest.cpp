@@ -73,6 +73,42 @@ TEST_F(UiCacheTest, HitTestFollowsOrderActivationComponentsAndDestroyInTheSameFr
     EXPECT_EQ(TopAt(p), again->gameObject());
 }
 
+TEST_F(UiCacheTest, RootCanvasesFollowCanvasesAddedNestedMovedOutSwitchedOffReorderedAndDestroyed) {
+    using Roots = std::vector<Canvas*>;
+    auto* a = SceneObject::Create("A");
+    Canvas* ca = a->AddComponent<Canvas>();
+    auto* b = SceneObject::Create("B");
+    Canvas* cb = b->AddComponent<Canvas>();
+    EXPECT_EQ(UiSystem::RootCanvases(), (Roots{canvas, ca, cb}));
+    cb->sortingOrder = -1;
+    EXPECT_EQ(UiSystem::RootCanvases(), (Roots{cb, canvas, ca}));
+    auto* mid = SceneObject::Create("Mid", a->transform());
+    b->transform()->SetParent(mid->transform(), false);  // under another canvas, two levels down
+    EXPECT_EQ(UiSystem::RootCanvases(), (Roots{canvas, ca}));
+    a->SetActive(false);
+    EXPECT_EQ(UiSystem::RootCanvases(), (Roots{canvas}));
+    a->SetActive(true);
+    b->transform()->SetParent(nullptr, false);
+    EXPECT_EQ(UiSystem::RootCanvases(), (Roots{cb, canvas, ca}));
+    Canvas* cm = mid->AddComponent<Canvas>();  // nested: not a root, and now a holder above what comes under it
+    auto* c = SceneObject::Create("C", mid->transform());
+    Canvas* cc = c->AddComponent<Canvas>();
+    EXPECT_EQ(UiSystem::RootCanvases(), (Roots{cb, canvas, ca}));
+    c->transform()->SetParent(nullptr, false);
+    EXPECT_EQ(UiSystem::RootCanvases(), (Roots{cb, canvas, ca, cc}));
+    c->transform()->SetParent(mid->transform(), false);
+    Destroy(cm);  // mid holds no canvas any more; a still does
+    Engine::Step();
+    EXPECT_EQ(UiSystem::RootCanvases(), (Roots{cb, canvas, ca}));
+    c->transform()->SetParent(nullptr, false);
+    DestroyImmediate(a);
+    EXPECT_EQ(UiSystem::RootCanvases(), (Roots{cb, canvas, cc}));
+    // Objects built where the destroyed ones were hold no canvas: one under them is a root.
+    auto* holderless = SceneObject::Create("Holderless");
+    SceneObject::Create("Under", holderless->transform())->AddComponent<Canvas>();
+    EXPECT_EQ(UiSystem::RootCanvases().size(), 4u);
+}
+
 TEST_F(UiCacheTest, LayoutRebuildSeesChildrenAddedAndHiddenBetweenRebuilds) {
     RectTransform* list = Box("List", {500, 400}, {300, 600});
     auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "support/UiFixture.h"
 #include "platform/ui/Gestures.h"
@@ -90,6 +91,50 @@ TEST_F(RectTest, TextWrapsBetweenCjkCharactersAndAtSpaces) {
     EXPECT_NEAR(t->preferredHeight(), 2 * Font::Default().LineHeight(20), 0.01f);
     t->text = std::string("\xff") + "ok";  // a bad byte does not stop the rest
     EXPECT_EQ(Utf8Decode(t->text).size(), 3u);
+}
+
+// Preferred sizes are remembered between measures: each input they come from must bring a fresh answer,
+// the same as measuring the lines anew.
+TEST_F(RectTest, RememberedTextSizesFollowEveryInputTheyAreMeasuredFrom) {
+    auto* t = Box("Label", {500, 400}, {200, 50})->gameObject()->AddComponent<Text>();
+    t->fontSize = 20;
+    t->text = "开始 start game now 开始";
+    auto expectFresh = [&](const char* step) {
+        float widest = 0;
+        for (const TextLine& l : t->Lines(0)) widest = std::max(widest, l.width);
+        const size_t wrapped = t->Lines(t->rectTransform()->rect().width).size();
+        EXPECT_FLOAT_EQ(t->preferredWidth(), widest) << step;
+        EXPECT_FLOAT_EQ(t->preferredHeight(), float(wrapped) * Font::Default().LineHeight(t->fontSize) * t->lineSpacing)
+            << step;
+    };
+    expectFresh("first measure");
+    const float first = t->preferredHeight();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"text", [&] { t->text = "开始开始开始开始开始开始开始开始开始开始"; }},
+        {"same length, other text", [&] { t->text = "abc始开始开始开始开始开始开始开始开始开始"; }},
+        {"font size", [&] { t->fontSize = 28; }},
+        {"line spacing", [&] { t->lineSpacing = 1.5f; }},
+        {"rect width", [&] { t->rectTransform()->SetSizeDelta({90, 50}); }},
+        {"overflow", [&] { t->horizontalOverflow = HorizontalWrapMode::Overflow; }},
+        {"wrap again", [&] { t->horizontalOverflow = HorizontalWrapMode::Wrap; }},
+        {"empty", [&] { t->text.clear(); }},
+    };
+    for (auto& [step, change] : changes) {
+        change();
+        expectFresh(step);
+    }
+    t->text = "开始 start game now 开始";
+    t->fontSize = 20;
+    t->lineSpacing = 1;
+    t->rectTransform()->SetSizeDelta({200, 50});
+    EXPECT_FLOAT_EQ(t->preferredHeight(), first);
+    // Another font loaded (here none: the fallback metrics), then the default back.
+    const std::string path = Font::DefaultPath();
+    EXPECT_FALSE(Font::SetDefaultPath("/nonexistent/font.ttf"));
+    expectFresh("fallback font");
+    EXPECT_TRUE(Font::SetDefaultPath(path));
+    expectFresh("font back");
+    EXPECT_FLOAT_EQ(t->preferredHeight(), first);
 }
 
 TEST_F(RectTest, VerticalListWithFitterAndScrolledViewport) {
