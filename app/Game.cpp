@@ -150,10 +150,14 @@ int RunGame(const GameOptions& options) {
             if (autoplay && autoplay->Finished() && ++framesInMenu > 30) break;
         }
     }
-    if (autoplay)
-        std::printf("Autoplay: finished: %d level(s) won, %d lost, %d kill(s), %d menu visit(s)%s\n", autoplay->LevelsWon(),
+    if (autoplay) {
+        // Headless, the frames it took: how much a frame limit leaves over.
+        const std::string took = headless ? ", " + std::to_string(framesRun) + " frame(s)" : std::string();
+        std::printf("Autoplay: finished: %d level(s) won, %d lost, %d kill(s), %d menu visit(s)%s%s\n", autoplay->LevelsWon(),
                     autoplay->LevelsLost(), autoplay->Kills(), autoplay->MenuVisits(),
-                    autoplay->GameComplete() ? ", the game complete" : autoplay->ReachedMenu() ? ", menu reached" : ", frame limit reached");
+                    autoplay->GameComplete() ? ", the game complete" : autoplay->ReachedMenu() ? ", menu reached" : ", frame limit reached",
+                    took.c_str());
+    }
     // An autoplay that did not reach its goal failed, and says where it stopped.
     const bool autoplayFailed = autoplay && headless && !(stretch ? autoplay->ReachedMenu() : autoplay->Finished());
     if (autoplayFailed) {

@@ -95,9 +95,12 @@ static void BM_Battle(benchmark::State& state) {
         state.counters["p99_us_at_median_rate"] = ins > 0 ? median * ins99 / ins : 0;
     }
     state.counters["enemies_in_cover"] = inCover;
-    // Soldiers fall to each other's fire too: their ragdolls are part of the cost.
-    int down = 0;
+    // The terraces keep every soldier out of the others' line of fire, so all N should still stand: a soldier
+    // down (a ragdoll to settle) makes the frame dearer per soldier, and these tell whether that happened.
+    int alive = 0, down = 0;
+    for (auto* bot : FindObjectsOfType<SimpleBot>()) alive += bot->IsAlive() ? 1 : 0;
     for (auto* r : FindObjectsOfType<RagdollDeath>()) down += r->IsDead() ? 1 : 0;
+    state.counters["soldiers_alive"] = alive;
     state.counters["ragdolls_down"] = down;
     state.counters["ragdoll_parts_awake"] = RagdollPartsAwake();
     Engine::Shutdown();

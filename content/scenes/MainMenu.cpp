@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "actors/player/PlayerControllsUI.h"
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LoadScreenOverlay.h"
 #include "content/scenes/MainMenuAchievements.h"
@@ -352,6 +353,8 @@ void BuildEquipment(UIScreenView* view, MainMenuController* menu, RifleUpgradeSc
     screen->ThrowSlot1->CounterView = Label("Counter", screen->ThrowSlot1->Filled->transform(), {1, 1}, {-30, -20}, "", 24, {60, 30});
     screen->UsageSlot1 = SlotView<EquipMenu_ItemSlot>("UsageSlot1", l, {-260, -290}, "医疗包");
     screen->UsageSlot1->CounterView = Label("Counter", screen->UsageSlot1->Filled->transform(), {1, 1}, {-30, -20}, "", 24, {60, 30});
+    // The kits the level's aid-kit button spends.
+    screen->UsageSlot1->CountKey = PlayerControllsUI::AidKitKey;
     auto outfit = [l](const char* name, Vector2 at, const char* caption) {
         auto* s = SlotView<EquipMenu_OutfitSlot>(name, l, at, caption);
         s->HealthParamView = Label("Health", s->Filled->transform(), {0, 1}, {50, -18}, "", 22, {100, 30})->gameObject();

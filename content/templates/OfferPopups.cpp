@@ -3,14 +3,12 @@
 #include "content/templates/OfferPopups.h"
 
 #include "content/templates/MenuWidgets.h"
-#include "frame/PreferenceBatch.h"
 #include "frame/player/PlayerEquipmentData.h"
 #include "frame/ui/DialogPopup.h"
 #include "frame/ui/SuccessfulActionView.h"
 #include "meta/offers/OfferDialog.h"
 #include "meta/offers/OfferWeaponItem.h"
 #include "meta/offers/TimeOfferOpenButton.h"
-#include "meta/shop/ShopDatabase.h"
 #include "meta/shop/ShopPurchase.h"
 #include "services/RewardedVideoController.h"
 
@@ -85,15 +83,8 @@ SceneObject* BuildAidKitVideo(Transform* parent) {
     return popup->gameObject();
 }
 
-// Pays the deal and owns the weapon in one transaction; an owned weapon is taken without paying.
-bool BuyDeal() {
-    if (ShopDatabase::IsBuyed(OfferPopups::DealWeapon)) return true;
-    PreferenceBatch owned;
-    ShopPurchase::Own(owned, OfferPopups::DealWeapon);
-    if (!ShopPurchase::Pay({CurrencyTypes::Gold, OfferPopups::DealGold}, owned)) return false;
-    ShopPurchase::NotifyOwned(OfferPopups::DealWeapon);
-    return true;
-}
+// Pays the deal and owns the weapon, unlocked, in one transaction; an owned weapon is taken without paying.
+bool BuyDeal() { return ShopPurchase::BuyUnlocked(OfferPopups::DealWeapon, {CurrencyTypes::Gold, OfferPopups::DealGold}); }
 
 ShopItemParamView* Param(const std::string& name, Transform* parent, Vector2 offset, const std::string& caption) {
     RectTransform* r = Box(name, parent, {0.5f, 0.5f}, offset, {360, 40});

@@ -63,5 +63,6 @@ void EquipMenu_ItemSlot::SetData(ItemDataSO* item) {
 }
 ItemDataSO* EquipMenu_ItemSlot::Item() const { return _data.Get(); }
 void EquipMenu_ItemSlot::ShowFound(ShopItemSO*) {
-    if (Text* t = CounterView.Get()) t->SetText(std::to_string(PlayerEquipmentData::GetItemCount(_data->Key)));
+    if (Text* t = CounterView.Get())
+        t->SetText(std::to_string(PlayerEquipmentData::GetItemCount(CountKey.empty() ? _data->Key : CountKey)));
 }

@@ -50,6 +50,9 @@ protected:
 class EquipMenu_ItemSlot : public EquipMenuSlotBase {
 public:
     Ref<Text> CounterView;
+    // The item key whose stored count the slot shows; empty for the slot item's own. The aid-kit slot holds
+    // the kit as a weapon ("Weapon_AID") while the kits the player has are counted as "UsageItem_AIDKit".
+    std::string CountKey;
     void SetData(ItemDataSO* item);
 
 protected:

@@ -103,7 +103,7 @@ void RifleItemView::UnlockClick() {
         return;
     }
     PreferenceBatch batch;
-    batch.SetInt(item->Key + "_unlocked", 1);
+    ShopPurchase::Unlock(batch, item->Key);
     if (!ShopPurchase::Pay(item->UnlockCurrency, batch)) return;
     ShowUnlocked();
     UnlockEvent.Invoke();

@@ -36,6 +36,8 @@ bool Pay(const PriceItem& price, PreferenceBatch& owned) {
 
 void Own(PreferenceBatch& batch, const std::string& key) { batch.SetInt(PurchaseManager::KeyOf(key), 1); }
 
+void Unlock(PreferenceBatch& batch, const std::string& key) { batch.SetInt(key + "_unlocked", 1); }
+
 bool AlreadyOwned(const std::string& key) {
     if (!ShopDatabase::IsBuyed(key)) return false;
     Log::Warning(key + " is already owned: nothing was paid");
@@ -55,6 +57,16 @@ bool BuyOnce(const std::string& key, const PriceItem& price) {
     Own(batch, key);
     if (!Pay(price, batch)) return false;
     Bought(key);
+    return true;
+}
+
+bool BuyUnlocked(const std::string& key, const PriceItem& price) {
+    if (ShopDatabase::IsBuyed(key)) return true;
+    PreferenceBatch batch;
+    Unlock(batch, key);
+    Own(batch, key);
+    if (!Pay(price, batch)) return false;
+    NotifyOwned(key);
     return true;
 }
 

@@ -126,10 +126,48 @@ bool Transform::IsChildOf(const Transform* other) const {
 void Transform::MarkDirty() {
     ++s_changeStamp;
     ++_changeCount;
+    // Listed before the early return: a watched transform is clean or listed, so a dirty one is listed already
+    // unless this is its own change since it was last taken.
+    if (_watchers && _changedIndex < 0) List();
     // A clean transform always has clean ancestors, so a dirty one has dirty descendants already.
     if (_dirty) return;
     _dirty = true;
     for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::List() {
+    _changedIndex = static_cast<int32_t>(s_changed.size());
+    s_changed.push_back(this);
+}
+
+void Transform::Delist() {
+    if (_changedIndex < 0) return;
+    Transform* last = s_changed.back();
+    s_changed[static_cast<size_t>(_changedIndex)] = last;
+    last->_changedIndex = _changedIndex;
+    s_changed.pop_back();
+    _changedIndex = -1;
+}
+
+void Transform::Watch() {
+    if (_watchers++ == 0 && _changedIndex < 0) List();
+}
+
+void Transform::Unwatch() {
+    if (_watchers == 0) return;
+    if (--_watchers == 0) Delist();
+}
+
+Transform::~Transform() { Delist(); }
+
+const std::vector<Transform*>& Transform::TakeChanged() {
+    s_taken.swap(s_changed);
+    s_changed.clear();
+    for (Transform* t : s_taken) {
+        t->_changedIndex = -1;
+        t->RefreshWorld();
+    }
+    return s_taken;
 }
 
 void Transform::RefreshWorld() const {
@@ -242,7 +280,11 @@ void SceneComponent::StopAllRoutines() { RoutineScheduler::StopAll(this); }
 // ---- SceneObject
 
 SceneObject::SceneObject() = default;
-SceneObject::~SceneObject() = default;
+// Last added first, so the transform (always the first) outlives every component whose destructor still
+// reaches it (physics stops following it there).
+SceneObject::~SceneObject() {
+    while (!_components.empty()) _components.pop_back();
+}
 void SceneObject::MarkDeadFromEngine() { MarkDead(); }
 
 SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {

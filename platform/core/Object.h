@@ -221,11 +221,27 @@ public:
     // world pose and noted the count sees it move on any later change.
     uint64_t changeCount() const { return _changeCount; }
 
+    // For a facility that keeps its own copy of many transforms' world poses (physics): a watched transform
+    // is put on the list of changed ones (once) whenever its world pose goes stale, by its own change or a
+    // parent's, so that the facility visits those alone instead of every transform it holds. Watches count:
+    // each Watch is undone by one Unwatch. A newly watched transform starts on the list.
+    void Watch();
+    void Unwatch();
+    bool watched() const { return _watchers > 0; }
+    // The watched transforms changed since the last call, each once, with their world poses refreshed (so that
+    // their next change lists them again); the list stays valid until the next call. One facility takes it.
+    static const std::vector<Transform*>& TakeChanged();
+
+    ~Transform() override;
+
 private:
     friend class SceneObject;
     friend class EngineImpl;
     static inline uint64_t s_changeStamp = 0;
+    static inline std::vector<Transform*> s_changed, s_taken;
     void MarkDirty();
+    void List();
+    void Delist();
     void RefreshWorld() const;
 
     Transform* _parent = nullptr;
@@ -237,6 +253,8 @@ private:
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable bool _dirty = true;
+    uint32_t _watchers = 0;
+    int32_t _changedIndex = -1;  // its place on the changed list, -1 when not on it
     uint64_t _changeCount = 0;
 };
 

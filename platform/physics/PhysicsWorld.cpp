@@ -5,12 +5,17 @@
 #include <cstring>
 #include <exception>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsMemory.h"
 #include "platform/core/Time.h"
 
 namespace {
 
 PhysicsWorld* s_world = nullptr;
+// Before any Bullet object exists: a block must go back to the allocator that gave it.
+const bool s_memoryInstalled = (PhysicsMemory::Install(), true);
 
 bool Near(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-12f; }
 // Against the lengths: a unit quaternion's dot with itself may round to just under one, which read as a turn
@@ -32,9 +37,15 @@ Vector3 ShapeCenter(const Collider* c) {
     return {};
 }
 
+// The collider's transform as its record keeps it (the same as c->transform() while it is registered).
+Transform* Own(const Collider* c) {
+    const ColliderBackend* cb = c->Backend();
+    return cb && cb->transform ? cb->transform : c->transform();
+}
+
 // World pose of the collider's shape: its transform plus the centre offset.
 void ShapePose(const Collider* c, Vector3& pos, Quaternion& rot) {
-    Transform* t = c->transform();
+    Transform* t = Own(c);
     pos = t->TransformPoint(ShapeCenter(c));
     rot = t->rotation();
 }
@@ -42,7 +53,7 @@ void ShapePose(const Collider* c, Vector3& pos, Quaternion& rot) {
 // Shape parameters after scale; a change means the Bullet shape must be rebuilt.
 void ShapeSignature(const Collider* c, std::vector<float>& sig) {
     sig.clear();
-    Vector3 s = Abs(c->transform()->lossyScale());
+    Vector3 s = Abs(Own(c)->lossyScale());
     sig.push_back(static_cast<float>(c->kind()));
     switch (c->kind()) {
     case Collider::Kind::Box: {
@@ -168,28 +179,28 @@ bool SameFields(const std::array<float, 8>& a, const std::array<float, 8>& b) {
 // The collider, its transform and its shape fields are as the last full sync left them.
 bool Untouched(const Collider* c) {
     const ColliderBackend* cb = c->Backend();
-    return c->transform()->changeCount() == cb->syncedCount && SameFields(ShapeFields(c), cb->syncedFields);
+    return cb->transform->changeCount() == cb->syncedCount && SameFields(ShapeFields(c), cb->syncedFields);
 }
 
 void NoteSynced(const Collider* c) {
     ColliderBackend* cb = c->Backend();
-    cb->syncedCount = c->transform()->changeCount();
+    cb->syncedCount = cb->transform->changeCount();
     cb->syncedFields = ShapeFields(c);
-    cb->syncedScale = c->transform()->lossyScale();
+    cb->syncedScale = cb->transform->lossyScale();
 }
 
-// A collider on the body's own transform with no centre offset sits at the body's origin whatever the pose:
-// it keeps its place in the compound while its fields and scale stay.
-bool RidesBodyOrigin(const Collider* c, const Transform* bodyTransform) {
+// A collider on the body's own transform keeps its place in the body whatever the pose, while its fields (the
+// centre among them) and scale stay: comparing poses worked out in world space would only see rounding.
+bool RidesBody(const Collider* c, const Transform* bodyTransform) {
     auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-    if (c->transform() != bodyTransform || !same(ShapeCenter(c), Vector3::zero())) return false;
     const ColliderBackend* cb = c->Backend();
-    return SameFields(ShapeFields(c), cb->syncedFields) && same(c->transform()->lossyScale(), cb->syncedScale);
+    if (cb->transform != bodyTransform) return false;
+    return SameFields(ShapeFields(c), cb->syncedFields) && same(cb->transform->lossyScale(), cb->syncedScale);
 }
 
 bool SameChain(const ColliderBackend* cb) {
     size_t i = 0;
-    for (Transform* t = cb->collider->transform(); t; t = t->parent(), ++i)
+    for (Transform* t = cb->transform; t; t = t->parent(), ++i)
         if (i >= cb->chain.size() || cb->chain[i] != t) return false;
     return i == cb->chain.size();
 }
@@ -215,6 +226,31 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
+
+// Room for every joint in the world's constraint lists, taken as joints are added (at build), so the step's sort
+// of the constraints allocates nothing when the dead fall.
+struct DynamicsWorld : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void ReserveConstraints(int n) {
+        if (m_constraints.capacity() >= n) return;
+        m_constraints.reserve(n * 2);
+        m_sortedConstraints.reserve(n * 2);
+    }
+};
+
+// The solver's working lists sized at creation for a pile of ragdolls, so the first deaths of a fight grow none.
+struct Solver : btSequentialImpulseConstraintSolver {
+    Solver() {
+        m_tmpSolverBodyPool.reserve(256);
+        m_tmpSolverContactConstraintPool.reserve(1024);
+        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
+        m_tmpSolverNonContactConstraintPool.reserve(512);
+        m_tmpConstraintSizesPool.reserve(256);
+        m_orderTmpConstraintPool.reserve(1024);
+        m_orderFrictionConstraintPool.reserve(1024);
+        m_orderNonContactConstraintPool.reserve(512);
+    }
+};
 
 template <class F>
 void SafeCall(SceneComponent* c, const char* hook, F&& f) {
@@ -244,13 +280,18 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld* PhysicsWorld::IfExists() { return s_world && s_world->_created ? s_world : nullptr; }
 
 void PhysicsWorld::Create() {
+    (void)s_memoryInstalled;
+    PhysicsMemory::Install();  // a world made while statics are still being set up comes first
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _dispatcher->setNearCallback(&FilteredNearCallback);
     _broadphase = std::make_unique<btDbvtBroadphase>();
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _config.get());
+    _solver = std::make_unique<Solver>();
+    _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    // Each island solved on its own, straight from the island lists: batching islands copied them into lists
+    // that grew with every larger batch. Islands share no body, so the results are the same.
+    _world->getSolverInfo().m_minimumSolverBatchSize = 1;
+    _objectRoom = 0;
     _filter = std::make_unique<FilterCallback>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(Physics::gravity));
@@ -266,7 +307,7 @@ void PhysicsWorld::Destroy() {
     if (!_created) return;
     for (Joint* j : _joints)
         if (j->_backend) {
-            if (j->_backend->constraint) _world->removeConstraint(j->_backend->constraint.get());
+            if (j->_backend->inWorld) _world->removeConstraint(j->_backend->constraint.get());
             delete j->_backend;
             j->_backend = nullptr;
         }
@@ -287,6 +328,8 @@ void PhysicsWorld::Destroy() {
     _colliders.clear();
     _bodies.clear();
     _joints.clear();
+    // Left watched: a transform still alive only costs a place on the changed list no one looks up.
+    _watched.clear();
     _pairs = {};
     _previousPairs = {};
     _contactScratch.clear();
@@ -319,7 +362,19 @@ void PhysicsWorld::AddCollider(Collider* c) {
     cb->collider = c;
     c->_backend = cb;
     _colliders.push_back(c);
+    Watch(c->transform(), nullptr, c);
+    cb->transform = c->transform();
     _structureDirty = true;
+    MakeObjectRoom();
+}
+
+// The step's island search keeps one entry per world object: room is made as objects are added (which allocates
+// anyway), not in the step that first sees them.
+void PhysicsWorld::MakeObjectRoom() {
+    const size_t objects = _colliders.size() + _bodies.size();
+    if (objects <= _objectRoom) return;
+    _objectRoom = objects * 2;
+    _world->getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(_objectRoom));
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
@@ -341,6 +396,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
         for (size_t i = 0; i < pairs->size; ++i)
             if (pairs->records[i].key.a == c || pairs->records[i].key.b == c) pairs->records[i].gone = true;
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
+    Unwatch(cb->transform, nullptr, c);
     delete cb;
     c->_backend = nullptr;
     _structureDirty = true;
@@ -373,7 +429,10 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->body->setWorldTransform(btTransform(ToBt(b->rot), ToBt(b->pos)));
     rb->_backend = b;
     _bodies.push_back(rb);
+    Watch(rb->transform(), b, nullptr);
+    b->transform = rb->transform();
     _structureDirty = true;
+    MakeObjectRoom();
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
@@ -381,7 +440,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (!b) return;
     for (Joint* j : _joints)
         if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) {
-            if (j->_backend->constraint) _world->removeConstraint(j->_backend->constraint.get());
+            if (j->_backend->inWorld) _world->removeConstraint(j->_backend->constraint.get());
+            j->_backend->inWorld = false;
             j->_backend->constraint.reset();
             j->_backend->a = j->_backend->b = nullptr;
             j->_backend->dirty = true;
@@ -393,9 +453,33 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
             c->_backend->childIndex = -1;
         }
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), rb), _bodies.end());
+    Unwatch(b->transform, b, nullptr);
     delete b;
     rb->_backend = nullptr;
     _structureDirty = true;
+}
+
+void PhysicsWorld::Watch(Transform* t, BodyBackend* body, Collider* collider) {
+    Watched& w = _watched[t];
+    if (!w.body && w.colliders.empty()) t->Watch();
+    if (body) w.body = body;
+    if (collider) w.colliders.push_back(collider);
+}
+
+// Also from a component's destructor: its object frees its transform after all its other components.
+void PhysicsWorld::Unwatch(Transform*& t, BodyBackend* body, Collider* collider) {
+    if (!t) return;
+    auto it = _watched.find(t);
+    if (it != _watched.end()) {
+        Watched& w = it->second;
+        if (body && w.body == body) w.body = nullptr;
+        if (collider) w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), collider), w.colliders.end());
+        if (!w.body && w.colliders.empty()) {
+            _watched.erase(it);
+            t->Unwatch();
+        }
+    }
+    t = nullptr;
 }
 
 void PhysicsWorld::AddJoint(Joint* j) {
@@ -405,19 +489,20 @@ void PhysicsWorld::AddJoint(Joint* j) {
     j->_backend->character = dynamic_cast<CharacterJoint*>(j);
     j->_backend->hinge = dynamic_cast<HingeJoint*>(j);
     _joints.push_back(j);
+    static_cast<DynamicsWorld*>(_world.get())->ReserveConstraints(static_cast<int>(_joints.size()));
     _structureDirty = true;
 }
 
 void PhysicsWorld::RemoveJoint(Joint* j) {
     if (!j->_backend) return;
-    if (j->_backend->constraint) _world->removeConstraint(j->_backend->constraint.get());
+    if (j->_backend->inWorld) _world->removeConstraint(j->_backend->constraint.get());
     delete j->_backend;
     j->_backend = nullptr;
     _joints.erase(std::remove(_joints.begin(), _joints.end(), j), _joints.end());
 }
 
 void PhysicsWorld::BodyFlagsChanged(Rigidbody* rb) {
-    if (rb->_backend) rb->_backend->structureDirty = true;
+    if (rb->_backend) rb->_backend->kindDirty = true;
     _structureDirty = true;
 }
 
@@ -557,7 +642,7 @@ bool PhysicsWorld::AttachmentsStale() const {
     for (Collider* c : _colliders) {
         ColliderBackend* cb = c->_backend;
         if (c->isTrigger != cb->resolvedTrigger) return true;
-        if (c->transform()->changeCount() != cb->syncedCount && !SameChain(cb)) return true;
+        if (cb->transform->changeCount() != cb->syncedCount && !SameChain(cb)) return true;
     }
     return false;
 }
@@ -626,12 +711,16 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
     b->compound.reset();
 
     // Child shapes and their poses in the body frame.
-    std::vector<Vector3> relPos;
-    std::vector<Quaternion> relRot;
-    std::vector<float> weight;
-    b->childKeys.clear();
-    std::vector<float> sig;
-    for (Collider* c : b->children) {
+    std::vector<Vector3>& relPos = _buildPos;
+    std::vector<Quaternion>& relRot = _buildRot;
+    std::vector<float>& weight = _buildWeight;
+    std::vector<float>& sig = _buildSig;
+    relPos.clear();
+    relRot.clear();
+    weight.clear();
+    b->childKeys.resize(b->children.size());
+    for (size_t i = 0; i < b->children.size(); ++i) {
+        Collider* c = b->children[i];
         ColliderBackend* cb = c->_backend;
         NoteSynced(c);
         ShapeSignature(c, sig);
@@ -645,10 +734,10 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
         cb->shape->getAabb(btTransform::getIdentity(), mn, mx);
         btVector3 e = mx - mn;
         weight.push_back(std::max(1e-6f, e.x() * e.y() * e.z()));
-        std::vector<float> key = sig;
+        std::vector<float>& key = b->childKeys[i];
+        key.assign(sig.begin(), sig.end());
         key.insert(key.end(), {relPos.back().x, relPos.back().y, relPos.back().z, relRot.back().x, relRot.back().y,
                                relRot.back().z, relRot.back().w});
-        b->childKeys.push_back(std::move(key));
     }
     Vector3 com;
     float total = 0;
@@ -658,16 +747,89 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
     }
     b->com = total > 0 ? com / total : Vector3::zero();
     if (!b->children.empty()) {
+        // The compound also serves the queries, the inertia and the CCD size, whichever shape Bullet collides.
         b->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b->children.size()));
         for (size_t i = 0; i < b->children.size(); ++i)
             b->compound->addChildShape(btTransform(ToBt(relRot[i]), ToBt(relPos[i] - b->com)),
                                        b->children[i]->_backend->shape.get());
-        b->body->setCollisionShape(b->compound.get());
+        // One child on the centre of mass (a ragdoll part, a prop) collides as itself: Bullet's compound
+        // algorithms cost more per pair and allocate their child lists as pairs form.
+        btCollisionShape* lone = b->children.size() == 1 ? b->children[0]->_backend->shape.get() : nullptr;
+        const bool turned = !Near(relRot[0], Quaternion::identity());
+        if (lone && turned && lone->getShapeType() != SPHERE_SHAPE_PROXYTYPE) lone = nullptr;
+        b->body->setCollisionShape(lone ? lone : b->compound.get());
         if (const PhysicMaterial* m = b->children[0]->sharedMaterial.get()) {
             b->body->setFriction(m->dynamicFriction);
             b->body->setRestitution(m->bounciness);
         }
     }
+    ApplyBodyKind(b);
+    btTransform wt(ToBt(rbRot), ToBt(rbPos + rbRot * b->com));
+    b->body->setWorldTransform(wt);
+    b->body->setInterpolationWorldTransform(wt);
+    b->pos = rbPos;
+    b->rot = rbRot;
+    _world->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b->inWorld = true;
+    b->structureDirty = false;
+    for (Joint* j : _joints)
+        if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) j->_backend->dirty = true;
+}
+
+// Children that only moved against the body (bones animated under a vehicle's body, say) take their new places
+// in the compound: no new shapes, no new broadphase entry. False when the body must be built again instead.
+bool PhysicsWorld::RefitBody(BodyBackend* b) {
+    b->posesDirty = false;
+    const size_t n = b->children.size();
+    if (!b->compound || b->compound->getNumChildShapes() != static_cast<int>(n) || b->childKeys.size() != n)
+        return false;
+    Transform* t = b->rb->transform();
+    const Vector3 rbPos = t->position();
+    const Quaternion inv = Quaternion::Inverse(t->rotation());
+    std::vector<Vector3>& relPos = _buildPos;
+    std::vector<Quaternion>& relRot = _buildRot;
+    relPos.clear();
+    relRot.clear();
+    Vector3 com;
+    float total = 0;
+    for (Collider* c : b->children) {
+        Vector3 p;
+        Quaternion r;
+        ShapePose(c, p, r);
+        relPos.push_back(inv * (p - rbPos));
+        relRot.push_back(inv * r);
+        btVector3 mn, mx;
+        c->_backend->shape->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 e = mx - mn;
+        const float w = std::max(1e-6f, e.x() * e.y() * e.z());
+        com += relPos.back() * w;
+        total += w;
+    }
+    // A lone child collides as itself, at the centre of mass: turned, only a sphere still can.
+    const bool lone = b->body->getCollisionShape() != b->compound.get();
+    if (lone && !Near(relRot[0], Quaternion::identity()) &&
+        b->body->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+        return false;
+    com = total > 0 ? com / total : Vector3::zero();
+    for (size_t i = 0; i < n; ++i) {
+        b->compound->updateChildTransform(static_cast<int>(i), btTransform(ToBt(relRot[i]), ToBt(relPos[i] - com)),
+                                          i + 1 == n);
+        std::vector<float>& key = b->childKeys[i];
+        const size_t k = key.size() - 7;
+        const float pose[7] = {relPos[i].x, relPos[i].y, relPos[i].z, relRot[i].x, relRot[i].y, relRot[i].z, relRot[i].w};
+        std::copy(pose, pose + 7, key.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (!Near(com, b->com))
+        for (Joint* j : _joints)
+            if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) j->_backend->dirty = true;
+    b->com = com;
+    b->kindDirty = true;  // mass, inertia and CCD follow the new layout, and the body its new centre
+    return true;
+}
+
+// Mass, kinematic flag, rotation freeze and CCD onto the Bullet body, its shape as built.
+void PhysicsWorld::ApplyBodyKind(BodyBackend* b) {
+    Rigidbody* rb = b->rb;
     btRigidBody* body = b->body.get();
     if (rb->_isKinematic) {
         body->setCollisionFlags((body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
@@ -700,23 +862,38 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
     } else {
         body->setCcdMotionThreshold(0);
     }
-    btTransform wt(ToBt(rbRot), ToBt(rbPos + rbRot * b->com));
-    body->setWorldTransform(wt);
-    body->setInterpolationWorldTransform(wt);
-    b->pos = rbPos;
-    b->rot = rbRot;
     b->worldKinematic = rb->_isKinematic;
-    _world->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b->kindDirty = false;
+}
+
+// A body whose shape stands and whose kind changed (a ragdoll part falling free at death) keeps its shapes and
+// its joints' constraints. Turning dynamic or back it goes out of the world and in again: Bullet keeps kinematic
+// bodies (massless, so flagged static) off the list it moves, and a new broadphase entry offers again the pairs
+// the filter turned down while the body followed its transform.
+void PhysicsWorld::SwitchBodyKind(BodyBackend* b) {
+    const bool flips = b->worldKinematic != b->rb->_isKinematic;
+    if (flips && b->inWorld) _world->removeRigidBody(b->body.get());
+    ApplyBodyKind(b);
+    Transform* t = b->rb->transform();
+    b->pos = t->position();
+    b->rot = t->rotation();
+    b->syncedCount = t->changeCount();
+    btTransform wt(ToBt(b->rot), ToBt(b->pos + b->rot * b->com));
+    b->body->setWorldTransform(wt);
+    b->body->setInterpolationWorldTransform(wt);
+    if (!flips) {
+        _world->updateSingleAabb(b->body.get());
+        return;
+    }
+    _world->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b->inWorld = true;
-    b->structureDirty = false;
     for (Joint* j : _joints)
         if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) j->_backend->dirty = true;
 }
 
 void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
-    Rigidbody* rb = b->rb;
-    Transform* t = rb->transform();
-    if (!resolved && !b->structureDirty && b->inWorld && t->changeCount() == b->syncedCount &&
+    Transform* t = b->transform;
+    if (!resolved && !b->structureDirty && !b->kindDirty && b->inWorld && t->changeCount() == b->syncedCount &&
         (!full || std::all_of(b->children.begin(), b->children.end(), Untouched)))
         return;
     if (full && !b->structureDirty && !b->children.empty()) {
@@ -725,7 +902,7 @@ void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
         std::vector<float>& sig = _signatureScratch;
         for (size_t i = 0; i < b->children.size() && !b->structureDirty; ++i) {
             Collider* c = b->children[i];
-            if (RidesBodyOrigin(c, t) && !SignatureChanged(c->_backend, c->_backend->signature)) {
+            if (RidesBody(c, t) && !SignatureChanged(c->_backend, c->_backend->signature)) {
                 NoteSynced(c);
                 continue;
             }
@@ -740,12 +917,19 @@ void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
             bool same = key.size() == n + 7 && std::equal(sig.begin(), sig.end(), key.begin()) &&
                         Near(rp, Vector3(key[n], key[n + 1], key[n + 2])) &&
                         Near(rr, Quaternion(key[n + 3], key[n + 4], key[n + 5], key[n + 6]));
-            if (!same || SignatureChanged(c->_backend, sig)) b->structureDirty = true;
-            else NoteSynced(c);
+            const bool sameShape = key.size() == n + 7 && std::equal(sig.begin(), sig.end(), key.begin()) &&
+                                   !SignatureChanged(c->_backend, sig);
+            if (!sameShape) b->structureDirty = true;
+            else if (!same) b->posesDirty = true;  // moved only: refitted in place
+            NoteSynced(c);
         }
     }
-    if (b->structureDirty || !b->inWorld) {
+    if (b->structureDirty || !b->inWorld || (b->posesDirty && !RefitBody(b))) {
         RebuildBody(b);
+        return;
+    }
+    if (b->kindDirty) {
+        SwitchBodyKind(b);
         return;
     }
     Vector3 pos = t->position();
@@ -756,7 +940,7 @@ void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
     btTransform wt(ToBt(rot), ToBt(pos + rot * b->com));
     b->body->setWorldTransform(wt);
     b->body->setInterpolationWorldTransform(wt);
-    if (!rb->_isKinematic) b->body->activate(true);
+    if (!b->rb->_isKinematic) b->body->activate(true);
     _world->updateSingleAabb(b->body.get());
     b->pos = pos;
     b->rot = rot;
@@ -772,8 +956,10 @@ void PhysicsWorld::SyncJoint(JointBackend* jb, bool resolved) {
     BodyBackend* b = other ? other->_backend : nullptr;
     if (a != jb->a || b != jb->b) jb->dirty = true;
     if (!jb->dirty) return;
-    if (jb->constraint) _world->removeConstraint(jb->constraint.get());
-    jb->constraint.reset();
+    if (jb->inWorld) _world->removeConstraint(jb->constraint.get());
+    jb->inWorld = false;
+    // The same two bodies keep their constraint: only its frames and limits are set again.
+    if (a != jb->a || b != jb->b) jb->constraint.reset();
     jb->a = a;
     jb->b = b;
     jb->dirty = false;
@@ -781,9 +967,27 @@ void PhysicsWorld::SyncJoint(JointBackend* jb, bool resolved) {
         jb->dirty = true;  // try again once both bodies are in
         return;
     }
+    PlaceJoint(jb);
+    if (!jb->constraint) return;
     // A cone-twist joint between bodies that both follow their transforms (a living soldier's ragdoll) has
-    // nothing to solve: it is built when one of them turns dynamic, which rebuilds the body and this joint.
-    if (jb->character && a->worldKinematic && (!b || b->worldKinematic)) return;
+    // nothing to solve: it waits out of the world until one of them turns dynamic, which places it again.
+    if (jb->character && a->worldKinematic && (!b || b->worldKinematic)) {
+        if (jb->warmed) return;
+        // Once in and out, at build, so the bodies' constraint lists have room when a death adds them all.
+        jb->warmed = true;
+        _world->addConstraint(jb->constraint.get(), !j->enableCollision);
+        _warming.push_back(jb->constraint.get());
+        return;
+    }
+    _world->addConstraint(jb->constraint.get(), !j->enableCollision);
+    jb->inWorld = true;
+}
+
+// The joint's frames from the bodies' poses now, on a constraint built the first time and kept after.
+void PhysicsWorld::PlaceJoint(JointBackend* jb) {
+    Joint* j = jb->joint;
+    BodyBackend* a = jb->a;
+    BodyBackend* b = jb->b;
     Transform* t = j->transform();
     Vector3 anchorW = t->TransformPoint(j->anchor);
     Vector3 axisW = t->TransformDirection(j->axis).normalized();
@@ -809,27 +1013,30 @@ void PhysicsWorld::SyncJoint(JointBackend* jb, bool resolved) {
         float span = std::max(0.0f, (high - low) * 0.5f) * Mathf::Deg2Rad;
         btTransform twist(btQuaternion(btVector3(1, 0, 0), mid));
         frameA = frameA * twist;
-        std::unique_ptr<btConeTwistConstraint> c;
-        if (b) c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
-        else c = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(), frameA, frameB);
+        if (!jb->constraint) {
+            if (b) jb->constraint = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, frameA, frameB);
+            else
+                jb->constraint = std::make_unique<btConeTwistConstraint>(*a->body, btTypedConstraint::getFixedBody(),
+                                                                         frameA, frameB);
+        }
+        auto* c = static_cast<btConeTwistConstraint*>(jb->constraint.get());
+        c->setFrames(frameA, frameB);
         c->setLimit(std::max(0.01f, std::fabs(cj->swing2Limit.limit) * Mathf::Deg2Rad),
                     std::max(0.01f, std::fabs(cj->swing1Limit.limit) * Mathf::Deg2Rad), std::max(0.01f, span));
-        jb->constraint = std::move(c);
     } else if (HingeJoint* hj = jb->hinge) {
         // Bullet's hinge turns about its frames' Z: the joint's axis goes there (the frames' columns turned
         // round: axis, swing, third become swing, third, axis).
         const btTransform zIsAxis(btMatrix3x3(0, 0, 1, 1, 0, 0, 0, 1, 0));
         frameA = frameA * zIsAxis;
         frameB = frameB * zIsAxis;
-        std::unique_ptr<btHingeConstraint> c;
-        if (b) c = std::make_unique<btHingeConstraint>(*a->body, *b->body, frameA, frameB);
-        else c = std::make_unique<btHingeConstraint>(*a->body, frameA);
+        if (!jb->constraint) {
+            if (b) jb->constraint = std::make_unique<btHingeConstraint>(*a->body, *b->body, frameA, frameB);
+            else jb->constraint = std::make_unique<btHingeConstraint>(*a->body, frameA);
+        }
+        auto* c = static_cast<btHingeConstraint*>(jb->constraint.get());
+        c->setFrames(frameA, frameB);
         if (hj->useLimits) c->setLimit(hj->limits.min * Mathf::Deg2Rad, hj->limits.max * Mathf::Deg2Rad);
-        jb->constraint = std::move(c);
-    } else {
-        return;
     }
-    _world->addConstraint(jb->constraint.get(), !j->enableCollision);
 }
 
 void PhysicsWorld::Sync() {
@@ -839,18 +1046,40 @@ void PhysicsWorld::Sync() {
     bool newFrame = frame != _syncedFrame;
     if (!_structureDirty && !_checkFields && !newFrame && stamp == _syncedStamp) return;
     bool full = _structureDirty || _checkFields || newFrame;
-    bool resolve = _structureDirty || (full && AttachmentsStale());
+    // Taken on every pass, so that a pass between steps finds only what moved since the one before.
+    const std::vector<Transform*>& changed = Transform::TakeChanged();
+    if (!full) {
+        SyncChanged(changed);
+        _syncedStamp = Transform::ChangeStamp();
+        return;
+    }
+    bool resolve = _structureDirty || AttachmentsStale();
     if (resolve) ResolveAttachments();
     for (Rigidbody* rb : _bodies) SyncBody(rb->_backend, full, resolve);
     for (Collider* c : _colliders)
         if (c->_backend->childIndex < 0) SyncCollider(c, full, resolve);
     // Joints matter to the step alone, whose sync is a full one: the queries between steps skip them.
-    if (full)
+    if (full) {
         for (Joint* j : _joints) SyncJoint(j->_backend, resolve);
+        for (btTypedConstraint* c : _warming) _world->removeConstraint(c);
+        _warming.clear();
+    }
     _structureDirty = false;
     _checkFields = false;
     _syncedStamp = Transform::ChangeStamp();
     _syncedFrame = frame;
+}
+
+// A pass between full ones reads no shape fields and resolves nothing: what it owes is the pose of each body
+// and free collider whose transform changed, which the changed list names.
+void PhysicsWorld::SyncChanged(const std::vector<Transform*>& changed) {
+    for (Transform* t : changed) {
+        auto it = _watched.find(t);
+        if (it == _watched.end()) continue;
+        if (BodyBackend* b = it->second.body) SyncBody(b, false, false);
+        for (Collider* c : it->second.colliders)
+            if (c->_backend && c->_backend->childIndex < 0) SyncCollider(c, false, false);
+    }
 }
 
 // ---- the step
@@ -867,7 +1096,7 @@ float Damping(float drag, float dt) {
 void PhysicsWorld::ApplyHingeSprings() {
     for (Joint* j : _joints) {
         HingeJoint* hj = j->_backend ? j->_backend->hinge : nullptr;
-        if (!hj || !hj->useSpring || !j->_backend || !j->_backend->constraint) continue;
+        if (!hj || !hj->useSpring || !j->_backend || !j->_backend->inWorld) continue;
         auto* c = static_cast<btHingeConstraint*>(j->_backend->constraint.get());
         btRigidBody& a = c->getRigidBodyA();
         btRigidBody& b = c->getRigidBodyB();
@@ -886,7 +1115,7 @@ void PhysicsWorld::ApplyHingeSprings() {
 void PhysicsWorld::ApplyProjection() {
     for (Joint* j : _joints) {
         CharacterJoint* cj = j->_backend ? j->_backend->character : nullptr;
-        if (!cj || !cj->enableProjection || !j->_backend || !j->_backend->constraint) continue;
+        if (!cj || !cj->enableProjection || !j->_backend || !j->_backend->inWorld) continue;
         auto* c = static_cast<btConeTwistConstraint*>(j->_backend->constraint.get());
         btRigidBody& a = const_cast<btRigidBody&>(c->getRigidBodyA());
         if (a.isStaticOrKinematicObject()) continue;
@@ -910,7 +1139,7 @@ void PhysicsWorld::ApplyLimitFriction(float dt) {
     const float share = 1.0f - std::pow(1.0f - kLimitFrictionPerStep, dt / kLimitFrictionStep);
     for (Joint* j : _joints) {
         JointBackend* jb = j->_backend;
-        if (!jb || !jb->character || !jb->constraint) continue;
+        if (!jb || !jb->character || !jb->inWorld) continue;
         auto* c = static_cast<btConeTwistConstraint*>(jb->constraint.get());
         if (!c->isPastSwingLimit() && !c->getSolveTwistLimit()) continue;
         // The cone-twist hands its bodies out const; they are ours.

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct ColliderBackend {
     Quaternion rot;
     bool trigger = false;
     uint64_t queryMark = 0;
+    // Its own transform, which the sync follows (kept here, the sync's walks skip a hop through the object).
+    Transform* transform = nullptr;
     // What the last full sync saw, so an untouched collider is skipped: its transform's change count, its
     // shape fields, and the parent chain and trigger flag its attachment was resolved with.
     uint64_t syncedCount = ~0ull;
@@ -63,11 +66,15 @@ struct BodyBackend {
     bool inWorld = false;
     bool worldKinematic = false;
     bool structureDirty = true;
+    bool kindDirty = false;  // mass, kinematic or CCD changed: switched in place, the shape kept
+    bool posesDirty = false;  // children moved against the body, shapes unchanged: refitted in place
     Vector3 preStepVelocity;  // for the relative velocity of new contacts
     // Transform pose at the last sync or write-back.
     Vector3 pos;
     Quaternion rot;
     uint64_t syncedCount = ~0ull;  // the transform's change count when pos and rot were taken
+    // Its own transform, which the sync follows (kept here, the sync's walks skip a hop through the object).
+    Transform* transform = nullptr;
     // The drags and step the body's damping was last worked out for.
     float dampingDrag = -1, dampingAngularDrag = -1, dampingDt = -1;
 };
@@ -78,6 +85,8 @@ struct JointBackend {
     BodyBackend* a = nullptr;
     BodyBackend* b = nullptr;
     bool dirty = true;
+    bool inWorld = false;  // the constraint is kept while its bodies follow their transforms, out of the world
+    bool warmed = false;   // added and taken out once, so the bodies' lists had room for it
     // Looked up once: the joint's kind, and its own body until bodies are added or removed.
     CharacterJoint* character = nullptr;
     HingeJoint* hinge = nullptr;
@@ -185,9 +194,17 @@ private:
     bool AttachmentsStale() const;
     void SyncCollider(Collider* c, bool full, bool resolved);
     void RebuildBody(BodyBackend* b);
+    bool RefitBody(BodyBackend* b);
+    void ApplyBodyKind(BodyBackend* b);
+    void SwitchBodyKind(BodyBackend* b);
+    void MakeObjectRoom();
+    void PlaceJoint(JointBackend* jb);
     void SyncBody(BodyBackend* b, bool full, bool resolved);
     void SyncJoint(JointBackend* j, bool resolved);
     void PlaceBodyInWorld(BodyBackend* b);
+    void Watch(Transform* t, BodyBackend* body, Collider* collider);
+    void Unwatch(Transform*& t, BodyBackend* body, Collider* collider);
+    void SyncChanged(const std::vector<Transform*>& changed);
     void CollectContacts();
     void ApplyHingeSprings();
     void ApplyProjection();
@@ -207,6 +224,13 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
     std::vector<Joint*> _joints;
+    // What sits on each transform the sync follows: a pass between steps visits only the transforms listed as
+    // changed since the last pass (Transform::TakeChanged) instead of every body and collider.
+    struct Watched {
+        BodyBackend* body = nullptr;
+        std::vector<Collider*> colliders;
+    };
+    std::unordered_map<const Transform*, Watched> _watched;
     uint32_t _layerMatrix[32];
     // Every ragdoll ignores its own pairs, so a crowd holds thousands: hashed, not a tree of pointer chases.
     struct IgnoredHash {
@@ -219,6 +243,13 @@ private:
     std::unordered_set<std::pair<Collider*, Collider*>, IgnoredHash> _ignored;
     PairList _pairs, _previousPairs;
     std::vector<ContactEntry> _contactScratch;
+    // Scratch of a body's build.
+    std::vector<Vector3> _buildPos;
+    std::vector<Quaternion> _buildRot;
+    std::vector<float> _buildWeight;
+    std::vector<float> _buildSig;
+    std::vector<btTypedConstraint*> _warming;  // in the world for the pass that built them only
+    size_t _objectRoom = 0;                    // world objects the island search has room for
     struct PairEvent {
         PairRecord* record;
         int phase;

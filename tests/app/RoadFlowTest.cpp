@@ -114,9 +114,11 @@ void ExpectCompleteGame(const TempFolder& data, const Ledger& said) {
     }
     // The base: open, and its research room kept built in the menu's save record.
     EXPECT_EQ(stored.Int("MetaBaseUnlocked"), 1);
-    // The weapon deal taken from the offer, paid in gold, owned once.
+    // The weapon deal taken from the offer, paid in gold, owned once and unlocked with it: the store shows
+    // it bought, and no blueprints went to unlock it afterwards.
     EXPECT_EQ(stored.Int("SpecialOffer_TimeOffer_Famas_Taken"), 1);
     EXPECT_EQ(stored.Int("Purchase_Famas"), 1);
+    EXPECT_EQ(stored.Int("Famas_unlocked"), 1);
 }
 
 // Every win screen's lines, each level's once: no reward is paid twice.
@@ -216,6 +218,9 @@ TEST(RoadFlow, TheSameSeedTellsTheSameStory) {
         GameOptions options;
         options.seed = 7;
         options.autoplayUntil = "Mission_1";
+        // The story takes about 31,000 frames; a run stuck anywhere on it stops here and says where, long
+        // before the test's own timeout would cut it off without a word.
+        options.frames = 60000;
         const GameRun run = RunAutoplay(data.Path(), options);
         ASSERT_EQ(run.code, 0) << run.err << run.out;
         story = run.out;

@@ -3,10 +3,16 @@
 #include "combat/damage/RagdollDeath.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/core/Time.h"
 
 #include <cmath>
 
 class RagdollRestTest : public CombatTest {};
+
+namespace {
+// From the shot until every part sleeps (Bullet waits 2 s below its thresholds before it lets an island sleep).
+constexpr float kSettleSeconds = 7;
+}  // namespace
 
 // Shot soldiers drop, come to rest and fall asleep: a part left whirling against its joint limits kept every
 // ragdoll of a long fight in the solver. Shots from several sides, on the head, the body and a leg.
@@ -37,10 +43,30 @@ TEST_F(RagdollRestTest, ShotSoldiersComeToRestAndSleep) {
         DamageData d{shots[i].type, 1000, shots[i].direction.normalized(), hit->position(), hit, {}};
         bots[i]->OnDamage(d);
     }
-    Engine::RunFrames(600);
+    // Each soldier's time from the shot until every part of it sleeps.
+    auto allAsleep = [](RagdollDeath* r) {
+        for (auto& part : r->RagdollParts)
+            if (!part || !part->IsSleeping()) return false;
+        return true;
+    };
+    std::vector<float> settled(bots.size(), -1);
+    const float shotAt = Time::time();
+    for (int frame = 0; frame < 600; ++frame) {
+        Engine::Step();
+        for (size_t i = 0; i < bots.size(); ++i) {
+            auto* ragdoll = bots[i]->GetComponent<RagdollDeath>();
+            if (ragdoll && allAsleep(ragdoll)) {
+                if (settled[i] < 0) settled[i] = Time::time() - shotAt;
+            } else {
+                settled[i] = -1;  // woken again: not settled yet
+            }
+        }
+    }
     for (size_t i = 0; i < bots.size(); ++i) {
         auto* ragdoll = bots[i]->GetComponent<RagdollDeath>();
         ASSERT_TRUE(ragdoll && ragdoll->IsDead()) << i;
+        EXPECT_GE(settled[i], 0) << i << " never slept";
+        EXPECT_LT(settled[i], kSettleSeconds) << i << " slept only after " << settled[i] << " s";
         for (auto& part : ragdoll->RagdollParts) {
             Rigidbody* rb = part.Get();
             ASSERT_NE(rb, nullptr);

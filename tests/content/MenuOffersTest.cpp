@@ -16,6 +16,7 @@
 #include "meta/offers/OfferDialog.h"
 #include "meta/offers/OffersHub.h"
 #include "meta/offers/TimeOfferController.h"
+#include "meta/shop/RifleItemView.h"
 #include "meta/shop/ShopDatabase.h"
 #include "platform/core/Scene.h"
 #include "platform/store/Preferences.h"
@@ -119,6 +120,17 @@ TEST_F(MenuOffersTest, FromTheSecondMissionTheMenuShowsItsOffersOneAfterAnother)
     EXPECT_EQ(gold->GetCount(CurrencyTypes::Gold), before - OfferPopups::DealGold);
     EXPECT_EQ(carousel->SelectedOfferButton(), nullptr);
     EXPECT_TRUE(SpecialOffersHub::OpenButtonsList().empty());
+    // The store shows the gun bought, ready to equip: nothing left to unlock with blueprints.
+    EXPECT_TRUE(ShopDatabase::IsUnlocked(OfferPopups::DealWeapon));
+    for (Button* b : FindObjectsOfType<Button>())
+        if (b->gameObject()->name == "StoreTabButton") b->onClick.Invoke();
+    Engine::RunFrames(30);
+    RifleItemView* cell = nullptr;
+    for (RifleItemView* v : FindObjectsOfType<RifleItemView>())
+        if (v->ShopItem() && v->ShopItem()->Key == OfferPopups::DealWeapon) cell = v;
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(cell->UnlockButton->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(cell->EquipButton->gameObject()->activeInHierarchy());
 }
 
 TEST_F(MenuOffersTest, TheFirstLevelShowsItsTwoHintsOnceInOrder) {

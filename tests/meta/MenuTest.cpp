@@ -112,6 +112,20 @@ TEST_F(MenuTest, BuyingUpgradingAndEquippingStoreTheirKeysAndTheTopBarFollows) {
     EXPECT_TRUE(mp5->EquipedButton->activeInHierarchy());
 }
 
+// The equipment tab's item slots read what the player has: the grenades of the throw slot and the aid
+// kits the level's button spends, though the usage slot holds the kit as a weapon.
+TEST_F(MenuTest, TheEquipmentTabCountsTheGrenadesAndAidKitsThePlayerHas) {
+    LoadMenu();
+    PlayerEquipmentData::SetItemCount("Weapon_Grenade", 4);
+    PlayerEquipmentData::SetItemCount("UsageItem_AIDKit", 3);
+    SceneObject* tab = Named("EquipmentTabButton");
+    ASSERT_NE(tab, nullptr);
+    tab->GetComponent<Button>()->onClick.Invoke();
+    Engine::RunFrames(30);
+    EXPECT_EQ(TextUnder("ThrowSlot1", "Filled/Counter"), "4");
+    EXPECT_EQ(TextUnder("UsageSlot1", "Filled/Counter"), "3");
+}
+
 // The store dies after each write of a purchase in turn: reopened, it holds the price and the item
 // together, or neither.
 TEST(PreferenceBatchTest, APurchaseIsStoredWhollyOrNotAtAll) {

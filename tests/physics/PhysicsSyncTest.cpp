@@ -119,6 +119,38 @@ TEST_F(PhysicsSyncTest, StepPicksUpChangesToUntouchedColliders) {
                                  QueryTriggerInteraction::Collide));
 }
 
+// Between steps a query syncs only what moved since the last one: bodies and free colliders moved by their
+// own transform or by any parent up the chain, however often the chain moved before the query.
+TEST_F(PhysicsSyncTest, QueriesBetweenStepsFollowEveryMoveThroughTheHierarchy) {
+    auto* rig = SceneObject::Create("rig")->transform();
+    auto* arm = SceneObject::Create("arm", rig)->transform();
+    auto* part = SceneObject::Create("part", arm);
+    part->AddComponent<SphereCollider>()->radius = 0.5f;
+    part->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* post = SceneObject::Create("post", rig);  // a collider with no body, on the same chain
+    post->AddComponent<BoxCollider>()->size = {1, 1, 1};
+    post->transform()->SetLocalPosition({0, 5, 0});
+    Engine::RunFrames(2);
+    auto distanceTo = [](Vector3 from) {
+        RaycastHit hit;
+        return Physics::Raycast(from, {0, 0, 1}, hit) ? hit.distance : -1.0f;
+    };
+    float offset = 0;  // the arm's and the post's own place on the rig
+    for (int move = 1; move <= 6; ++move) {
+        const float z = 2.0f * static_cast<float>(move);
+        if (move == 2) {  // their own moves and the rig's at once
+            offset = 3;
+            arm->SetLocalPosition({0, 0, offset});
+            post->transform()->SetLocalPosition({0, 5, offset});
+        } else if (move % 2 == 1) {
+            rig->SetPosition({0, 0, z - offset - 1});  // the chain moved twice before anyone reads it
+        }
+        rig->SetPosition({0, 0, z - offset});
+        EXPECT_NEAR(distanceTo({0, 0, -10}), z + 10 - 0.5f, 1e-3f) << move;
+        EXPECT_NEAR(distanceTo({0, 5, -10}), z + 10 - 0.5f, 1e-3f) << move;
+    }
+}
+
 // A sleeping body stays asleep through the full re-checks that added or removed colliders cause, whatever its
 // turn: a pose that only rounds differently is not a move by hand. About one turn in seven has a length that
 // rounds under one; those read as turned and were woken on every such check, so dead ragdolls never slept.

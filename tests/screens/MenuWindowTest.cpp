@@ -82,8 +82,12 @@ void PlayTheMenuWithTheMouse() {
     MovingDaytimeServer server(3600);
     MovingDaytimeServer::Use time(server);
     WindowRun run;
-    // The first mission won, some money saved, the offers' level reached, the consent given before.
-    Resources::Load<MissionSO>("Missions/Mission_1")->LevelCounter(4);
+    // The first mission won as a win stores it (each level's flag, the pointer back at its loop start, the
+    // counter past three wins), some money saved, the offers' level reached, the consent given before.
+    MissionSO* first = Resources::Load<MissionSO>("Missions/Mission_1");
+    for (int level = 0; level < first->LevelCount(); ++level) first->SetLevelComplite(level, true);
+    first->LevelIndex(first->StartLoopOffset);
+    first->LevelCounter(first->LevelCount() + 1);
     PreferenceStore::SetInt("LevelIndex", 5);
     PreferenceStore::SetInt("currency_Money", 3000);
     PreferenceStore::SetInt("currency_Gold", 100);
@@ -194,6 +198,8 @@ void PlayTheMenuWithTheMouse() {
         if (Shown(c) && TextOf(c->Find("Name")) == dealName) dealCell = c;
     ASSERT_NE(dealCell, nullptr) << dealName << " is not in the store";
     EXPECT_FALSE(Shown(dealCell->Find("BuyButton"))) << "the deal's gun is for sale again";
+    EXPECT_FALSE(Shown(dealCell->Find("UnlockButton"))) << "the deal's gun still asks for its blueprints";
+    EXPECT_TRUE(Shown(dealCell->Find("EquipButton"))) << "the deal's gun cannot be equipped";
     ASSERT_NE(cell, nullptr) << "nothing to buy";
     const std::string gun = TextOf(cell->Find("Name"));
     std::vector<std::pair<Transform*, int>> powers;
@@ -234,6 +240,12 @@ void PlayTheMenuWithTheMouse() {
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(TextOf(slot->Find("Filled/Name")), gun);
     ExpectIcon(equipment, slot->Find("Filled/Icon"), "the main slot's picture", Steel);
+    // The aid-kit slot counts the kits the player has: those to start with and the video's.
+    Transform* kits = Find("EquipmentTab", "UsageSlot1");
+    ASSERT_NE(kits, nullptr);
+    const int held = PlayerEquipmentData::GetItemCount(OfferPopups::VideoRewardItem);
+    EXPECT_GE(held, OfferPopups::VideoRewardCount);
+    EXPECT_EQ(TextOf(kits->Find("Filled/Counter")), std::to_string(held));
     ASSERT_TRUE(Click(run, Find("EquipmentTab", "WarehouseButton"), "the warehouse button"));
     Shot warehouse = run.Look("warehouse");
     Transform* shelf = Find("Warehouse", "Rifles");
@@ -277,13 +289,13 @@ void PlayTheMenuWithTheMouse() {
     ASSERT_TRUE(Click(run, Find("LocationToggles", "Location_1Toggle") ? Find("LocationToggles", "Location_1Toggle")
                                                                       : Find("PlayTab", "LocationToggles")->children().front(),
                           "the first location"));
-    Transform* point = nullptr;
-    if (Transform* locations = Find("PlayTab", "Locations"))
-        for (Transform* location : locations->children())
-            if (Transform* picture = Shown(location) ? location->Find("MapPicture") : nullptr)
-                for (Transform* p : picture->children())
-                    if (!point && Shown(p) && Shown(p->Find("Active"))) point = p;
-    ASSERT_NE(point, nullptr) << "no open mission on the map";
+    // The won mission reads all its levels; the next one is open, and its panel is the one to play.
+    Transform* won = Find("MapScreen", "Point_Mission_1");
+    ASSERT_NE(won, nullptr);
+    EXPECT_EQ(TextOf(won->FindDeep("ProgressText")), "3/3");
+    Transform* point = Find("MapScreen", "Point_Mission_2");
+    ASSERT_TRUE(point && Shown(point->Find("Active"))) << "the mission after the won one is not open";
+    EXPECT_EQ(TextOf(point->FindDeep("ProgressText")), "0/3");
     ASSERT_TRUE(Click(run, point, "the mission point"));
     Shot map = run.Look("map");
     Transform* info = Find("MapScreen", "LevelInfo");
