@@ -1,7 +1,7 @@
 // Heap allocations per frame in the steady state of a level and of the 50-soldier battle, and per routine
 // start. Every malloc family call of the process is counted (operator new, coroutine frames, Bullet and
 // Recast all end there).
-// With RIDGELINE_ALLOC_SITES=1 the busiest call stacks of the measured frames are printed (addresses for
+// With RIDGELINE_ALLOC_SITES=1 (or a number of stacks) the busiest call stacks of the measured frames are printed (addresses for
 // addr2line -f -C -e <this binary>).
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,9 @@
 
 namespace {
 void PrintSites(const char* what, int frames) {
-    if (std::getenv("RIDGELINE_ALLOC_SITES")) AllocationCounter::PrintSites(what, frames);
+    // RIDGELINE_ALLOC_SITES=N prints the N busiest (1 means the default 40).
+    if (const char* most = std::getenv("RIDGELINE_ALLOC_SITES"))
+        AllocationCounter::PrintSites(what, frames, std::max(std::atoi(most), 40));
 }
 
 // Allocations of each of `frames` frames; reports the median, the worst and the mean.

@@ -146,6 +146,10 @@ void HumanoidCombatController::OnEndMove(bool force) {
 
 Shelter* HumanoidCombatController::FindShelter() {
     WayPoint* point = Owner && Owner->Motion ? Owner->Motion->Target.Get() : nullptr;
+    return point ? EnsureShelter(point) : nullptr;
+}
+
+Shelter* HumanoidCombatController::EnsureShelter(WayPoint* point) {
     if (!point) return nullptr;
     if (!point->ChildShelter) {
         auto* shelter = point->gameObject()->AddComponent<Shelter>();

@@ -9,6 +9,7 @@
 #include "platform/core/Routine.h"
 
 class Humanoid;
+class WayPoint;
 
 class HumanoidCombatController : public CombatController {
 public:
@@ -46,6 +47,10 @@ public:
     virtual void OnEnterShelter(bool force);
     virtual void CombatUpdate();
     virtual void OnExitShelter();
+
+    // The point's shelter; a point without one gets an empty one facing up, kept on it for every later visit.
+    // Whoever knows its points ahead (a patrol) gives them theirs at the start, so that no visit adds one.
+    static Shelter* EnsureShelter(WayPoint* point);
 
 private:
     Animator* GetAnimator() const;

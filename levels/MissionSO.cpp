@@ -51,12 +51,26 @@ LevelInfoSO* MissionSO::GetLevel() {
     return Levels[p].Get();
 }
 
+const std::string& MissionSO::KeptCompleteKey(int index) const {
+    if (_completeKeys.size() < Levels.size()) _completeKeys.resize(Levels.size());
+    std::string& kept = _completeKeys[static_cast<size_t>(index)];
+    const std::string& scene = LevelAt(index)->SceneName;
+    constexpr std::string_view kSuffix = "_complete";
+    const size_t size = Key.size() + 1 + scene.size() + kSuffix.size();
+    // Still the key of today's names (a level or the mission may be renamed).
+    const bool same = kept.size() == size && kept.compare(0, Key.size(), Key) == 0 && kept[Key.size()] == '_' &&
+                      kept.compare(Key.size() + 1, scene.size(), scene) == 0 &&
+                      kept.compare(Key.size() + 1 + scene.size(), kSuffix.size(), kSuffix) == 0;
+    if (!same) kept = LevelCompleteKey(index);
+    return kept;
+}
+
 bool MissionSO::IsLevelComplete(int index) const {
     if (!LevelAt(index)) {
         Log::Error(fmt::format("{0}: {1} level is null", Key, index));
         return false;
     }
-    return PreferenceStore::GetInt(LevelCompleteKey(index), 0) == 1;
+    return PreferenceStore::GetInt(KeptCompleteKey(index), 0) == 1;
 }
 
 void MissionSO::SetLevelComplite(int index, bool state) {

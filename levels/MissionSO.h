@@ -50,4 +50,7 @@ public:
 
 private:
     LevelInfoSO* LevelAt(int index) const;
+    // LevelCompleteKey kept per level, for the menu's checks every frame; empty for a missing level.
+    const std::string& KeptCompleteKey(int index) const;
+    mutable std::vector<std::string> _completeKeys;
 };

@@ -257,7 +257,7 @@ Routine SimpleBot::StandCombatIE() {
     auto* magazine = dynamic_cast<IWeaponReloadable*>(_standWeapon.Get());
     if (ShootAllBullets && magazine) {
         Ref<Weapon> stand = _standWeapon;
-        auto hasBullets = [stand, magazine] { return stand && magazine->Bullets() > 0; };
+        auto hasBullets = [&stand, magazine] { return stand && magazine->Bullets() > 0; };
         co_await Wait::While(hasBullets);
         input->Shooting = false;
     } else {
@@ -289,7 +289,7 @@ Routine SimpleBot::GrenadeCombatIE() {
         co_return;
     }
     Ref<HumanoidEquipController> equipRef = equip;
-    auto swapDone = [equipRef] { return !equipRef || !equipRef->SwapAction; };
+    auto swapDone = [&equipRef] { return !equipRef || !equipRef->SwapAction; };
     co_await Wait::Until(swapDone);
     if (!grenade || !equipRef || equipRef->SelectedWeapon() != grenade.Get()) {
         _grenadeState = false;
@@ -326,7 +326,7 @@ Routine SimpleBot::GunCombatIE() {
         co_await Wait::Until(ducked);
         Ref<HumanoidEquipController> equipRef = equip;
         if (equipRef) equipRef->SelectWeapon(_firstWeapon.Get());
-        auto swapDone = [equipRef] { return !equipRef || !equipRef->SwapAction; };
+        auto swapDone = [&equipRef] { return !equipRef || !equipRef->SwapAction; };
         co_await Wait::Until(swapDone);
     }
     input->LookOut = true;

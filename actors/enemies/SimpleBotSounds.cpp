@@ -6,6 +6,8 @@
 #include "platform/audio/Audio.h"
 
 void SimpleBotSounds::Start() {
+    // Every line is read now, not on its first play in the fight.
+    for (const auto* clips : {&GenericSounds, &ReloadSounds, &DeathSounds}) AudioClips::PrepareAll(*clips);
     SimpleBot* bot = TargetBot.Get();
     if (!bot) return;
     Humanoid* hub = bot->Controlled.Get();

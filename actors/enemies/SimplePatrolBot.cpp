@@ -1,6 +1,7 @@
 #include "actors/enemies/SimplePatrolBot.h"
 
 #include "characters/Humanoid.h"
+#include "characters/HumanoidCombatController.h"
 #include "characters/HumanoidAnimation.h"
 #include "characters/HumanoidMotion.h"
 #include "characters/WayPoint.h"
@@ -16,6 +17,8 @@ void SimplePatrolBot::Start() {
         Log::Warning("Patrol without way points stands still", gameObject());
         return;
     }
+    // Each stop's shelter now, not on the first visit of each.
+    for (const Ref<WayPoint>& point : TargetPoints) HumanoidCombatController::EnsureShelter(point.Get());
     _brainCor = StartRoutine(BrainIE());
 }
 

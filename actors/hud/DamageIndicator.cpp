@@ -15,6 +15,13 @@ std::string DamageIndicator::LabelText(float value, float maxHealth) {
 
 void DamageIndicator::Start() {
     if (SimpleBot* bot = Target.Get()) bot->DamageEvent.AddListener(this, [this](DamageData d) { OnHit(d.Value); });
+    // The first label is built now, switched off, so that the soldier's first hit in the fight builds nothing.
+    if (Label.IsValid() && _labels.empty())
+        if (SceneObject* made = Instantiate(Label, transform())) {
+            made->SetActive(false);
+            _labels.reserve(4);
+            _labels.push_back(Shown{Ref<SceneObject>(made), 0});
+        }
 }
 
 void DamageIndicator::OnHit(float value) {

@@ -13,6 +13,7 @@ public:
     int lastSound = 0;
     float lastPlayTime = 0;
 
+    void Start() override { AudioClips::PrepareAll(Hits); }  // read now, not on the first hit
     // Bound in the scene to the player's hits.
     void PlaySound();
 };

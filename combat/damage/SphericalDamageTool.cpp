@@ -19,8 +19,24 @@ struct FanLists {
     std::vector<const void*> doneKeys;
     std::vector<Ref<Collider>> colliders;
 };
-std::vector<std::unique_ptr<FanLists>> s_fanLists;
+// Sized when the program starts, so that a level's first blasts allocate nothing either: a fan's rays, the
+// victims of a crowded blast, two nested depths. More only grows them, once.
+std::vector<std::unique_ptr<FanLists>> MakeFanLists() {
+    std::vector<std::unique_ptr<FanLists>> out;
+    out.reserve(4);
+    for (int depth = 0; depth < 2; ++depth) {
+        auto l = std::make_unique<FanLists>();
+        l->hits.reserve(512);
+        l->done.reserve(64);
+        l->doneKeys.reserve(64);
+        l->colliders.reserve(128);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+std::vector<std::unique_ptr<FanLists>> s_fanLists = MakeFanLists();
 size_t s_fanDepth = 0;
+std::vector<Collider*> s_found(128);
 
 // This depth's lists for as long as it lives.
 struct Nested {
@@ -40,7 +56,7 @@ struct Nested {
 
 // The colliders in the sphere, held by reference: an earlier victim's damage may remove later ones.
 void Overlapping(Vector3 position, float radius, std::vector<Ref<Collider>>& out) {
-    static std::vector<Collider*> found(64);
+    std::vector<Collider*>& found = s_found;
     int n = 0;
     // A full buffer may have cut the list short: a bigger one asks again.
     while ((n = Physics::OverlapSphereNonAlloc(position, radius, found.data(), static_cast<int>(found.size()))) ==

@@ -14,6 +14,9 @@ public:
     float MinPlayDelay = 0.1f;
     std::vector<SoundCollection> Collections;
 
+    void Start() override {  // read now, not on the first hit
+        for (const SoundCollection& c : Collections) AudioClips::PrepareAll(c.Sounds);
+    }
     void Hit(int part);
 
 private:

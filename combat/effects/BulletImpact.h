@@ -6,12 +6,16 @@ class BulletImpact : public SceneComponent {
 public:
     float Lifetime = 1;
     bool ReturnsWhenDone = false;  // switched off instead of destroyed, to be placed again
-    void Start() override { StartRoutine(LifeIE()); }
+    // An effect built ahead and first placed by Restart already lives when its Start comes.
+    void Start() override {
+        if (!_life.IsRunning()) _life = StartRoutine(LifeIE());
+    }
     // A new life for an effect placed again.
-    void Restart() { StartRoutine(LifeIE()); }
+    void Restart() { _life = StartRoutine(LifeIE()); }
     // A reused effect's particles start again from nothing, as a new one's would.
     static void ClearParticles(Transform* root);
 
 private:
     Routine LifeIE();
+    RoutineHandle _life;
 };

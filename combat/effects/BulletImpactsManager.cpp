@@ -3,6 +3,25 @@
 #include <algorithm>
 
 #include "combat/effects/BulletImpact.h"
+#include "platform/render/Rendering.h"
+
+BulletImpactsManager::Pool& BulletImpactsManager::PoolOf(const ObjectTemplate* kind) {
+    auto pool = std::find_if(_pools.begin(), _pools.end(), [&](const Pool& p) { return p.kind == kind; });
+    if (pool == _pools.end()) pool = _pools.insert(_pools.end(), Pool{kind, {}});
+    std::erase_if(pool->effects, [](const Ref<SceneObject>& r) { return !r.Get(); });
+    return *pool;
+}
+
+SceneObject* BulletImpactsManager::Build(Pool& pool, Vector3 position, Quaternion rotation) {
+    SceneObject* o = Instantiate(*pool.kind, position, rotation);
+    if (!o) return nullptr;
+    // Only effects that end themselves can come back; others live and go as the template made them.
+    if (auto* impact = o->GetComponent<BulletImpact>()) {
+        impact->ReturnsWhenDone = true;
+        pool.effects.emplace_back(o);
+    }
+    return o;
+}
 
 SceneObject* BulletImpactsManager::InstantiateImpact(const RaycastHit& hit) {
     const ImpactFxSO* fx = Impacts.Get();
@@ -10,10 +29,8 @@ SceneObject* BulletImpactsManager::InstantiateImpact(const RaycastHit& hit) {
     const ObjectTemplate* tpl = fx->GetImpact(hit.material.get());
     if (!tpl) return nullptr;
     const Quaternion rotation = Quaternion::LookRotation(hit.normal);
-    auto pool = std::find_if(_pools.begin(), _pools.end(), [&](const Pool& p) { return p.kind == tpl; });
-    if (pool == _pools.end()) pool = _pools.insert(_pools.end(), Pool{tpl, {}});
-    std::erase_if(pool->effects, [](const Ref<SceneObject>& r) { return !r.Get(); });
-    for (const Ref<SceneObject>& r : pool->effects) {
+    Pool& pool = PoolOf(tpl);
+    for (const Ref<SceneObject>& r : pool.effects) {
         SceneObject* o = r.Get();
         auto* impact = o->GetComponent<BulletImpact>();
         if (o->activeSelf() || !impact) continue;
@@ -23,12 +40,42 @@ SceneObject* BulletImpactsManager::InstantiateImpact(const RaycastHit& hit) {
         impact->Restart();
         return o;
     }
-    SceneObject* o = Instantiate(*tpl, hit.point, rotation);
-    if (!o) return nullptr;
-    // Only effects that end themselves can come back; others live and go as the template made them.
-    if (auto* impact = o->GetComponent<BulletImpact>()) {
-        impact->ReturnsWhenDone = true;
-        pool->effects.emplace_back(o);
-    }
-    return o;
+    return Build(pool, hit.point, rotation);
+}
+
+void BulletImpactsManager::Prebuild(int perKind) {
+    const ImpactFxSO* fx = Impacts.Get();
+    if (!fx || perKind <= 0) return;
+    auto prebuild = [&](const std::string& key) {
+        const ObjectTemplate* tpl = key.empty() ? nullptr : TemplateRegistry::Find(key);
+        if (!tpl) return;
+        Pool* pool = &PoolOf(tpl);
+        pool->effects.reserve(static_cast<size_t>(perKind) * 2);
+        while (pool->effects.size() < static_cast<size_t>(perKind)) {
+            SceneObject* o = Build(*pool, Vector3::zero(), Quaternion::identity());
+            if (!o) return;
+            if (pool->effects.empty() || pool->effects.back().Get() != o) {  // a kind that does not come back
+                Destroy(o);
+                return;
+            }
+            // A life started and cut at once sizes the effect's routine list, so that its first real one
+            // allocates nothing.
+            if (auto* impact = o->GetComponent<BulletImpact>()) impact->Restart();
+            o->SetActive(false);
+            for (ParticleSystem* p : o->GetComponentsInChildren<ParticleSystem>(true)) p->ReserveParticles();
+        }
+    };
+    _pools.reserve(fx->Impacts.size() + 1);
+    prebuild(fx->DefaultFx);
+    for (const auto& e : fx->Impacts) prebuild(e.Fx);
+}
+
+size_t BulletImpactsManager::Held(const ObjectTemplate* kind) const {
+    for (const Pool& p : _pools)
+        if (p.kind == kind) {
+            size_t n = 0;
+            for (const Ref<SceneObject>& r : p.effects) n += r.Get() != nullptr;
+            return n;
+        }
+    return 0;
 }

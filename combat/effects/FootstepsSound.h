@@ -22,6 +22,10 @@ public:
     int lastSound = 0;
     float lastPlayTime = -1e9f;
 
+    void Start() override {  // read now, not on the first step
+        AudioClips::PrepareAll(Footsteps);
+        OnStep.Get();
+    }
     void FixedUpdate() override;
     void PlaySound();
 };

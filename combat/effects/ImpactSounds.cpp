@@ -2,6 +2,14 @@
 
 #include <memory>
 
+// The surfaces' sounds are read now, not on the first hit of each.
+void ImpactSounds::Start() {
+    if (ImpactSoundSO* set = Impacts.Get()) {
+        AudioClips::Prepare(set->DefaultSound.Get());
+        for (const auto& e : set->Impacts) AudioClips::PrepareAll(e.Sounds);
+    }
+}
+
 void ImpactSounds::PlayImpact(const std::string& id, const EventValues* values) {
     if (!values || values->empty()) return;
     ImpactSoundSO* set = Impacts.Get();

@@ -10,6 +10,7 @@ public:
     AssetRef<ImpactSoundSO> Impacts;
 
     // values[0]: the hit collider's shared physic material (empty when it has none).
+    void Start() override;
     void PlayImpact(const std::string& id, const EventValues* values);
     // Wires PlayImpact to a hit channel for as long as this component lives.
     void Listen(EventSO* channel);

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "combat/weapons/PTPGrenade.h"
+#include "combat/weapons/ReturnPTPGrenade.h"
+#include "platform/render/Rendering.h"
 
 std::vector<GrenadeStock::Kind>& GrenadeStock::Kinds() {
     static std::vector<Kind> kinds;
     return kinds;
 }
 
-SceneObject* GrenadeStock::Take(const ObjectTemplate& kind, Vector3 position, Quaternion rotation) {
-    if (!kind.IsValid()) return nullptr;
-    // A template without a name cannot be told from another: built every time.
-    if (kind.key().empty()) return Instantiate(kind, position, rotation);
+GrenadeStock::Kind& GrenadeStock::KindOf(const ObjectTemplate& kind) {
     auto& kinds = Kinds();
     auto k = std::find_if(kinds.begin(), kinds.end(),
                           [&](const Kind& x) { return x.key == kind.key() && x.guid == kind.guid(); });
@@ -27,7 +26,25 @@ SceneObject* GrenadeStock::Take(const ObjectTemplate& kind, Vector3 position, Qu
         }
         return false;
     });
-    for (Entry& e : k->entries) {
+    return *k;
+}
+
+SceneObject* GrenadeStock::Build(Kind& k, const ObjectTemplate& kind, Vector3 position, Quaternion rotation) {
+    SceneObject* o = Instantiate(kind, position, rotation);
+    if (!o) return nullptr;
+    if (auto* g = o->GetComponent<PTPGrenade>(); g && g->CanComeBack()) {
+        g->MarkStocked();
+        k.entries.push_back({o, false});
+    }
+    return o;
+}
+
+SceneObject* GrenadeStock::Take(const ObjectTemplate& kind, Vector3 position, Quaternion rotation) {
+    if (!kind.IsValid()) return nullptr;
+    // A template without a name cannot be told from another: built every time.
+    if (kind.key().empty()) return Instantiate(kind, position, rotation);
+    Kind& k = KindOf(kind);
+    for (Entry& e : k.entries) {
         if (!e.parked) continue;
         SceneObject* o = e.object.Get();
         auto* g = o->GetComponent<PTPGrenade>();
@@ -37,13 +54,36 @@ SceneObject* GrenadeStock::Take(const ObjectTemplate& kind, Vector3 position, Qu
         g->Rearm();
         return o;
     }
-    SceneObject* o = Instantiate(kind, position, rotation);
-    if (!o) return nullptr;
-    if (auto* g = o->GetComponent<PTPGrenade>(); g && g->CanComeBack()) {
-        g->MarkStocked();
-        k->entries.push_back({o, false});
+    return Build(k, kind, position, rotation);
+}
+
+void GrenadeStock::Reserve(const ObjectTemplate& kind, size_t count) {
+    if (!kind.IsValid() || kind.key().empty()) return;
+    ObjectTemplate inner;
+    {
+        Kind& k = KindOf(kind);
+        k.entries.reserve(count);
+        while (k.entries.size() < count) {
+            SceneObject* o = Build(k, kind, Vector3::zero(), Quaternion::identity());
+            if (!o) return;
+            if (auto* r = o->GetComponent<ReturnPTPGrenade>()) inner = r->Grenade;
+            if (k.entries.empty() || k.entries.back().object.Get() != o) {  // not a kind that comes back
+                Destroy(o);
+                return;
+            }
+            k.entries.back().parked = true;
+            o->SetActive(false);
+            for (ParticleSystem* p : o->GetComponentsInChildren<ParticleSystem>(true)) p->ReserveParticles();
+        }
+        if (!inner.IsValid())
+            for (const Entry& e : k.entries)
+                if (auto* r = e.object.Get()->GetComponent<ReturnPTPGrenade>()) {
+                    inner = r->Grenade;
+                    break;
+                }
     }
-    return o;
+    // Kinds() may grow below: the reference above is not used past this point.
+    if (inner.IsValid() && !(inner.key() == kind.key() && inner.guid() == kind.guid())) Reserve(inner, count);
 }
 
 void GrenadeStock::Return(SceneObject* grenade) {

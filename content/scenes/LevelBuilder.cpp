@@ -18,6 +18,8 @@
 #include "characters/WayPoint.h"
 #include "combat/effects/BulletImpactsManager.h"
 #include "combat/CombatLayers.h"
+#include "combat/weapons/GrenadeStock.h"
+#include "combat/weapons/Weapon_PTPGrenade.h"
 #include "combat/weapons/Weapon_Rifle.h"
 #include "content/scenes/FrameSingletons.h"
 #include "content/scenes/LevelPresentation.h"
@@ -199,6 +201,8 @@ void BuildLevel(const LevelLayout& layout) {
 
     auto* enemiesRoot = SceneObject::Create("Enemies");
     std::vector<Ref<SceneObject>> allEnemies;
+    ObjectTemplate grenadeKind;
+    size_t grenadeThrowers = 0;
     for (size_t i = 0; i < layout.Enemies.size(); ++i) {
         const LevelEnemy& e = layout.Enemies[i];
         if (e.Stop < 0 || e.Stop >= static_cast<int>(waves.size())) {
@@ -221,7 +225,12 @@ void BuildLevel(const LevelLayout& layout) {
         if (auto* rifle = dynamic_cast<Weapon_Rifle*>(SimpleBot::GetWeaponInChilds(soldier->transform()))) rifle->Damage = e.Damage;
         if (e.Grenade)
             if (Inventory* inv = bot->Controlled->EquipController ? bot->Controlled->EquipController->Inventory.Get() : nullptr)
-                Place("Combat/BotGrenadeWeapon", inv->transform());
+                if (SceneObject* g = Place("Combat/BotGrenadeWeapon", inv->transform()))
+                    if (auto* w = g->GetComponent<Weapon_PTPGrenade>()) {
+                        // A grenade in hand for every thrower, built now so that the fight builds none.
+                        grenadeKind = w->EjectedTemplate;
+                        ++grenadeThrowers;
+                    }
         // Deaths and headshots feed the reward modules through their channels.
         bot->DeadEvent.AddListener(bot, [killChannel](DamageData) {
             if (killChannel) killChannel->Call();
@@ -233,6 +242,7 @@ void BuildLevel(const LevelLayout& layout) {
         waves[static_cast<size_t>(e.Stop)].soldiers.push_back(soldier);
         allEnemies.push_back(soldier);
     }
+    if (grenadeThrowers > 0) GrenadeStock::Reserve(grenadeKind, grenadeThrowers);
     for (size_t i = 0; i < layout.Extras.size(); ++i) {
         const LevelExtra& x = layout.Extras[i];
         if (x.Stop < 0 || x.Stop >= static_cast<int>(waves.size()) || !x.Place) {

@@ -62,10 +62,14 @@ TutorialObject* Step(const std::string& id, Transform* parent, SceneObject*& con
     return step;
 }
 
+// Asked every frame of the menu: walked in place, no list built.
 bool AnyPopupShown() {
-    for (auto* popup : FindObjectsOfType<Vorn::UISystem::UIScreenStandalonePopup>())
-        if (popup->PopupView && popup->PopupView->gameObject()->activeInHierarchy()) return true;
-    return false;
+    bool shown = false;
+    VisitObjectsOfType<Vorn::UISystem::UIScreenStandalonePopup>(false, [&](Vorn::UISystem::UIScreenStandalonePopup* popup) {
+        shown = popup->PopupView && popup->PopupView->gameObject()->activeInHierarchy();
+        return shown;
+    });
+    return shown;
 }
 
 int Count(CurrencyTypes type) {

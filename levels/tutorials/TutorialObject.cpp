@@ -5,7 +5,15 @@
 #include "platform/core/Scene.h"
 #include "platform/store/Preferences.h"
 
-bool TutorialObject::IsCompleted() const { return UseKey && PreferenceStore::GetInt(GetTutorialKey(), 0) != 0; }
+const std::string& TutorialObject::KeptKey() const {
+    const std::string& prefix = TutorialKeyPrefix;
+    const bool same = _key.size() == prefix.size() + ID.size() && _key.compare(0, prefix.size(), prefix) == 0 &&
+                      _key.compare(prefix.size(), std::string::npos, ID) == 0;
+    if (!same) _key = GetTutorialKey();
+    return _key;
+}
+
+bool TutorialObject::IsCompleted() const { return UseKey && PreferenceStore::GetInt(KeptKey(), 0) != 0; }
 
 bool TutorialObject::TryActivate() {
     if (TutorialsHandler::IsActive()) return false;

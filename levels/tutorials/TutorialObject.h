@@ -47,5 +47,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // GetTutorialKey kept, for the menu's check of every step each frame.
+    const std::string& KeptKey() const;
     Ref<SceneObject> _instance;
+    mutable std::string _key;
 };

@@ -69,8 +69,8 @@ Routine DialogsController::ScheduleIE() {
         DialogPoint* point = nullptr;
         if (TryGetDialogPoint(point)) {
             _activeDialog = point;
-            Ref<DialogsController> self = this;
-            _endToken = point->DialogEndEvent.AddListener(this, [self] { if (self) self->OnDialogEnd(); });
+            // Bound to this controller, so a plain `this` is safe (and small enough to need no allocation).
+            _endToken = point->DialogEndEvent.AddListener(this, [this] { OnDialogEnd(); });
             point->Active = true;
             _openedAt = Time::time();
             Log::Info("Dialog opened: " + point->gameObject()->name, gameObject());

@@ -120,14 +120,21 @@ Routine NavMeshUnit::WalkIE() {
         if (!used) continue;
         used->Use(this);
         if (used->ControllFromPoint) {
-            const float since = Time::time();
-            auto begun = [used, since, this] { return !used || used->IsUsing() || Time::time() - since >= ArrivalTimeout; };
+            // The waits read the point through references into this frame: a predicate holding a copy of the
+            // Ref would be allocated at every use.
+            struct {
+                float since;
+                const NavMeshUnit* unit;
+            } wait{Time::time(), this};
+            auto begun = [&used, &wait] {
+                return !used || used->IsUsing() || Time::time() - wait.since >= wait.unit->ArrivalTimeout;
+            };
             co_await Wait::Until(begun);
             if (used && !used->IsUsing()) {
                 used->GiveUp(this);
             } else {
                 // A point switched off in the middle of a use cannot end it any more.
-                auto ended = [used] { return !used || !used->IsUsing() || !used->isActiveAndEnabled(); };
+                auto ended = [&used] { return !used || !used->IsUsing() || !used->isActiveAndEnabled(); };
                 co_await Wait::Until(ended);
             }
         } else {

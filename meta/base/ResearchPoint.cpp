@@ -12,8 +12,8 @@ void ResearchPoint::Use(PopulationUnit* unit) {
     _eventsListener = unit ? unit->GetComponentInChildren<AnimatorEventsListener>() : nullptr;
     Unsubscribe();
     if (AnimatorEventsListener* listener = _eventsListener.Get()) {
-        Ref<ResearchPoint> self = this;
-        _token = listener->Event.AddListener(this, [self](std::string key) { if (self) self->OnEvent(key); });
+        // Bound to this point, so a plain `this` is safe (and small enough to need no allocation).
+        _token = listener->Event.AddListener(this, [this](std::string key) { OnEvent(key); });
     }
     if (unit) unit->SetAnimState(UnitState);
     StartRoutine(UseIE());

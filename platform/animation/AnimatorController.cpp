@@ -463,7 +463,10 @@ int AnimatorController::FindClip(const std::string& clipName) const {
 int AnimatorController::ResolveState(int layer, const std::string& stateName) const {
     if (layer < 0 || layer >= static_cast<int>(layers.size())) return -1;
     auto& l = layers[layer];
-    auto it = l.byFullPath.find(Animator::StringToHash(l.name + "." + stateName));
+    // The full path is built in a kept buffer: a cross-fade by name mid-fight allocates nothing.
+    thread_local std::string path;
+    path.assign(l.name).append(1, '.').append(stateName);
+    auto it = l.byFullPath.find(Animator::StringToHash(path));
     if (it != l.byFullPath.end()) return it->second;
     return ResolveState(layer, Animator::StringToHash(stateName));
 }

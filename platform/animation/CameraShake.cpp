@@ -145,7 +145,15 @@ CameraShakeInstance Vibration() { return With({0.4f, 20}, {0, 0.15f, 0}, {1.25f,
 
 Ref<CameraShaker> CameraShaker::Instance;
 
-void CameraShaker::Awake() { Instance = this; }
+// A few shakes made up front: a level's first blasts take them instead of allocating.
+void CameraShaker::Awake() {
+    Instance = this;
+    constexpr size_t kSpares = 4;
+    _shakes.reserve(kSpentKept);
+    _spent.reserve(kSpentKept + 1);
+    // Made blank (the public constructors draw from the game's random sequence).
+    while (_spent.size() < kSpares) _spent.push_back(std::shared_ptr<CameraShakeInstance>(new CameraShakeInstance()));
+}
 
 // A finished shake nobody else holds is filled again instead of allocating a new one (each blast shakes).
 std::shared_ptr<CameraShakeInstance> CameraShaker::Shake(const CameraShakeInstance& shake) {

@@ -35,6 +35,7 @@ public:
     bool IsShaking() const { return CurrentState() != CameraShakeState::Inactive; }
 
 private:
+    friend class CameraShaker;  // keeps blank spares
     CameraShakeInstance() = default;
     float _fadeInDuration = 0;
     float _fadeOutDuration = 0;

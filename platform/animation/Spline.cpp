@@ -20,6 +20,9 @@ Vector3 BezierDerivative(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float u
     return (p1 - p0) * (3 * v * v) + (p2 - p1) * (6 * v * u) + (p3 - p2) * (3 * u * u);
 }
 
+// Exactly equal (Vector3's == allows a small distance, which would let slow drift go unseen).
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 }  // namespace
 
 // ---- BezierCurve
@@ -315,11 +318,37 @@ void BezierSpline::AutoConstructSpline() {
     }
 }
 
-BezierCurve BezierSpline::Curve() const {
-    std::vector<BezierCurve::Node> nodes;
-    for (BezierPoint* p : Points())
-        nodes.push_back({p->position(), p->leftHandlePosition(), p->rightHandlePosition(), p->transform()->up()});
-    return BezierCurve(std::move(nodes), loop);
+const BezierCurve& BezierSpline::Curve() const {
+    // One pass over the points: each node is compared with the kept one and written over it when it moved.
+    auto& nodes = _curve._nodes;
+    bool changed = _curve._closed != loop;
+    size_t count = 0;
+    for (Transform* child : transform()->children()) {
+        auto* p = child->gameObject()->GetComponent<BezierPoint>();
+        if (!p) continue;
+        const BezierCurve::Node node{p->position(), p->leftHandlePosition(), p->rightHandlePosition(), p->transform()->up()};
+        if (count == nodes.size()) {
+            nodes.push_back(node);
+            changed = true;
+        } else {
+            BezierCurve::Node& kept = nodes[count];
+            if (!Same(kept.position, node.position) || !Same(kept.left, node.left) || !Same(kept.right, node.right) ||
+                !Same(kept.up, node.up)) {
+                kept = node;
+                changed = true;
+            }
+        }
+        ++count;
+    }
+    if (count != nodes.size()) {
+        nodes.resize(count);
+        changed = true;
+    }
+    if (changed) {
+        _curve._closed = loop;
+        _curve.BuildTable();
+    }
+    return _curve;
 }
 
 // ---- BezierWalker
@@ -333,7 +362,7 @@ void BezierWalker::SetNormalizedT(float t) {
 void BezierWalker::Update() {
     BezierSpline* s = spline;
     if (!s || (_done && travelMode == TravelMode::Once)) return;
-    BezierCurve curve = s->Curve();
+    const BezierCurve& curve = s->Curve();
     if (curve.SegmentCount() == 0) return;
     const float delta = speed * Time::deltaTime() * (movingForward ? 1.0f : -1.0f);
     const float before = _t;

@@ -59,6 +59,7 @@ private:
     float TAtArc(float s) const;        // s within [0, Length()]
     void BuildTable();
 
+    friend class BezierSpline;  // refills its kept curve in place
     std::vector<Node> _nodes;
     bool _closed = false;
     std::vector<float> _table;  // cumulative arc length at each segment start, plus the total
@@ -103,8 +104,9 @@ public:
     // Sets smooth handles through the points (a third of the distance to the neighbours).
     void AutoConstructSpline();
 
-    // A snapshot of the curve in world space; the queries below build one each call.
-    BezierCurve Curve() const;
+    // The curve in world space. It is kept and rebuilt only when a point, a handle or `loop` changed since
+    // the last call, so the queries below cost no allocation; copy it to hold it across such a change.
+    const BezierCurve& Curve() const;
 
     Vector3 GetPoint(float t) const { return Curve().GetPoint(t); }
     Vector3 GetTangent(float t) const { return Curve().GetTangent(t); }
@@ -120,6 +122,9 @@ public:
     Vector3 MoveAlongSpline(float& t, float deltaDistance, int accuracy = 3) const {
         return Curve().MoveAlongSpline(t, deltaDistance, accuracy);
     }
+
+private:
+    mutable BezierCurve _curve;
 };
 
 // Moves its object along a spline at a speed in metres per second.

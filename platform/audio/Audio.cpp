@@ -233,6 +233,12 @@ public:
             return done;
         });
     }
+    // A scene's clips are read while it loads, not on their first play in the fight.
+    void OnSceneLoaded() override {
+        Resources::ForEachLoaded([](DataAsset* a) {
+            if (auto* clip = dynamic_cast<AudioClip*>(a)) AudioClips::Prepare(clip);
+        });
+    }
     void OnShutdown() override {
         if (sink) sink->StopAll();
         voices.clear();
@@ -307,6 +313,8 @@ float AudioSource::time() const {
     return 0;
 }
 
+// Sources built with a scene make sure the system is there to prepare its clips.
+void AudioSource::Awake() { AudioSystem::Get(); }
 void AudioSource::Start() {
     if (playOnAwake && clip) Play();
 }

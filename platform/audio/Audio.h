@@ -22,6 +22,13 @@ public:
     // The samples of a clip: generated, or read from its WAV file (relative to content/) on first use. A clip
     // with neither gets a short tone of its own so that it is still heard; null only for a null clip.
     static std::shared_ptr<const AudioClipData> Data(const AudioClip* clip);
+    // Reads a clip's samples now rather than on its first play. Every clip asset loaded by the end of a scene's
+    // load is prepared then; a component resolving clip references later prepares them itself.
+    static void Prepare(const AudioClip* clip) { Data(clip); }
+    template <class Refs>
+    static void PrepareAll(const Refs& clips) {
+        for (const auto& c : clips) Prepare(c.Get());
+    }
     // Clips made in code live for the whole process.
     static AudioClip* Create(const std::string& name, AudioClipData data);
     static AudioClip* Beep(const std::string& name, float frequency, float seconds, float amplitude = 0.4f);
@@ -81,6 +88,7 @@ public:
     bool isPlaying() const;  // the clip or any one-shot
     float time() const;  // seconds into the clip
 
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;

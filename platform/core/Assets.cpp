@@ -113,6 +113,10 @@ std::vector<DataAsset*> Resources::LoadAllAssets(const std::string& folder) {
     return out;
 }
 
+void Resources::ForEachLoaded(const std::function<void(DataAsset*)>& visit) {
+    for (auto& [path, asset] : TheCache().loaded) visit(asset.get());
+}
+
 std::vector<std::string> Resources::Paths(const std::string& folder) {
     auto& c = TheCache();
     std::vector<std::string> paths;

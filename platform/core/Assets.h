@@ -73,6 +73,8 @@ public:
         return out;
     }
     static std::vector<DataAsset*> LoadAllAssets(const std::string& folder);
+    // Every asset loaded so far (none is loaded by the walk), in path order.
+    static void ForEachLoaded(const std::function<void(DataAsset*)>& visit);
     // The paths of every asset in a folder (recursively, files and in-memory ones), loaded or not.
     static std::vector<std::string> Paths(const std::string& folder);
     // Every asset of a type anywhere under the root (the service layer loads its assets by type).

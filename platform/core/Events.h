@@ -97,7 +97,16 @@ private:
         uint64_t removedAt = 0;
     };
     ListenerToken Add(Callback cb, Ref<Object> bound, bool isBound) {
-        auto e = std::make_shared<Entry>();
+        std::shared_ptr<Entry> e;
+        for (auto& spare : _spares)
+            if (spare) {
+                e = std::move(spare);
+                break;
+            }
+        if (e)
+            *e = Entry{};
+        else
+            e = std::make_shared<Entry>();
         e->token = ++s_nextToken;
         e->callback = std::move(cb);
         e->bound = bound;
@@ -107,10 +116,22 @@ private:
         return _listeners.back()->token;
     }
     void Compact() {
-        std::erase_if(_listeners, [](const std::shared_ptr<Entry>& e) { return e->removed; });
+        // A few removed entries nobody else holds are kept for the next Add: a listener that comes and goes
+        // (a weapon's, at each swap) then allocates nothing. What they captured is released now, as before.
+        for (auto& e : _listeners)
+            if (e->removed && e.use_count() == 1)
+                for (auto& spare : _spares)
+                    if (!spare) {
+                        e->callback = nullptr;
+                        e->bound = {};
+                        spare = std::move(e);
+                        break;
+                    }
+        std::erase_if(_listeners, [](const std::shared_ptr<Entry>& e) { return !e || e->removed; });
     }
 
     std::vector<std::shared_ptr<Entry>> _listeners;
+    std::shared_ptr<Entry> _spares[2];
     int _depth = 0;
     static inline ListenerToken s_nextToken = 0;
 };

@@ -26,6 +26,20 @@ struct FreeFrame {
 struct FramePool {
     FreeFrame* free[kFrameSizes] = {};
     size_t pooled = 0;
+    // The common sizes start with blocks in hand, so that a fight's first crowd of routines of one kind (every
+    // impact's life, every soldier's step) allocates nothing either; beyond them the pool grows as before.
+    static constexpr size_t kPrefilledSizes = 16;  // up to 1 KiB
+    static constexpr size_t kPrefilledBlocks = 32;
+    FramePool() {
+        for (size_t index = 1; index <= kPrefilledSizes; ++index)
+            for (size_t i = 0; i < kPrefilledBlocks; ++i) {
+                auto* block = static_cast<FreeFrame*>(::operator new(index * kFrameStep));
+                block->next = free[index - 1];
+                free[index - 1] = block;
+                ++pooled;
+                RIDGELINE_POOL_POISON(block + 1, index * kFrameStep - sizeof(FreeFrame));
+            }
+    }
 };
 FramePool& Frames() {
     static FramePool pool;  // never destroyed: frames may be freed during static destruction
@@ -48,7 +62,12 @@ struct SchedulerData {
     bool collecting = false;
 };
 SchedulerData& Data() {
-    static SchedulerData d;
+    static SchedulerData d = [] {
+        SchedulerData made;
+        made.active.reserve(1024);  // a crowded level's routines at once, without growing mid-fight
+        made.dead.reserve(1024);
+        return made;
+    }();
     return d;
 }
 

@@ -13,6 +13,8 @@ namespace {
 template <class T>
 class Registry {
 public:
+    // Room for a busy level's set, so that switching effects on mid-fight does not grow it.
+    Registry() { _items.reserve(256); }
     void Add(T* item) {
         Prune();
         for (auto& r : _items)
@@ -599,6 +601,23 @@ std::vector<ParticleSystem*> ParticleSystem::SelfAndChildren() const {
     return gameObject()->GetComponentsInChildren<ParticleSystem>(true);
 }
 
+namespace {
+// SelfAndChildren's systems in the same order, walked in place (a blast plays each time it goes off).
+template <class F>
+void EachInChildren(const SceneObject* o, F& apply) {
+    for (auto& c : o->components())
+        if (auto* p = ComponentCast::To<ParticleSystem>(c.get())) apply(p);
+    for (Transform* child : o->transform()->children()) EachInChildren(child->gameObject(), apply);
+}
+}  // namespace
+
+void ParticleSystem::ReserveParticles() {
+    // What a steady emission keeps alive at once, plus a frame's rounding; a bigger burst grows it once.
+    const float alive = std::max(rateOverTime, 0.0f) * std::max(startLifetime, 0.0001f);
+    const size_t want = static_cast<size_t>(std::clamp(std::ceil(alive) + 2.0f, 0.0f, static_cast<float>(std::max(maxParticles, 0))));
+    if (_particles.capacity() < want) _particles.reserve(want);
+}
+
 void ParticleSystem::Play(bool withChildren) {
     auto apply = [](ParticleSystem* p) {
         if (!p->_playing) {
@@ -607,9 +626,10 @@ void ParticleSystem::Play(bool withChildren) {
         }
         p->_playing = true;
         p->_emitting = true;
+        p->ReserveParticles();
     };
     if (!withChildren) return apply(this);
-    for (auto* p : SelfAndChildren()) apply(p);
+    EachInChildren(gameObject(), apply);
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
@@ -623,7 +643,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
         }
     };
     if (!withChildren) return apply(this);
-    for (auto* p : SelfAndChildren()) apply(p);
+    EachInChildren(gameObject(), apply);
 }
 
 void ParticleSystem::Clear(bool withChildren) {
@@ -631,7 +651,8 @@ void ParticleSystem::Clear(bool withChildren) {
         _particles.clear();
         return;
     }
-    for (auto* p : SelfAndChildren()) p->_particles.clear();
+    auto clear = [](ParticleSystem* p) { p->_particles.clear(); };
+    EachInChildren(gameObject(), clear);
 }
 
 void ParticleSystem::Emit(int count) {

@@ -380,6 +380,9 @@ public:
     void Clear(bool withChildren = true);
     void Emit(int count);
     void Simulate(float dt);
+    // Room for what its emission keeps alive at once. Play does this; what is built switched off ahead of its
+    // use (a stocked grenade's blast) does it then, so that its first play allocates nothing.
+    void ReserveParticles();
     bool isPlaying() const { return _playing; }
     bool isEmitting() const { return _playing && _emitting; }
     bool isStopped() const { return !_playing && _particles.empty(); }

@@ -267,6 +267,77 @@ TEST_F(GrenadeTest, ASpentGrenadeIsThrownAgainOnceItsBlastHasPlayed) {
         }
 }
 
+// Grenades reserved at a level's start for its throwers: throws that overlap, blasts and all, take what was
+// built and build nothing more; a kind that cannot come back is not held.
+TEST_F(GrenadeTest, ReservedGrenadesServeOverlappingThrowsWithoutNewBuilds) {
+    Box("floor", {0, -0.5f, 0}, {100, 1, 100});
+    static TemplateRegistration inner("Test/PtpReserveInner", "t-ptp-reserve-inner", [](Transform* p) {
+        auto* o = SceneObject::Create("ptp", p);
+        auto* g = o->AddComponent<PTPGrenade>();
+        auto* fx = SceneObject::Create("blast", o->transform());
+        fx->AddComponent<BulletImpact>()->Lifetime = 1;
+        fx->SetActive(false);
+        g->ExplosionEffect = fx;
+        return o;
+    });
+    static TemplateRegistration ret("Test/PtpReserveReturn", "t-ptp-reserve-return", [](Transform* p) {
+        auto* o = SceneObject::Create("ptp return", p);
+        auto* r = o->AddComponent<ReturnPTPGrenade>();
+        r->Grenade = *TemplateRegistry::Find("Test/PtpReserveInner");
+        r->TimeToExplosion = 0.3f;
+        auto* wo = SceneObject::Create("throw-back weapon", o->transform());
+        r->Weapon = wo->AddComponent<Weapon_PTPGrenade>();
+        r->Weapon->AutoThrow = true;
+        return o;
+    });
+    static TemplateRegistration once("Test/PtpReserveOnce", "t-ptp-reserve-once", [](Transform* p) {
+        auto* o = SceneObject::Create("ptp once", p);
+        o->AddComponent<PTPGrenade>()->ExplosionEffect = SceneObject::Create("plain fx");  // no BulletImpact
+        return o;
+    });
+    GrenadeStock::Reserve(*TemplateRegistry::Find("Test/PtpReserveOnce"), 3);
+    Engine::RunFrames(1);
+    EXPECT_EQ(GrenadeStock::Held(), 0u);
+    EXPECT_EQ(FindObjectsOfType<PTPGrenade>(true).size(), 0u);
+
+    const ObjectTemplate& kind = *TemplateRegistry::Find("Test/PtpReserveReturn");
+    GrenadeStock::Reserve(kind, 2);
+    GrenadeStock::Reserve(kind, 1);  // already held: nothing more
+    EXPECT_EQ(GrenadeStock::Held(), 4u);  // two to throw and their two inner ones
+    EXPECT_EQ(GrenadeStock::Parked(), 4u);
+    for (PTPGrenade* g : FindObjectsOfType<PTPGrenade>(true)) EXPECT_FALSE(g->gameObject()->activeSelf());
+
+    auto* victim = Target("victim", {0, 1, 0}, {0.6f, 2, 0.6f});
+    victim->gameObject()->layer = CombatLayers::PlayerBody;
+    std::vector<Weapon_PTPGrenade*> throwers;
+    for (float x : {-1.0f, 1.0f}) {
+        auto* bot = SceneObject::Create("bot");
+        bot->transform()->SetPosition({x, 1.5f, 10});
+        auto* w = bot->AddComponent<Weapon_PTPGrenade>();
+        w->EjectedTemplate = kind;
+        w->SetOwnerTransform(bot->transform());
+        w->IgnoredLayers = CombatLayers::ThrowIgnored;
+        w->SetTargetPoint({0, 1, 0});
+        throwers.push_back(w);
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (Weapon_PTPGrenade* w : throwers) {
+            w->SetCount(1);
+            w->ActionStart();
+            w->ActionEnd(false);
+        }
+        Engine::RunFrames(1);
+        for (Weapon_PTPGrenade* w : throwers) w->Throw();
+        const size_t hits = victim->hits.size();
+        ASSERT_TRUE(Engine::RunUntil([&] { return victim->hits.size() == hits + 2; }, 120));
+        EXPECT_EQ(GrenadeStock::Held(), 4u);
+        // Both blasts play out before the next round.
+        ASSERT_TRUE(Engine::RunUntil([&] { return GrenadeStock::Parked() == 4u; }, 30));
+        Engine::RunFrames(90);
+    }
+}
+
 TEST_F(GrenadeTest, AnUntakenReturnGrenadeExplodesThroughAFreshInnerGrenade) {
     static TemplateRegistration inner("Test/PtpInner2", "t-ptp-inner2", [](Transform* p) {
         auto* o = SceneObject::Create("ptp", p);

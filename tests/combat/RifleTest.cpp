@@ -246,6 +246,39 @@ TEST_F(RifleTest, ImpactsTracersAndSoundsFollowTheSurface) {
     delete ch;
 }
 
+// Effects built ahead when the level starts serve the hits: each placed one lives its lifetime once (its late
+// Start must not give it a second life) and goes back for the next hit; a fight within the prebuilt count
+// builds nothing.
+TEST_F(RifleTest, PrebuiltImpactsServeTheHitsAndLiveOneLifetimeEach) {
+    static TemplateRegistration fx("Test/PrebuiltFx", "t-prebuilt-fx", [](Transform* p) {
+        auto* o = SceneObject::Create("prebuilt fx", p);
+        o->AddComponent<BulletImpact>()->Lifetime = 0.5f;
+        return o;
+    });
+    Resources::AddInMemory("Test/PrebuiltFxSet", R"({"$type":"ImpactFxSO","DefaultFx":"Test/PrebuiltFx"})");
+    auto* mgr = SceneObject::Create("impacts")->AddComponent<BulletImpactsManager>();
+    mgr->Impacts = AssetRef<ImpactFxSO>("Test/PrebuiltFxSet");
+    mgr->PrebuiltPerKind = 3;
+    Engine::RunFrames(1);
+    const ObjectTemplate* kind = TemplateRegistry::Find("Test/PrebuiltFx");
+    EXPECT_EQ(mgr->Held(kind), 3u);
+    EXPECT_TRUE(FindObjectsOfType<BulletImpact>().empty());  // all switched off
+
+    Box("wall", {0, 0, 10}, {4, 4, 1});
+    auto* rifle = MakeRifle();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 3; ++i) rifle->Shoot();
+        EXPECT_EQ(FindObjectsOfType<BulletImpact>().size(), 3u);
+        // 0.5 s is 30 frames: still there just before, all gone just after.
+        Engine::RunFrames(28);
+        EXPECT_EQ(FindObjectsOfType<BulletImpact>().size(), 3u);
+        Engine::RunFrames(4);
+        EXPECT_TRUE(FindObjectsOfType<BulletImpact>().empty());
+        EXPECT_EQ(mgr->Held(kind), 3u);
+    }
+}
+
 TEST_F(RifleTest, AnImpactWhoseTimeIsUpIsPlacedAgainForTheNextHitAndEndsAgain) {
     static TemplateRegistration sparks("Test/Sparks", "t-sparks", [](Transform* p) {
         auto* o = SceneObject::Create("sparks", p);

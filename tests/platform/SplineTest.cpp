@@ -6,6 +6,9 @@
 #include "platform/store/Preferences.h"
 #include "platform/animation/Spline.h"
 
+#define RIDGELINE_ALLOCATION_COUNTER_API_ONLY
+#include "support/AllocationCounter.h"
+
 namespace {
 
 class SplineTest : public EngineTest {
@@ -138,6 +141,50 @@ TEST_F(SplineTest, FrameAndPointsOfASpline) {
     line->AutoConstructSpline();
     EXPECT_GT(Vector3::Dot(line->GetTangent(0.5f), Vector3(1, 0, 1).normalized()), 0.999f);
     EXPECT_GT(line->Length(), 14.0f);
+}
+
+// The spline keeps its curve between queries: every edit must show in the next one, and asking an unchanged
+// spline again costs nothing.
+TEST_F(SplineTest, KeptCurveFollowsEveryEditAndCostsNoAllocation) {
+    BezierSpline* spline = MakeS();
+    auto fresh = [&] {
+        std::vector<BezierCurve::Node> nodes;
+        for (BezierPoint* p : spline->Points())
+            nodes.push_back({p->position(), p->leftHandlePosition(), p->rightHandlePosition(), p->transform()->up()});
+        return BezierCurve(std::move(nodes), spline->loop);
+    };
+    auto expectFresh = [&](const char* edit) {
+        SCOPED_TRACE(edit);
+        const BezierCurve& kept = spline->Curve();
+        const BezierCurve reference = fresh();
+        ASSERT_EQ(kept.PointCount(), reference.PointCount());
+        EXPECT_EQ(kept.closed(), reference.closed());
+        EXPECT_FLOAT_EQ(kept.Length(), reference.Length());
+        for (float t : {0.1f, 0.5f, 0.9f}) EXPECT_EQ(kept.GetPoint(t), reference.GetPoint(t));
+    };
+    expectFresh("built");
+    auto points = spline->Points();
+    points[1]->SetPosition({10, 0, 9});
+    expectFresh("point moved");
+    points[2]->SetLeftHandlePosition({18, 0, 2});
+    expectFresh("handle moved");
+    spline->transform()->SetPosition({3, 1, 0});
+    expectFresh("spline moved");
+    points[0]->transform()->Rotate({0, 0, 30});
+    expectFresh("point turned (its up)");
+    spline->loop = true;
+    expectFresh("closed");
+    spline->AddPoint({30, 0, 4});
+    expectFresh("point added");
+    DestroyImmediate(points[1]->gameObject());
+    expectFresh("point removed");
+
+    const float length = spline->Length();
+    AllocationCounter::Scope counting;
+    float t = 0.2f;
+    spline->MoveAlongSpline(t, 1.0f);
+    EXPECT_FLOAT_EQ(spline->Length(), length);
+    EXPECT_EQ(counting.Allocations(), 0u);
 }
 
 TEST_F(SplineTest, WalkerTravelModes) {
