@@ -177,12 +177,12 @@ TEST_F(GrenadeTest, PointToPointGrenadeLandsUnderItsTargetAndATakenOneIsThrownBa
     EXPECT_TRUE(player->hits.empty());
 }
 
-// A soldier's grenade comes back from the stock for the next throw once its blast has played out: the same
-// objects fly, land, blow up and hurt again, with the blast shown again where they land; a throw while the last
-// blast still plays gets a new grenade.
-TEST_F(GrenadeTest, ASpentGrenadeIsThrownAgainOnceItsBlastHasPlayed) {
-    Box("floor", {0, -0.5f, 0}, {100, 1, 100});
-    static TemplateRegistration inner("Test/PtpStockInner", "t-ptp-stock-inner", [](Transform* p) {
+namespace {
+// A grenade whose blast shows for a second, and the throw-back that holds it and throws it itself after 0.3 s:
+// `<name>Inner` and `<name>Return`.
+void RegisterPtpWithThrowBack(const std::string& name) {
+    if (TemplateRegistry::Find(name + "Inner")) return;  // registered by an earlier run of the test
+    TemplateRegistry::Register(name + "Inner", name + "-inner", [](Transform* p) {
         auto* o = SceneObject::Create("ptp", p);
         auto* g = o->AddComponent<PTPGrenade>();
         auto* fx = SceneObject::Create("blast", o->transform());
@@ -191,16 +191,25 @@ TEST_F(GrenadeTest, ASpentGrenadeIsThrownAgainOnceItsBlastHasPlayed) {
         g->ExplosionEffect = fx;
         return o;
     });
-    static TemplateRegistration ret("Test/PtpStockReturn", "t-ptp-stock-return", [](Transform* p) {
+    TemplateRegistry::Register(name + "Return", name + "-return", [name](Transform* p) {
         auto* o = SceneObject::Create("ptp return", p);
         auto* r = o->AddComponent<ReturnPTPGrenade>();
-        r->Grenade = *TemplateRegistry::Find("Test/PtpStockInner");
+        r->Grenade = *TemplateRegistry::Find(name + "Inner");
         r->TimeToExplosion = 0.3f;
         auto* wo = SceneObject::Create("throw-back weapon", o->transform());
         r->Weapon = wo->AddComponent<Weapon_PTPGrenade>();
         r->Weapon->AutoThrow = true;
         return o;
     });
+}
+}  // namespace
+
+// A soldier's grenade comes back from the stock for the next throw once its blast has played out: the same
+// objects fly, land, blow up and hurt again, with the blast shown again where they land; a throw while the last
+// blast still plays gets a new grenade.
+TEST_F(GrenadeTest, ASpentGrenadeIsThrownAgainOnceItsBlastHasPlayed) {
+    Box("floor", {0, -0.5f, 0}, {100, 1, 100});
+    RegisterPtpWithThrowBack("Test/PtpStock");
     auto* bot = SceneObject::Create("bot");
     bot->transform()->SetPosition({0, 1.5f, 10});
     auto* victim = Target("victim", {0, 1, 0}, {0.6f, 2, 0.6f});
@@ -271,25 +280,7 @@ TEST_F(GrenadeTest, ASpentGrenadeIsThrownAgainOnceItsBlastHasPlayed) {
 // built and build nothing more; a kind that cannot come back is not held.
 TEST_F(GrenadeTest, ReservedGrenadesServeOverlappingThrowsWithoutNewBuilds) {
     Box("floor", {0, -0.5f, 0}, {100, 1, 100});
-    static TemplateRegistration inner("Test/PtpReserveInner", "t-ptp-reserve-inner", [](Transform* p) {
-        auto* o = SceneObject::Create("ptp", p);
-        auto* g = o->AddComponent<PTPGrenade>();
-        auto* fx = SceneObject::Create("blast", o->transform());
-        fx->AddComponent<BulletImpact>()->Lifetime = 1;
-        fx->SetActive(false);
-        g->ExplosionEffect = fx;
-        return o;
-    });
-    static TemplateRegistration ret("Test/PtpReserveReturn", "t-ptp-reserve-return", [](Transform* p) {
-        auto* o = SceneObject::Create("ptp return", p);
-        auto* r = o->AddComponent<ReturnPTPGrenade>();
-        r->Grenade = *TemplateRegistry::Find("Test/PtpReserveInner");
-        r->TimeToExplosion = 0.3f;
-        auto* wo = SceneObject::Create("throw-back weapon", o->transform());
-        r->Weapon = wo->AddComponent<Weapon_PTPGrenade>();
-        r->Weapon->AutoThrow = true;
-        return o;
-    });
+    RegisterPtpWithThrowBack("Test/PtpReserve");
     static TemplateRegistration once("Test/PtpReserveOnce", "t-ptp-reserve-once", [](Transform* p) {
         auto* o = SceneObject::Create("ptp once", p);
         o->AddComponent<PTPGrenade>()->ExplosionEffect = SceneObject::Create("plain fx");  // no BulletImpact
