@@ -83,15 +83,17 @@ inline Vector3 SoldierSpot(int i, int columns, const std::vector<float>& heights
             FirstRowZ + row * RowSpacing};
 }
 
-inline void BuildBattle(int enemies) {
+// `terraces` false keeps every row on the floor (the area-damage cases were laid out on it: a cloud among the
+// first rows, not against a terrace wall).
+inline void BuildBattle(int enemies, bool terraces = true) {
     Block({0, -0.5f, 20}, {120, 1, 120}, true);
     // The player behind a block at the south end, facing north.
     Block({0, 0.5f, PlayerZ + 1}, {2, 1, 0.4f}, false);
     const int columns = std::max(1, std::min(enemies, RowLength));
     const int rows = (enemies + columns - 1) / columns;
-    const std::vector<float> heights = TerraceHeights(std::max(rows, 1));
+    const std::vector<float> heights = terraces ? TerraceHeights(std::max(rows, 1)) : std::vector<float>(std::max(rows, 1), 0.0f);
     // The first row stands on the floor; each row behind on its own terrace, as deep as the row spacing.
-    for (int r = 1; r < rows; ++r) {
+    for (int r = 1; r < rows && terraces; ++r) {
         const float h = heights[static_cast<size_t>(r)];
         Block({0, (h - 1) * 0.5f, FirstRowZ + r * RowSpacing}, {columns * RowSpacing + 4, h + 1, RowSpacing}, true);
     }
@@ -131,12 +133,12 @@ inline void BuildBattle(int enemies) {
 }
 
 // A fresh engine with the battle built and settled: the soldiers walked in and fighting.
-inline void StartBattle(int enemies) {
+inline void StartBattle(int enemies, bool terraces = true) {
     Log::SetConsoleEnabled(false);
     PreferenceStore::OpenInMemory();
     Engine::Init({});
     Random::InitState(11);
-    BuildBattle(enemies);
+    BuildBattle(enemies, terraces);
     Engine::RunFrames(SettleFrames);
 }
 }  // namespace bench

@@ -54,7 +54,7 @@ BENCHMARK(BM_FireTick)->Unit(benchmark::kMicrosecond);
 // parts sit in reach and some are hidden behind others (the fan's worst case). The damage is nil, so the
 // soldiers live on through the repetitions.
 void AmongSoldiers(benchmark::State& state, bool fire) {
-    bench::StartBattle(50);
+    bench::StartBattle(50, false);
     const Vector3 at{1.5f, 1, 11.5f};  // between the two middle soldiers of the first row
     for (auto _ : state) {
         if (fire) SphericalDamageTool::Burn(at, 2.5f, 0, nullptr);
