@@ -50,6 +50,26 @@ void ShapePose(const Collider* c, Vector3& pos, Quaternion& rot) {
     rot = t->rotation();
 }
 
+// A child's pose in its body's frame, appended to the lists; its weight in the body's centre of mass is the
+// volume of its box.
+float PlaceChild(const Collider* c, const btCollisionShape* shape, Vector3 bodyPos, Quaternion bodyInv,
+                 std::vector<Vector3>& relPos, std::vector<Quaternion>& relRot) {
+    Vector3 p;
+    Quaternion r;
+    ShapePose(c, p, r);
+    relPos.push_back(bodyInv * (p - bodyPos));
+    relRot.push_back(bodyInv * r);
+    btVector3 mn, mx;
+    shape->getAabb(btTransform::getIdentity(), mn, mx);
+    btVector3 e = mx - mn;
+    return std::max(1e-6f, e.x() * e.y() * e.z());
+}
+
+// A lone child collides as itself, at the centre of mass: turned, only a sphere still can.
+bool CollidesAlone(const btCollisionShape* shape, Quaternion relRot) {
+    return Near(relRot, Quaternion::identity()) || shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+}
+
 // Shape parameters after scale; a change means the Bullet shape must be rebuilt.
 void ShapeSignature(const Collider* c, std::vector<float>& sig) {
     sig.clear();
@@ -734,15 +754,7 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
         NoteSynced(c);
         ShapeSignature(c, sig);
         if (SignatureChanged(cb, sig)) BuildShape(cb, sig);
-        Vector3 p;
-        Quaternion r;
-        ShapePose(c, p, r);
-        relPos.push_back(inv * (p - rbPos));
-        relRot.push_back(inv * r);
-        btVector3 mn, mx;
-        cb->shape->getAabb(btTransform::getIdentity(), mn, mx);
-        btVector3 e = mx - mn;
-        weight.push_back(std::max(1e-6f, e.x() * e.y() * e.z()));
+        weight.push_back(PlaceChild(c, cb->shape.get(), rbPos, inv, relPos, relRot));
         std::vector<float>& key = b->childKeys[i];
         key.assign(sig.begin(), sig.end());
         key.insert(key.end(), {relPos.back().x, relPos.back().y, relPos.back().z, relRot.back().x, relRot.back().y,
@@ -764,8 +776,7 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
         // One child on the centre of mass (a ragdoll part, a prop) collides as itself: Bullet's compound
         // algorithms cost more per pair and allocate their child lists as pairs form.
         btCollisionShape* lone = b->children.size() == 1 ? b->children[0]->_backend->shape.get() : nullptr;
-        const bool turned = !Near(relRot[0], Quaternion::identity());
-        if (lone && turned && lone->getShapeType() != SPHERE_SHAPE_PROXYTYPE) lone = nullptr;
+        if (lone && !CollidesAlone(lone, relRot[0])) lone = nullptr;
         b->body->setCollisionShape(lone ? lone : b->compound.get());
         if (const PhysicMaterial* m = b->children[0]->sharedMaterial.get()) {
             b->body->setFriction(m->dynamicFriction);
@@ -802,23 +813,12 @@ bool PhysicsWorld::RefitBody(BodyBackend* b) {
     Vector3 com;
     float total = 0;
     for (Collider* c : b->children) {
-        Vector3 p;
-        Quaternion r;
-        ShapePose(c, p, r);
-        relPos.push_back(inv * (p - rbPos));
-        relRot.push_back(inv * r);
-        btVector3 mn, mx;
-        c->_backend->shape->getAabb(btTransform::getIdentity(), mn, mx);
-        btVector3 e = mx - mn;
-        const float w = std::max(1e-6f, e.x() * e.y() * e.z());
+        const float w = PlaceChild(c, c->_backend->shape.get(), rbPos, inv, relPos, relRot);
         com += relPos.back() * w;
         total += w;
     }
-    // A lone child collides as itself, at the centre of mass: turned, only a sphere still can.
-    const bool lone = b->body->getCollisionShape() != b->compound.get();
-    if (lone && !Near(relRot[0], Quaternion::identity()) &&
-        b->body->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
-        return false;
+    const btCollisionShape* collides = b->body->getCollisionShape();
+    if (collides != b->compound.get() && !CollidesAlone(collides, relRot[0])) return false;
     com = total > 0 ? com / total : Vector3::zero();
     for (size_t i = 0; i < n; ++i) {
         b->compound->updateChildTransform(static_cast<int>(i), btTransform(ToBt(relRot[i]), ToBt(relPos[i] - com)),
