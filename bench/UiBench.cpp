@@ -1,4 +1,5 @@
-// Layout and hit testing of a scrolled list of 200 cells, each an image with two texts.
+// Layout and hit testing of a scrolled list of 200 cells, each an image with two texts; the frame over a
+// battle's world-space labels.
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
@@ -104,5 +105,34 @@ void BM_UiPointerEvent(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(BM_UiPointerEvent)->Unit(benchmark::kMicrosecond);
+
+// A battle's labels: N soldiers, each a small rig carrying two world-space canvases (a health bar and a damage
+// label, an image and a text each) among other objects, and whole frames run while none of them changes. The
+// frame's UI passes find the root canvases, their scalers and rects, and check each tree; per canvas, that
+// should stay the same from 50 soldiers to 400.
+void BM_UiWorldLabels(benchmark::State& state) {
+    Engine::Init({});
+    Log::SetConsoleEnabled(false);
+    Screen::SetSize(1080, 1920);
+    const int soldiers = static_cast<int>(state.range(0));
+    for (int i = 0; i < soldiers; ++i) {
+        auto* soldier = SceneObject::Create("Soldier");
+        soldier->transform()->SetPosition({float(i % 20), 0, float(i / 20)});
+        Transform* bone = soldier->transform();
+        for (int d = 0; d < 6; ++d) bone = SceneObject::Create("Bone", bone)->transform();
+        for (const char* label : {"HealthBar", "DamageLabel"}) {
+            auto* holder = SceneObject::Create(label, soldier->transform());
+            holder->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+            RectTransform::Create("Fill", holder->transform())->gameObject()->AddComponent<Image>();
+            RectTransform::Create("Text", holder->transform())->gameObject()->AddComponent<Text>()->text = "100";
+        }
+    }
+    Engine::RunFrames(2);
+    for (auto _ : state) Engine::Step();
+    state.counters["ns_per_canvas"] = benchmark::Counter(double(state.iterations()) * 2 * soldiers,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_UiWorldLabels)->Arg(50)->Arg(400)->ArgNames({"soldiers"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

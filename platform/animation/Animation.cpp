@@ -462,14 +462,22 @@ void Animator::WriteCurves(int layer) {
     }
 }
 
+namespace {
+bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameBits(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+}  // namespace
+
 void Animator::Update(float dt) {
     if (!_controller || !gameObject()) return;
     dt *= speed;
     if (!std::isfinite(dt)) return;
+    // Back to the kept pose before this frame's IK. A bone already there (one the last IK left alone) is not
+    // set again: setting it would mark everything below it stale for nothing. Compared exactly, with the
+    // rotation as the setter would store it, so the pose comes out the same either way.
     for (auto& pb : _pose)
         if (Transform* t = pb.bone.Get()) {
-            t->SetLocalPosition(pb.localPosition);
-            t->SetLocalRotation(pb.localRotation);
+            if (!SameBits(t->localPosition(), pb.localPosition)) t->SetLocalPosition(pb.localPosition);
+            if (!SameBits(t->localRotation(), pb.localRotation.normalized())) t->SetLocalRotation(pb.localRotation);
         }
     Transform* root = transform();
     for (int g = 0; g < 4; ++g) {
@@ -602,9 +610,18 @@ void Animator::RunIkPass() {
     } done{this, outer};
     for (int layer = 0; self && _controller && layer < layerCount(); ++layer) {
         if (!_controller->layers[layer].ikPass) continue;
-        targets.clear();
-        for (auto& c : gameObject()->components())
-            if (c.get() != this && c.get() != transform()) targets.emplace_back(c.get());
+        // Those on the object that have an IK hook, found again only when its components change (the outer
+        // pass keeps its list between frames).
+        const uint32_t version = gameObject()->componentsVersion();
+        if (!outer || !_ikTargetsValid || _ikTargetsVersion != version) {
+            targets.clear();
+            for (auto& c : gameObject()->components())
+                if (c->hasAnimatorIK() && c.get() != this) targets.emplace_back(c.get());
+            if (outer) {
+                _ikTargetsVersion = version;
+                _ikTargetsValid = true;
+            }
+        }
         for (auto& r : targets) {
             SceneComponent* c = r.Get();
             if (!c || !c->isActiveAndEnabled()) continue;
@@ -802,34 +819,47 @@ void AnimatorSystem::Unregister(LegacyAnimation* a) { RemoveFrom(_legacy, a, _wa
 void AnimatorSystem::OnAnimate(float dt) {
     UpdateAll(_animators, _walkingAnimators, _animatorHoles, dt, "Animator update failed");
     UpdateAll(_legacy, _walkingLegacy, _legacyHoles, dt, "Legacy animation update failed");
-    std::vector<PostIk>& post = _postIkSnapshot;
-    post.assign(_postIk.begin(), _postIk.end());
-    for (auto& p : post) {
-        if (p.owned && !p.owner) continue;
+    // Walked in place: those added by a callback wait for the next frame, those removed are only marked until
+    // the walk ends (a callable stays where it is on the heap when the list grows, so a running one survives).
+    ++_walkingPostIk;
+    const size_t count = _postIk.size();
+    for (size_t i = 0; i < count && i < _postIk.size(); ++i) {
+        const PostIk& p = _postIk[i];
+        if (p.removed || (p.owned && !p.owner)) continue;
+        std::function<void()>& callback = *p.callback;
         try {
-            (*p.callback)();
+            callback();
         } catch (const std::exception& ex) {
             Log::Error(fmt::format("Post-IK step failed: {0}", ex.what()));
         }
     }
-    post.clear();
-    _postIk.erase(std::remove_if(_postIk.begin(), _postIk.end(), [](const PostIk& p) { return p.owned && !p.owner; }),
-                  _postIk.end());
+    if (--_walkingPostIk == 0)
+        _postIk.erase(std::remove_if(_postIk.begin(), _postIk.end(),
+                                     [](const PostIk& p) { return p.removed || (p.owned && !p.owner); }),
+                      _postIk.end());
 }
 
 void AnimatorSystem::OnShutdown() {
-    _postIk.clear();
-    _postIkSnapshot.clear();
+    if (!_walkingPostIk) {
+        _postIk.clear();
+        return;
+    }
+    for (auto& p : _postIk) p.removed = true;
 }
 
 int AnimatorSystem::AddPostIk(std::function<void()> callback, Object* owner) {
     int token = _nextToken++;
     _postIk.push_back({token, std::make_shared<std::function<void()>>(std::move(callback)), Ref<Object>(owner),
-                       owner != nullptr});
+                       owner != nullptr, false});
     return token;
 }
 
 void AnimatorSystem::RemovePostIk(int token) {
+    if (_walkingPostIk) {
+        for (auto& p : _postIk)
+            if (p.token == token) p.removed = true;
+        return;
+    }
     _postIk.erase(std::remove_if(_postIk.begin(), _postIk.end(), [token](const PostIk& p) { return p.token == token; }),
                   _postIk.end());
 }

@@ -357,7 +357,9 @@ private:
     std::vector<PoseBone> _pose;
     mutable std::vector<std::string> _warned;
     std::vector<PendingEvent> _eventScratch;
-    std::vector<Ref<SceneComponent>> _ikTargets;
+    std::vector<Ref<SceneComponent>> _ikTargets;  // kept with the components version it was found at
+    uint32_t _ikTargetsVersion = 0;
+    bool _ikTargetsValid = false;
     bool _inIkPass = false;
     struct Delivery {
         std::vector<AnimationEvent> events;
@@ -418,15 +420,16 @@ private:
     void Unregister(LegacyAnimation* a);
     struct PostIk {
         int token;
-        std::shared_ptr<std::function<void()>> callback;  // shared, so a frame's snapshot copies no callables
+        std::shared_ptr<std::function<void()>> callback;  // on the heap, so it stays put while the list grows
         Ref<Object> owner;
         bool owned;
+        bool removed;  // removed while the list was walked: erased when the walk ends
     };
     std::vector<Animator*> _animators;
     std::vector<LegacyAnimation*> _legacy;
     std::vector<PostIk> _postIk;
     bool _walkingAnimators = false, _animatorHoles = false;
     bool _walkingLegacy = false, _legacyHoles = false;
-    std::vector<PostIk> _postIkSnapshot;
+    int _walkingPostIk = 0;
     int _nextToken = 1;
 };

@@ -267,7 +267,10 @@ public:
         if (t->_parent) {
             auto& c = t->_parent->_children;
             c.erase(std::remove(c.begin(), c.end(), t), c.end());
+            t->_parent->gameObject()->TouchTree();
+            ++SceneObject::s_parentStamp;
             t->_parent = nullptr;
+            o->RefreshActiveInHierarchy();
         } else if (o->_scene) {
             auto& r = o->_scene->_roots;
             r.erase(std::remove(r.begin(), r.end(), o), r.end());
@@ -308,6 +311,8 @@ public:
             if (it->get() == c) {
                 componentGraveyard.push_back(std::move(*it));
                 v.erase(it);
+                ++o->_componentsVersion;
+                o->TouchTree();
                 break;
             }
         componentGraveyard.clear();

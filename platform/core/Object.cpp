@@ -55,6 +55,8 @@ int GetMask(std::initializer_list<const char*> names) {
 }
 }  // namespace LayerMask
 
+static_assert(ComponentHooks::AnimatorIKBit == 8, "SceneComponent::hasAnimatorIK reads this bit");
+
 // ---- Transform
 
 Transform* Transform::GetChild(int index) const {
@@ -78,6 +80,7 @@ void Transform::SetSiblingIndex(int index) {
     c.erase(std::find(c.begin(), c.end(), this));
     index = std::clamp(index, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + index, this);
+    _parent->gameObject()->TouchTree();
 }
 
 void Transform::SetAsLastSibling() {
@@ -257,7 +260,6 @@ SceneComponent::~SceneComponent() = default;
 Transform* SceneComponent::transform() const { return _owner ? _owner->transform() : nullptr; }
 const std::string& SceneComponent::tag() const { return _owner->tag; }
 bool SceneComponent::CompareTag(const std::string& t) const { return _owner && _owner->tag == t; }
-bool SceneComponent::isActiveAndEnabled() const { return _enabled && _owner && _owner->activeInHierarchy(); }
 
 void SceneComponent::SetEnabled(bool value) {
     if (_enabled == value) return;
@@ -303,7 +305,9 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
         raw->_scene = parent->gameObject()->_scene;
         raw->_transform->_parent = parent;
         parent->_children.push_back(raw->_transform);
+        parent->gameObject()->TouchTree();
         raw->layer = parent->gameObject()->layer;
+        raw->_activeInHierarchy = parent->gameObject()->_activeInHierarchy;
     } else {
         raw->_scene = e.SceneForNewObject();
         raw->_scene->_roots.push_back(raw);
@@ -316,7 +320,14 @@ void SceneObject::Attach(std::unique_ptr<SceneComponent> component) {
     c->_owner = this;
     c->name = name;
     _components.push_back(std::move(component));
+    ++_componentsVersion;
+    TouchTree();
     EngineImpl::Get().OnAttached(c);
+}
+
+void SceneObject::TouchTree() {
+    const uint64_t v = ++s_treeClock;
+    for (SceneObject* o = this; o; o = o->ParentObject()) o->_treeVersion = v;
 }
 
 SceneObject* SceneObject::ParentObject() const {
@@ -324,16 +335,19 @@ SceneObject* SceneObject::ParentObject() const {
     return p ? p->gameObject() : nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->ParentObject())
-        if (!o->_activeSelf) return false;
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const SceneObject* parent = ParentObject();
+    const bool now = _activeSelf && (!parent || parent->_activeInHierarchy);
+    if (now == _activeInHierarchy) return;  // what lies below was already derived from this value
+    _activeInHierarchy = now;
+    for (Transform* c : _transform->_children) c->gameObject()->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool value) {
     if (_activeSelf == value) return;
     bool wasActive = activeInHierarchy();
     _activeSelf = value;
+    RefreshActiveInHierarchy();
     bool nowActive = activeInHierarchy();
     if (wasActive == nowActive) return;
     EngineImpl::Get().PropagateActive(this, nowActive);
@@ -360,6 +374,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         _parent = newParent;
         newParent->_children.push_back(this);
+        newParent->gameObject()->TouchTree();
+        ++SceneObject::s_parentStamp;
         Scene* s = newParent->gameObject()->_scene;
         std::function<void(SceneObject*)> setScene = [&](SceneObject* x) {
             x->_scene = s;
@@ -371,6 +387,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (!o->_scene) o->_scene = e.SceneForNewObject();
         o->_scene->_roots.push_back(o);
     }
+    o->RefreshActiveInHierarchy();
     if (worldPositionStays) {
         _dirty = false;
         MarkDirty();

@@ -133,6 +133,8 @@ public:
     virtual void OnCollisionStay(const Collision& collision) {}
     virtual void OnCollisionExit(const Collision& collision) {}
     virtual void OnAnimatorIK(int layer) {}
+    // Whether the component's class overrides OnAnimatorIK (an animator calls only those).
+    bool hasAnimatorIK() const { return _hookMask & 8; }
 
     // Runs the routine's first segment at once; refused (with a log line) on an inactive object.
     RoutineHandle StartRoutine(Routine routine);
@@ -165,7 +167,7 @@ private:
 };
 
 // The pose of an object in the hierarchy. Always the first component of its object.
-class Transform final : public SceneComponent {
+class alignas(64) Transform final : public SceneComponent {
 public:
     Transform* parent() const { return _parent; }
     void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -244,24 +246,26 @@ private:
     void Delist();
     void RefreshWorld() const;
 
+    // Laid out by use, a cache line each (the object starts on one): what marking a subtree stale walks, then
+    // the local and world pose that reads of the pose use, then the matrix.
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
-    Vector3 _localPosition;
-    Quaternion _localRotation;
-    Vector3 _localScale{1, 1, 1};
-    mutable Matrix4x4 _world;
-    mutable Vector3 _worldPosition;
-    mutable Quaternion _worldRotation;
-    mutable bool _dirty = true;
+    uint64_t _changeCount = 0;
     uint32_t _watchers = 0;
     int32_t _changedIndex = -1;  // its place on the changed list, -1 when not on it
-    uint64_t _changeCount = 0;
+    mutable bool _dirty = true;
+    Vector3 _localScale{1, 1, 1};
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable Matrix4x4 _world;
 };
 
 // Which per-frame hooks a component class overrides, decided from its type when it is added: only those
 // components are visited for a hook, and an override may call the base version freely.
 namespace ComponentHooks {
-inline constexpr uint8_t UpdateBit = 1, FixedUpdateBit = 2, LateUpdateBit = 4;
+inline constexpr uint8_t UpdateBit = 1, FixedUpdateBit = 2, LateUpdateBit = 4, AnimatorIKBit = 8;
 #define RIDGELINE_HOOK_OVERRIDDEN(Hook)                                                                  \
     template <class T>                                                                                   \
     constexpr bool Overrides##Hook() {                                                                   \
@@ -276,9 +280,16 @@ RIDGELINE_HOOK_OVERRIDDEN(FixedUpdate)
 RIDGELINE_HOOK_OVERRIDDEN(LateUpdate)
 #undef RIDGELINE_HOOK_OVERRIDDEN
 template <class T>
+constexpr bool OverridesAnimatorIK() {
+    if constexpr (requires { &T::OnAnimatorIK; })
+        return !std::is_same_v<decltype(&T::OnAnimatorIK), void (SceneComponent::*)(int)>;
+    else
+        return true;
+}
+template <class T>
 constexpr uint8_t Mask() {
     return (OverridesUpdate<T>() ? UpdateBit : 0) | (OverridesFixedUpdate<T>() ? FixedUpdateBit : 0) |
-           (OverridesLateUpdate<T>() ? LateUpdateBit : 0);
+           (OverridesLateUpdate<T>() ? LateUpdateBit : 0) | (OverridesAnimatorIK<T>() ? AnimatorIKBit : 0);
 }
 }  // namespace ComponentHooks
 
@@ -349,7 +360,21 @@ auto To(C* c) -> std::conditional_t<std::is_const_v<C>, const T, T>* {
 }
 }  // namespace ComponentCast
 
-class SceneObject final : public Object {
+class alignas(64) SceneObject final : public Object {
+    // First, so that what most reads of an object want shares one cache line (the object starts on one).
+    std::vector<std::unique_ptr<SceneComponent>> _components;
+    Transform* _transform = nullptr;
+    Scene* _scene = nullptr;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;  // _activeSelf and the parent's _activeInHierarchy
+    bool _destroyQueue = false;
+    uint32_t _componentsVersion = 0;  // moves on whenever a component is added or removed
+    uint64_t _treeVersion = ++s_treeClock;
+    static inline uint64_t s_treeClock = 0;
+    static inline uint64_t s_parentStamp = 0;
+    // Renews the tree version here and on every object above.
+    void TouchTree();
+
 public:
     ~SceneObject() override;
 
@@ -362,7 +387,8 @@ public:
     Transform* transform() const { return _transform; }
     Scene* scene() const { return _scene; }
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept on the object (its own flag and every parent's), so the question reads one byte.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
     // Sets the layer on this object and every descendant.
@@ -411,6 +437,15 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<SceneComponent>>& components() const { return _components; }
+    // Moves on whenever a component is added or removed: a reader that keeps what it found among the
+    // components (with the version it saw) looks again only when this moves.
+    uint32_t componentsVersion() const { return _componentsVersion; }
+    // Moves on whenever the shape of the subtree under this object changes: a component added or removed, a
+    // child added, removed or reordered, here or anywhere below. Never the same for two shapes of one object.
+    uint64_t treeVersion() const { return _treeVersion; }
+    // Moves on whenever any object's parent changes (or an object leaves its parent): a reader that keeps
+    // something found among an object's ancestors looks again only when this moves.
+    static uint64_t ParentStamp() { return s_parentStamp; }
     SceneObject* ParentObject() const;
 
     // Objects are created through Create, templates or scene recipes.
@@ -432,16 +467,14 @@ private:
     }
     void Attach(std::unique_ptr<SceneComponent> component);
 
-    std::vector<std::unique_ptr<SceneComponent>> _components;
-    Transform* _transform = nullptr;
-    Scene* _scene = nullptr;
-    bool _activeSelf = true;
-    bool _destroyQueue = false;
+    // After its own flag or its parent changed: renews the kept flag here and below, as far as it changes.
+    void RefreshActiveInHierarchy();
     void MarkDeadFromEngine();
     friend void Destroy(SceneObject*, float);
     friend void DontDestroyOnLoad(SceneObject*);
 };
 
+inline bool SceneComponent::isActiveAndEnabled() const { return _enabled && _owner && _owner->activeInHierarchy(); }
 template <class T> T* SceneComponent::GetComponent() const { return _owner->GetComponent<T>(); }
 template <class T> std::vector<T*> SceneComponent::GetComponents() const { return _owner->GetComponents<T>(); }
 template <class T> T* SceneComponent::GetComponentInParent(bool inc) const { return _owner->GetComponentInParent<T>(inc); }

@@ -15,6 +15,7 @@
 #include "platform/render/Texture.h"
 
 class Canvas;
+class CanvasScaler;
 class Graphic;
 
 // ---------------------------------------------------------------- rects
@@ -119,8 +120,29 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
+    // The object's scaler and rect (or null), looked for again only when its components change: the UI
+    // system asks for them on every root canvas twice a frame, and a battle carries hundreds.
+    CanvasScaler* scaler() const {
+        RefreshLookups();
+        return _scaler;
+    }
+    RectTransform* rect() const {
+        RefreshLookups();
+        return _rect;
+    }
+    // Whether an object above holds one of the registered canvases (sorted in holders), kept until an
+    // object's parent changes anywhere or the holders do (holdersVersion moves).
+    bool HasCanvasAbove(const std::vector<const SceneObject*>& holders, uint64_t holdersVersion) const;
+
 private:
     float _scaleFactor = 1;
+    void RefreshLookups() const;
+    mutable bool _lookupsKnown = false;
+    mutable bool _canvasAbove = false;
+    mutable uint32_t _lookupVersion = 0;
+    mutable CanvasScaler* _scaler = nullptr;
+    mutable RectTransform* _rect = nullptr;
+    mutable uint64_t _aboveParentStamp = 0, _aboveHoldersVersion = 0;  // _aboveHoldersVersion 0: not known
 };
 
 class CanvasScaler : public SceneComponent {

@@ -1,4 +1,5 @@
 // Rects, canvases, scalers and groups.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/Input.h"
@@ -203,6 +204,26 @@ void Canvas::Awake() {
 void Canvas::OnEnable() { UiSystem::Register(this); }
 void Canvas::OnDestroy() { UiSystem::Unregister(this); }
 
+void Canvas::RefreshLookups() const {
+    const SceneObject* o = gameObject();
+    if (_lookupsKnown && o->componentsVersion() == _lookupVersion) return;
+    _scaler = o->GetComponent<CanvasScaler>();
+    _rect = o->GetComponent<RectTransform>();
+    _lookupVersion = o->componentsVersion();
+    _lookupsKnown = true;
+}
+
+bool Canvas::HasCanvasAbove(const std::vector<const SceneObject*>& holders, uint64_t holdersVersion) const {
+    if (_aboveHoldersVersion == holdersVersion && _aboveParentStamp == SceneObject::ParentStamp()) return _canvasAbove;
+    bool above = false;
+    for (const SceneObject* o = gameObject()->ParentObject(); o && !above; o = o->ParentObject())
+        above = std::binary_search(holders.begin(), holders.end(), o);
+    _canvasAbove = above;
+    _aboveHoldersVersion = holdersVersion;
+    _aboveParentStamp = SceneObject::ParentStamp();
+    return above;
+}
+
 bool Canvas::isRootCanvas() const {
     SceneObject* p = gameObject()->ParentObject();
     return !p || !p->GetComponentInParent<Canvas>(true);
@@ -222,7 +243,7 @@ float Canvas::scaleFactor() const {
 
 void Canvas::UpdateRootRect() {
     if (!isRootCanvas()) return;
-    if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) _scaleFactor = scaler->ComputeScale();
+    if (auto* s = scaler(); s && s->enabled()) _scaleFactor = s->ComputeScale();
     if (renderMode == RenderMode::WorldSpace) return;
     auto* rt = RectTransform::Ensure(gameObject());
     const float w = float(Screen::width()), h = float(Screen::height());

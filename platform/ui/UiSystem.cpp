@@ -15,6 +15,7 @@ struct UiState {
     // set of canvases changes, not on every pass.
     std::vector<const SceneObject*> holders;
     bool holdersStale = true;
+    uint64_t holdersVersion = 1;  // moves on whenever the holders are listed again
 };
 UiState& State() {
     static UiState s;
@@ -29,30 +30,30 @@ const std::vector<const SceneObject*>& CanvasHolders() {
     for (auto& r : s.canvases) s.holders.push_back(r.Get()->gameObject());
     std::sort(s.holders.begin(), s.holders.end());
     s.holdersStale = false;
+    ++s.holdersVersion;
     return s.holders;
 }
 
-// Whether a canvas is active in the hierarchy and a root, in one walk up: no object above it is switched off
-// or holds a canvas. Its ancestors being active, every canvas on them has woken and registered, so the
-// holders list answers without looking through every component above it.
+// Whether a canvas is active in the hierarchy and a root: no object above it holds a canvas. Its ancestors
+// being active, every canvas on them has woken and registered, so the holders list answers without looking
+// through every component above it (and the canvas keeps the answer until the hierarchy or the list changes).
 bool IsActiveRoot(const Canvas* c, const std::vector<const SceneObject*>& holders) {
-    const SceneObject* o = c->gameObject();
-    if (!o->activeSelf()) return false;
-    for (o = o->ParentObject(); o; o = o->ParentObject())
-        if (!o->activeSelf() || std::binary_search(holders.begin(), holders.end(), o)) return false;
-    return true;
+    return c->gameObject()->activeInHierarchy() && !c->HasCanvasAbove(holders, State().holdersVersion);
 }
 
-// The root canvases in sorting order (stable), into out.
-void CollectRoots(std::vector<Canvas*>& out) {
+// The root canvases in sorting order (stable), into out; false when a canvas had gone.
+bool TryCollectRoots(std::vector<Canvas*>& out) {
     out.clear();
     UiState& s = State();
-    // A canvas gone without saying so (its holder's address may come back for another object) renews the list.
-    for (auto& r : s.canvases)
-        if (!r) s.holdersStale = true;
     const std::vector<const SceneObject*>& holders = CanvasHolders();
     for (auto& r : s.canvases) {
         Canvas* c = r.Get();
+        // A canvas gone without saying so (its holder's address may come back for another object) renews
+        // the list.
+        if (!c) {
+            s.holdersStale = true;
+            return false;
+        }
         if (!IsActiveRoot(c, holders)) continue;
         // Insertion keeps equal orders as registered; most roots share the default order and go at the end.
         if (!out.empty() && out.back()->sortingOrder <= c->sortingOrder) {
@@ -63,6 +64,11 @@ void CollectRoots(std::vector<Canvas*>& out) {
                                    [](int order, Canvas* x) { return order < x->sortingOrder; });
         out.insert(at, c);
     }
+    return true;
+}
+
+void CollectRoots(std::vector<Canvas*>& out) {
+    if (!TryCollectRoots(out)) TryCollectRoots(out);  // the second pass works on the renewed list
 }
 
 // Per-frame passes over the roots reuse lists; one nested inside another (a layout hook forcing an update)
@@ -85,7 +91,7 @@ struct RootList {
 // Canvas::UpdateRootRect of a known root: a world-space canvas without a scaler has nothing to update, and
 // soldiers carry such canvases by the hundred.
 void UpdateRoot(Canvas* c) {
-    if (c->renderMode == RenderMode::WorldSpace && !c->GetComponent<CanvasScaler>()) return;
+    if (c->renderMode == RenderMode::WorldSpace && !c->scaler()) return;
     c->UpdateRootRect();
 }
 
@@ -281,7 +287,7 @@ void UiSystem::UpdateCanvases() {
     RootList roots;
     for (Canvas* c : roots.list) {
         UpdateRoot(c);
-        RectTransform* rect = c->GetComponent<RectTransform>();
+        RectTransform* rect = c->rect();
         if (!rect) continue;
         UiTree* before = &UiTree::For(c->gameObject());
         uint64_t was = 0;

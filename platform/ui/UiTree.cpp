@@ -83,7 +83,11 @@ UiTree& UiTree::For(SceneObject* root) {
     if (auto it = IndexAt(id); it != Index().end() && it->first == id) {
         UiTree* t = it->second;
         if (!t->nodes.empty() && t->nodes[0].object == root && t->_rootId == id) {
-            if (!t->Matches(root)) t->Build(root);
+            // The root's tree version moves with every change of shape below it: only then is it compared.
+            if (t->_treeVersion != root->treeVersion()) {
+                if (!t->Matches(root)) t->Build(root);
+                t->_treeVersion = root->treeVersion();
+            }
             t->_lastUse = ++g_useClock;
             t->_lastFrame = Time::frameCount();
             return *t;
@@ -126,6 +130,7 @@ void UiTree::Build(SceneObject* root) {
     layoutSettled = false;
     ++builds;
     _rootId = root->InstanceId();
+    _treeVersion = root->treeVersion();
     Add(root);
 }
 

@@ -69,6 +69,7 @@ public:
 
 private:
     uint64_t _rootId = 0;
+    uint64_t _treeVersion = 0;  // the root's tree version the lists were last checked against
     uint64_t _lastUse = 0;
     int _lastFrame = 0;
     void Build(SceneObject* root);

@@ -204,6 +204,37 @@ TEST_F(AnimatorTest, AnUpdateMayDestroyAndCreateAnimatorsWhileTheyAreUpdated) {
     EXPECT_EQ(late->count, 1);
 }
 
+// The pass keeps its list of IK receivers between frames: one added, switched off or removed later must
+// still be seen, and post-IK steps may remove themselves or add others while they run.
+TEST_F(AnimatorTest, TheIkPassFollowsReceiversAddedDisabledAndRemovedAndPostStepsChangingTheirList) {
+    Engine::Step();
+    EXPECT_EQ(Count("ik:0"), 1);
+    IkCounter* added = object->AddComponent<IkCounter>();
+    Engine::Step();
+    EXPECT_EQ(added->count, 1) << "added after the pass had listed the receivers";
+    added->SetEnabled(false);
+    Engine::Step();
+    EXPECT_EQ(added->count, 1);
+    added->SetEnabled(true);
+    Destroy(recorder);
+    Engine::Step();  // the recorder still answers this frame, gone at its end
+    Engine::Step();
+    EXPECT_EQ(Count("ik:0"), 4);
+    EXPECT_EQ(added->count, 3);
+
+    std::vector<std::string> steps;
+    int self = 0;
+    self = AnimatorSystem::Get().AddPostIk([&] {
+        steps.push_back("self");
+        AnimatorSystem::Get().RemovePostIk(self);
+        AnimatorSystem::Get().AddPostIk([&] { steps.push_back("added"); });
+    });
+    AnimatorSystem::Get().AddPostIk([&] { steps.push_back("next"); });
+    Engine::Step();
+    Engine::Step();
+    EXPECT_EQ(steps, (std::vector<std::string>{"self", "next", "next", "added"}));
+}
+
 TEST_F(AnimatorTest, StateNamesResolveLayerPathFirstThenShortName) {
     struct Case {
         const char* name;

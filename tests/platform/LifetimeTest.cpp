@@ -423,3 +423,78 @@ TEST_F(Lifetime, LookupsByBaseOrInterfaceAnswerAlikeEveryTimeAcrossManyClasses) 
         EXPECT_EQ(ComponentCast::To<Transform>(static_cast<SceneComponent*>(single->transform())), single->transform());
     }
 }
+
+// The active flag is kept on each object; every way its own flag or an ancestor's can change must renew it
+// down the whole subtree, or components below answer from a stale flag.
+TEST_F(Lifetime, ActiveInHierarchyFollowsSwitchesReparentingAndCreationUnderAnyAncestor) {
+    auto* on = SceneObject::Create("on");
+    auto* off = SceneObject::Create("off");
+    off->SetActive(false);
+    auto* mid = SceneObject::Create("mid", on->transform());
+    auto* leaf = SceneObject::Create("leaf", mid->transform());
+    auto* r = leaf->AddComponent<Recorder>();
+    auto state = [&] { return std::pair{leaf->activeInHierarchy(), r->isActiveAndEnabled()}; };
+    EXPECT_EQ(state(), std::pair(true, true));
+
+    mid->transform()->SetParent(off->transform());
+    EXPECT_EQ(state(), std::pair(false, false)) << "moved under a switched-off object";
+    auto* born = SceneObject::Create("born", leaf->transform());
+    EXPECT_FALSE(born->activeInHierarchy()) << "made under a switched-off object";
+    off->SetActive(true);
+    EXPECT_EQ(state(), std::pair(true, true));
+    EXPECT_TRUE(born->activeInHierarchy());
+    mid->SetActive(false);
+    off->SetActive(false);
+    mid->SetActive(true);
+    EXPECT_EQ(state(), std::pair(false, false)) << "its own flag on, an ancestor's still off";
+    mid->transform()->SetParent(nullptr);
+    EXPECT_EQ(state(), std::pair(true, true)) << "out to the root";
+    leaf->SetActive(false);
+    mid->transform()->SetParent(off->transform());
+    off->SetActive(true);
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "its own flag off whatever the ancestors";
+    EXPECT_FALSE(born->activeInHierarchy());
+    EXPECT_TRUE(mid->activeInHierarchy());
+    leaf->SetActive(true);
+    r->SetEnabled(false);
+    EXPECT_EQ(state(), std::pair(true, false));
+}
+
+// Readers keep what they found in a subtree against its root's tree version: every change of shape below
+// must move it, and a pose change must not.
+TEST_F(Lifetime, TreeVersionMovesWithEveryChangeOfShapeBelowAndNotWithAPose) {
+    auto* root = SceneObject::Create("root");
+    auto* mid = SceneObject::Create("mid", root->transform());
+    auto* leaf = SceneObject::Create("leaf", mid->transform());
+    auto* other = SceneObject::Create("other");
+    uint64_t seen = root->treeVersion();
+    auto moved = [&] {
+        const bool m = root->treeVersion() != seen;
+        seen = root->treeVersion();
+        return m;
+    };
+    leaf->transform()->SetLocalPosition({1, 2, 3});
+    mid->SetActive(false);
+    EXPECT_FALSE(moved());
+    auto* r = leaf->AddComponent<Recorder>();
+    EXPECT_TRUE(moved()) << "a component added two levels down";
+    Destroy(r);
+    Engine::RunFrames(1);
+    EXPECT_TRUE(moved()) << "a component removed";
+    auto* second = SceneObject::Create("second", mid->transform());
+    EXPECT_TRUE(moved()) << "a child made";
+    second->transform()->SetSiblingIndex(0);
+    EXPECT_TRUE(moved()) << "children reordered";
+    leaf->transform()->SetParent(other->transform());
+    EXPECT_TRUE(moved()) << "a child moved out";
+    const uint64_t before = other->treeVersion();
+    leaf->transform()->SetParent(mid->transform());
+    EXPECT_TRUE(moved()) << "a child moved in";
+    EXPECT_NE(other->treeVersion(), before);
+    Destroy(second);
+    Engine::RunFrames(1);
+    EXPECT_TRUE(moved()) << "a child destroyed";
+    const uint64_t stamp = SceneObject::ParentStamp();
+    leaf->transform()->SetParent(nullptr);
+    EXPECT_NE(SceneObject::ParentStamp(), stamp);
+}

@@ -109,6 +109,26 @@ TEST_F(UiCacheTest, RootCanvasesFollowCanvasesAddedNestedMovedOutSwitchedOffReor
     EXPECT_EQ(UiSystem::RootCanvases().size(), 4u);
 }
 
+// A canvas keeps its scaler and rect between frames: one added later must be used, one removed forgotten.
+TEST_F(UiCacheTest, AWorldCanvasUsesAScalerAddedLaterAndForgetsOneRemoved) {
+    auto* label = SceneObject::Create("Label");
+    Canvas* world = label->AddComponent<Canvas>();
+    world->renderMode = RenderMode::WorldSpace;
+    Engine::Step();
+    EXPECT_EQ(world->scaleFactor(), 1.0f);
+    EXPECT_EQ(world->rect(), label->GetComponent<RectTransform>());
+    auto* scaler = label->AddComponent<CanvasScaler>();
+    scaler->scaleFactor = 2;
+    Engine::Step();
+    EXPECT_EQ(world->scaleFactor(), 2.0f);
+    Destroy(scaler);
+    Engine::Step();
+    world->SetScaleFactor(3);
+    Engine::Step();
+    EXPECT_EQ(world->scaler(), nullptr);
+    EXPECT_EQ(world->scaleFactor(), 3.0f) << "no scaler left to set it";
+}
+
 TEST_F(UiCacheTest, LayoutRebuildSeesChildrenAddedAndHiddenBetweenRebuilds) {
     RectTransform* list = Box("List", {500, 400}, {300, 600});
     auto* group = list->gameObject()->AddComponent<VerticalLayoutGroup>();
