@@ -12,23 +12,19 @@ void WeaponLayersConfigSO::Read(const Json& json) {
     JsonRead::Field(json, "ChangeWeaponState3", ChangeWeaponState3);
     JsonRead::Field(json, "ChangeWeaponState4", ChangeWeaponState4);
     JsonRead::Field(json, "WeaponLayersOffset", WeaponLayersOffset);
-    if (auto it = json.find("WeaponLayers"); it != json.end()) {
-        if (!it->is_array()) {
-            Log::Error(fmt::format("Weapon layers config '{0}': WeaponLayers should be a list", name));
-        } else {
-            std::vector<WeaponLayersHandler::LayerData> layers;
-            for (const Json& e : *it) {
-                WeaponLayersHandler::LayerData d;
-                JsonRead::Field(e, "Name", d.Name);
-                JsonRead::Field(e, "Offset", d.Offset);
-                JsonRead::Field(e, "GripTime", d.GripTime);
-                JsonRead::Field(e, "EquipTime", d.EquipTime);
-                JsonRead::Field(e, "HideTime", d.HideTime);
-                JsonRead::Field(e, "HideHandDownTime", d.HideHandDownTime);
-                layers.push_back(d);
-            }
-            WeaponLayers = std::move(layers);
+    if (const Json* list = JsonRead::List(json, "WeaponLayers")) {
+        std::vector<WeaponLayersHandler::LayerData> layers;
+        for (const Json& e : *list) {
+            WeaponLayersHandler::LayerData d;
+            JsonRead::Field(e, "Name", d.Name);
+            JsonRead::Field(e, "Offset", d.Offset);
+            JsonRead::Field(e, "GripTime", d.GripTime);
+            JsonRead::Field(e, "EquipTime", d.EquipTime);
+            JsonRead::Field(e, "HideTime", d.HideTime);
+            JsonRead::Field(e, "HideHandDownTime", d.HideHandDownTime);
+            layers.push_back(d);
         }
+        WeaponLayers = std::move(layers);
     }
     // Every weapon type needs an entry; a short list gets empty ones rather than a read past its end.
     if (WeaponLayers.size() < 4) {

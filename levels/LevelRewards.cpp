@@ -11,14 +11,10 @@ void RewardData::Read(const Json& json) {
 }
 
 void ReadList(const Json& json, const char* key, std::vector<RewardData>& out, const std::string& owner) {
-    auto it = json.find(key);
-    if (it == json.end() || it->is_null()) return;
-    if (!it->is_array()) {
-        Log::Error(fmt::format("'{0}': {1} should be a list of rewards", owner, key));
-        return;
-    }
+    const Json* lines = JsonRead::List(json, key, "a list of rewards");
+    if (!lines) return;
     std::vector<RewardData> list;
-    for (const Json& e : *it) {
+    for (const Json& e : *lines) {
         if (!e.is_object()) {
             Log::Error(fmt::format("'{0}': a reward in {1} is not an object", owner, key));
             continue;

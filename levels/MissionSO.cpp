@@ -133,21 +133,7 @@ void MissionSO::Read(const Json& json) {
     JsonRead::Field(json, "Key", Key);
     JsonRead::Field(json, "AllwaysActive", AllwaysActive);
     JsonRead::Field(json, "StartLoopOffset", StartLoopOffset);
-    auto it = json.find("Levels");
-    if (it == json.end() || it->is_null()) return;
-    if (!it->is_array()) {
-        Log::Error(fmt::format("Mission '{0}': Levels should be a list of asset paths", name));
-        return;
-    }
-    std::vector<Ref<LevelInfoSO>> levels;
-    for (const Json& e : *it) {
-        LevelInfoSO* level = nullptr;
-        if (e.is_string()) {
-            JsonRead::NoteReference<LevelInfoSO>("Levels", e.get<std::string>());
-            level = Resources::Load<LevelInfoSO>(e.get<std::string>());  // logs its own line when missing
-        } else
-            Log::Error(fmt::format("Mission '{0}': a level entry is not an asset path", name));
-        levels.emplace_back(level);
-    }
-    Levels = std::move(levels);
+    // A level that does not load stays an empty slot (reported on use), so the stored level pointer still
+    // indexes the levels after it.
+    JsonRead::AssetList(json, "Levels", Levels, true);
 }

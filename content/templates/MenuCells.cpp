@@ -45,6 +45,26 @@ RectTransform* CellRoot(const char* name, Transform* parent, const Color& color)
     return r;
 }
 
+// The item's name at the top and its picture under it; the picture lets taps through to the cell.
+void NameAndPicture(ShopItemView* cell, Transform* t) {
+    cell->NameView = Label("Name", t, {0.5f, 1}, {0, -30}, "", 32, {320, 44});
+    auto* icon = Box("Icon", t, {0.5f, 1}, {0, -120}, {140, 120}, &kIcon)->gameObject()->GetComponent<Image>();
+    icon->raycastTarget = false;
+    cell->IconView = icon;
+}
+
+// The equip button, and the label that stands in its place while the item is worn.
+struct EquipControls {
+    Button* button;
+    SceneObject* equipped;
+};
+EquipControls EquipButton(Transform* t, Vector2 offset, Vector2 size) {
+    Button* button = TextButton("EquipButton", t, {0.5f, 0}, offset, size, "装备", kEquip, 28);
+    RectTransform* equipped = Box("EquipedLabel", t, {0.5f, 0}, offset, size);
+    Label("Label", equipped->transform(), {0.5f, 0.5f}, {0, 0}, "已装备", 28, size);
+    return {button, equipped->gameObject()};
+}
+
 SceneObject* RifleCell(Transform* parent, bool rare) {
     RectTransform* r = CellRoot("RifleCell", parent, rare ? kRare : kCell);
     Transform* t = r->transform();
@@ -62,11 +82,9 @@ SceneObject* RifleCell(Transform* parent, bool rare) {
     cell->AmmoView = Param("Ammo", t, {0, -98}, "弹药");
     cell->UnlockButton = ValueButton("UnlockButton", t, {0, 45}, kLocked);
     cell->BuyButton = ValueButton("BuyButton", t, {0, 45}, kBuy);
-    Button* equip = TextButton("EquipButton", t, {0.5f, 0}, {-70, 45}, {130, 64}, "装备", kEquip, 28);
-    cell->EquipButton = equip;
-    RectTransform* equipped = Box("EquipedLabel", t, {0.5f, 0}, {-70, 45}, {130, 64});
-    Label("Label", equipped->transform(), {0.5f, 0.5f}, {0, 0}, "已装备", 28, {130, 64});
-    cell->EquipedButton = equipped->gameObject();
+    const EquipControls equip = EquipButton(t, {-70, 45}, {130, 64});
+    cell->EquipButton = equip.button;
+    cell->EquipedButton = equip.equipped;
     Button* upgrade = TextButton("UpgradeButton", t, {0.5f, 0}, {75, 45}, {130, 64}, "升级", Accent, 28);
     cell->UpgradeButton = upgrade;
     cell->LockedActive = {cell->UnlockButton->gameObject()};
@@ -83,18 +101,14 @@ SceneObject* OutfitCell(Transform* parent) {
     RectTransform* r = CellRoot("OutfitCell", parent, kCell);
     Transform* t = r->transform();
     auto* cell = r->gameObject()->AddComponent<EquipItemView>();
-    cell->NameView = Label("Name", t, {0.5f, 1}, {0, -30}, "", 32, {320, 44});
-    auto* icon = Box("Icon", t, {0.5f, 1}, {0, -120}, {140, 120}, &kIcon)->gameObject()->GetComponent<Image>();
-    icon->raycastTarget = false;
-    cell->IconView = icon;
+    NameAndPicture(cell, t);
     cell->HealthView = Param("Health", t, {0, -10}, "生命");
     cell->ArmorView = Param("Armor", t, {0, -46}, "护甲");
     cell->DescriptionView = Label("Description", t, {0.5f, 0.5f}, {0, -90}, "", 22, {300, 34});
     cell->BuyButton = ValueButton("BuyButton", t, {0, 45}, kBuy);
-    cell->EquipButton = TextButton("EquipButton", t, {0.5f, 0}, {0, 45}, {200, 64}, "装备", kEquip, 28);
-    RectTransform* equipped = Box("EquipedLabel", t, {0.5f, 0}, {0, 45}, {200, 64});
-    Label("Label", equipped->transform(), {0.5f, 0.5f}, {0, 0}, "已装备", 28, {200, 64});
-    cell->EquipedButton = equipped->gameObject();
+    const EquipControls equip = EquipButton(t, {0, 45}, {200, 64});
+    cell->EquipButton = equip.button;
+    cell->EquipedButton = equip.equipped;
     cell->UnlockedActive = {cell->BuyButton->gameObject()};
     return r->gameObject();
 }
@@ -103,10 +117,7 @@ SceneObject* GrenadeCell(Transform* parent) {
     RectTransform* r = CellRoot("GrenadeCell", parent, kCell);
     Transform* t = r->transform();
     auto* cell = r->gameObject()->AddComponent<GrenadeItemView>();
-    cell->NameView = Label("Name", t, {0.5f, 1}, {0, -30}, "", 32, {320, 44});
-    auto* icon = Box("Icon", t, {0.5f, 1}, {0, -120}, {140, 120}, &kIcon)->gameObject()->GetComponent<Image>();
-    icon->raycastTarget = false;
-    cell->IconView = icon;
+    NameAndPicture(cell, t);
     cell->DamageView = Param("Damage", t, {0, -10}, "伤害");
     cell->RadiusView = Param("Radius", t, {0, -46}, "范围");
     cell->ItemCountView = Label("Count", t, {0.5f, 0.5f}, {0, -90}, "", 24, {300, 34});

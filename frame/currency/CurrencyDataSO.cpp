@@ -3,14 +3,10 @@
 REGISTER_DATA_ASSET(CurrencyDataSO);
 
 void CurrencyDataSO::Read(const Json& json) {
-    auto it = json.find("Items");
-    if (it == json.end()) return;
-    if (!it->is_array()) {
-        Log::Error(fmt::format("Currency data '{0}': Items should be a list", name));
-        return;
-    }
+    const Json* list = JsonRead::List(json, "Items");
+    if (!list) return;
     std::vector<Item> items;
-    for (const Json& e : *it) {
+    for (const Json& e : *list) {
         if (!e.is_object()) {
             Log::Error(fmt::format("Currency data '{0}': an entry is not an object", name));
             continue;

@@ -23,17 +23,13 @@ void ItemDataSO::Read(const Json& json) {
         if (!ObjectTemplate)
             Log::Warning(fmt::format("Item '{0}': no object template '{1}'", Key, ObjectTemplateKey));
     }
-    if (auto it = json.find("StaticParameters"); it != json.end() && !it->is_null()) {
-        if (!it->is_array()) {
-            Log::Error(fmt::format("Item '{0}': StaticParameters should be a list", Key));
-        } else {
-            std::vector<StaticParameter> parameters;
-            for (const Json& e : *it) {
-                StaticParameter p;
-                if (p.Read(e)) parameters.push_back(std::move(p));
-                else Log::Error(fmt::format("Item '{0}': a static parameter could not be read", Key));
-            }
-            StaticParameters = std::move(parameters);
+    if (const Json* list = JsonRead::List(json, "StaticParameters")) {
+        std::vector<StaticParameter> parameters;
+        for (const Json& e : *list) {
+            StaticParameter p;
+            if (p.Read(e)) parameters.push_back(std::move(p));
+            else Log::Error(fmt::format("Item '{0}': a static parameter could not be read", Key));
         }
+        StaticParameters = std::move(parameters);
     }
 }

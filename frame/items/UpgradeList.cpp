@@ -17,14 +17,10 @@ const UpgradeList::UpgradeData* UpgradeList::GetStoredUpgrade() const {
 
 void UpgradeList::Read(const Json& json) {
     JsonRead::Field(json, "UpgradeName", UpgradeName);
-    auto it = json.find("Upgrades");
-    if (it == json.end() || it->is_null()) return;
-    if (!it->is_array()) {
-        Log::Error(fmt::format("Upgrade list '{0}': Upgrades should be a list", name));
-        return;
-    }
+    const Json* list = JsonRead::List(json, "Upgrades");
+    if (!list) return;
     std::vector<UpgradeData> upgrades;
-    for (const Json& e : *it) {
+    for (const Json& e : *list) {
         UpgradeData d;
         if (e.is_object()) {
             JsonRead::Field(e, "Price", d.Price);

@@ -16,14 +16,10 @@ int UserLevelsDataSO::GetExpOfLevel(int levelIndex) const {
 }
 
 void UserLevelsDataSO::Read(const Json& json) {
-    auto it = json.find("Levels");
-    if (it == json.end() || it->is_null()) return;
-    if (!it->is_array()) {
-        Log::Error(fmt::format("Level table '{0}': Levels should be a list", name));
-        return;
-    }
+    const Json* list = JsonRead::List(json, "Levels");
+    if (!list) return;
     std::vector<Data> levels;
-    for (const Json& e : *it) {
+    for (const Json& e : *list) {
         Data d;
         // Both {"Experience": 100} and a bare 100 are accepted.
         if (e.is_number_integer()) d.Experience = e.get<int>();

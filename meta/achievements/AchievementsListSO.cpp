@@ -9,22 +9,12 @@ namespace Achievements {
 REGISTER_DATA_ASSET(AchievementsListSO);
 
 void AchievementsListSO::Read(const Json& json) {
-    auto it = json.find("Items");
-    if (it == json.end() || it->is_null()) return;
-    if (!it->is_array()) {
-        Log::Error(fmt::format("Achievements list '{0}': Items should be a list of asset paths", name));
-        return;
-    }
+    std::vector<Ref<AchievementDataSO>> listed;
+    if (!JsonRead::AssetList(json, "Items", listed)) return;
     std::vector<Ref<AchievementDataSO>> items;
     // A claim is stored under the asset's name, so two entries of one name would share it.
     std::set<std::string> names;
-    for (const Json& e : *it) {
-        if (!e.is_string()) {
-            Log::Error(fmt::format("Achievements list '{0}': an entry is not an asset path", name));
-            continue;
-        }
-        AchievementDataSO* item = Resources::Load<AchievementDataSO>(e.get<std::string>());
-        if (!item) continue;  // the load said why
+    for (AchievementDataSO* item : listed) {
         if (!names.insert(item->name).second) {
             Log::Error(fmt::format("Achievements list '{0}': '{1}' is listed twice; the second is left out", name, item->name));
             continue;

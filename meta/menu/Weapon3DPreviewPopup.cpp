@@ -4,17 +4,12 @@
 #include "meta/shop/ShopDatabase.h"
 #include "platform/core/Scene.h"
 
-void Weapon3DPreviewPopup::Show(WeaponDataSO* weaponData) {
-    for (const auto& o : PurchasedEnable)
-        if (o) o->SetActive(true);
-    if (Text* t = HeaderText.Get()) t->SetText("预览");
-    SpawnWeapon(weaponData);
-    if (auto* p = Popup.Get()) p->Show();
-}
+void Weapon3DPreviewPopup::Show(WeaponDataSO* weaponData) { Open(weaponData, true); }
+void Weapon3DPreviewPopup::ShowPreview(WeaponDataSO* weaponData) { Open(weaponData, false); }
 
-void Weapon3DPreviewPopup::ShowPreview(WeaponDataSO* weaponData) {
+void Weapon3DPreviewPopup::Open(WeaponDataSO* weaponData, bool purchased) {
     for (const auto& o : PurchasedEnable)
-        if (o) o->SetActive(false);
+        if (o) o->SetActive(purchased);
     if (Text* t = HeaderText.Get()) t->SetText("预览");
     SpawnWeapon(weaponData);
     if (auto* p = Popup.Get()) p->Show();

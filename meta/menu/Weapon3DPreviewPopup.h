@@ -24,5 +24,7 @@ public:
     void Update() override;
 
 private:
+    // With the "bought" extras shown or hidden.
+    void Open(WeaponDataSO* weaponData, bool purchased);
     Ref<SceneObject> _model;
 };

@@ -334,6 +334,22 @@ bool ListField(const Json& j, const char* key, std::vector<T>& out, Check check,
     };
     return ReadField(j, key, out, read, want);
 }
+const Json* List(const Json& j, const char* key, const char* want) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return nullptr;
+    if (!it->is_array()) {
+        WrongType(key, want);
+        return nullptr;
+    }
+    return &*it;
+}
+void WrongEntry(const char* key, const char* want) {
+    const std::string reading = Resources::Reading();
+    if (reading.empty())
+        Log::Error(fmt::format("An entry of field '{0}' is not {1}", key, want));
+    else
+        Log::Error(fmt::format("An entry of field '{0}' of resource '{1}' is not {2}", key, reading, want));
+}
 bool Field(const Json& j, const char* key, std::vector<std::string>& out) {
     return ListField(j, key, out, [](const Json& e) { return e.is_string(); }, "a list of texts");
 }

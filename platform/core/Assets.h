@@ -202,6 +202,32 @@ bool Field(const Json& j, const char* key, E& out) {
     out = static_cast<E>(v);
     return true;
 }
+// The list under `key`, or null where it is absent or null. A field of another kind logs one line naming
+// the asset being read, the key and `want`, and gives null: the caller keeps what it had.
+const Json* List(const Json& j, const char* key, const char* want = "a list");
+// One line for an entry of the list under `key` that is not `want`.
+void WrongEntry(const char* key, const char* want);
+// A list of asset paths, each noted as a reference and loaded as T. An entry that is not a path, or that
+// does not load (its load logs why), is left out, or left as an empty slot where `keepSlots` (so the
+// positions of the rest hold). False, with `out` as it was, where there is no list.
+template <class T>
+bool AssetList(const Json& j, const char* key, std::vector<Ref<T>>& out, bool keepSlots = false) {
+    const Json* list = List(j, key, "a list of asset paths");
+    if (!list) return false;
+    std::vector<Ref<T>> items;
+    for (const Json& e : *list) {
+        T* item = nullptr;
+        if (!e.is_string()) {
+            WrongEntry(key, "an asset path");
+        } else {
+            NoteReference<T>(key, e.get<std::string>());
+            item = Resources::Load<T>(e.get<std::string>());
+        }
+        if (item || keepSlots) items.emplace_back(item);
+    }
+    out = std::move(items);
+    return true;
+}
 bool ToVector3(const Json& j, Vector3& out);
 bool ToColor(const Json& j, Color& out);
 }  // namespace JsonRead

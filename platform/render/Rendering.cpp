@@ -202,24 +202,28 @@ Color Material::GetColor(int id) const { return _props.GetColor(id); }
 float Material::GetFloat(int id) const { return _props.GetFloat(id); }
 Vector4 Material::GetVector(int id) const { return _props.GetVector(id); }
 std::shared_ptr<Texture> Material::GetTexture(int id) const { return _props.GetTexture(id); }
-Vector2 Material::mainTextureOffset() const {
+namespace {
+// The main texture's scale (x, y) and offset (z, w); unset, it is neither scaled nor moved.
+Vector4 MainTexSt(const ShaderProperties& props) {
     Vector4 st{1, 1, 0, 0};
-    _props.TryGetVector(Shader::MainTexStId(), st);
+    props.TryGetVector(Shader::MainTexStId(), st);
+    return st;
+}
+}  // namespace
+Vector2 Material::mainTextureOffset() const {
+    const Vector4 st = MainTexSt(_props);
     return {st.z, st.w};
 }
 void Material::SetMainTextureOffset(Vector2 offset) {
-    Vector4 st{1, 1, 0, 0};
-    _props.TryGetVector(Shader::MainTexStId(), st);
+    const Vector4 st = MainTexSt(_props);
     _props.SetVector(Shader::MainTexStId(), {st.x, st.y, offset.x, offset.y});
 }
 Vector2 Material::mainTextureScale() const {
-    Vector4 st{1, 1, 0, 0};
-    _props.TryGetVector(Shader::MainTexStId(), st);
+    const Vector4 st = MainTexSt(_props);
     return {st.x, st.y};
 }
 void Material::SetMainTextureScale(Vector2 scale) {
-    Vector4 st{1, 1, 0, 0};
-    _props.TryGetVector(Shader::MainTexStId(), st);
+    const Vector4 st = MainTexSt(_props);
     _props.SetVector(Shader::MainTexStId(), {scale.x, scale.y, st.z, st.w});
 }
 
@@ -512,33 +516,33 @@ bool Renderer::HasPropertyBlock(int materialIndex) const {
            !_slotBlocks[static_cast<size_t>(materialIndex)].isEmpty();
 }
 
+namespace {
+// A property as the renderer draws it: the first slot's block, then the renderer's own block, then its
+// first material.
+template <class T>
+bool ResolveProperty(const std::vector<MaterialPropertyBlock>& slots, const MaterialPropertyBlock& block,
+                     const std::vector<std::shared_ptr<Material>>& materials,
+                     bool (ShaderProperties::*tryGet)(int, T&) const, int id, T& out) {
+    if (!slots.empty() && (slots[0].properties().*tryGet)(id, out)) return true;
+    if ((block.properties().*tryGet)(id, out)) return true;
+    return !materials.empty() && materials[0] && (materials[0]->properties().*tryGet)(id, out);
+}
+}  // namespace
 Color Renderer::ResolveColor(int id, Color fallback) const {
     Color c;
-    if (!_slotBlocks.empty() && _slotBlocks[0].properties().TryGetColor(id, c)) return c;
-    if (_block.properties().TryGetColor(id, c)) return c;
-    if (auto m = sharedMaterial(); m && m->properties().TryGetColor(id, c)) return c;
-    return fallback;
+    return ResolveProperty(_slotBlocks, _block, sharedMaterials, &ShaderProperties::TryGetColor, id, c) ? c : fallback;
 }
 float Renderer::ResolveFloat(int id, float fallback) const {
     float v;
-    if (!_slotBlocks.empty() && _slotBlocks[0].properties().TryGetFloat(id, v)) return v;
-    if (_block.properties().TryGetFloat(id, v)) return v;
-    if (auto m = sharedMaterial(); m && m->properties().TryGetFloat(id, v)) return v;
-    return fallback;
+    return ResolveProperty(_slotBlocks, _block, sharedMaterials, &ShaderProperties::TryGetFloat, id, v) ? v : fallback;
 }
 Vector4 Renderer::ResolveVector(int id, Vector4 fallback) const {
     Vector4 v;
-    if (!_slotBlocks.empty() && _slotBlocks[0].properties().TryGetVector(id, v)) return v;
-    if (_block.properties().TryGetVector(id, v)) return v;
-    if (auto m = sharedMaterial(); m && m->properties().TryGetVector(id, v)) return v;
-    return fallback;
+    return ResolveProperty(_slotBlocks, _block, sharedMaterials, &ShaderProperties::TryGetVector, id, v) ? v : fallback;
 }
 std::shared_ptr<Texture> Renderer::ResolveTexture(int id) const {
     std::shared_ptr<Texture> t;
-    if (!_slotBlocks.empty() && _slotBlocks[0].properties().TryGetTexture(id, t)) return t;
-    if (_block.properties().TryGetTexture(id, t)) return t;
-    if (auto m = sharedMaterial(); m && m->properties().TryGetTexture(id, t)) return t;
-    return nullptr;
+    return ResolveProperty(_slotBlocks, _block, sharedMaterials, &ShaderProperties::TryGetTexture, id, t) ? t : nullptr;
 }
 
 Bounds Renderer::bounds() const { return TransformBounds(localBounds(), transform()->localToWorldMatrix()); }

@@ -11,6 +11,7 @@
 #include "frame/ContentCheck.h"
 #include "levels/LocationSO.h"
 #include "levels/MissionSO.h"
+#include "meta/shop/ShopListSO.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Assets.h"
 
@@ -56,6 +57,10 @@ TEST_F(ContentCheckTest, BrokenContentIsNamedWithItsFile) {
          "'MapTexture' names 'Missions/Mission_1', an asset of another kind", true},
         {"Test/DanglingLevel", R"({"$type":"MissionSO","Key":"T","Levels":["Levels/Level_1_1","Levels/Nope"]})",
          "'Levels' names 'Levels/Nope', which is not an asset", true},
+        {"Test/NotAList", R"({"$type":"ShopListSO","Items":"Shop/Famas"})",
+         "Field 'Items' of resource 'Test/NotAList' should be a list of asset paths", true},
+        {"Test/NotAPath", R"({"$type":"ItemsDatabaseSO","Items":[7]})",
+         "An entry of field 'Items' of resource 'Test/NotAPath' is not an asset path", true},
         {"Test/NoTemplate", R"({"$type":"ItemDataSO","Key":"Weapon_X","ObjectTemplate":"Weapons/NoSuchGun"})",
          "object template 'Weapons/NoSuchGun' is not registered", true},
         {"Test/UnpaidReward",
@@ -80,16 +85,27 @@ TEST_F(ContentCheckTest, BrokenContentIsNamedWithItsFile) {
     Resources::RemoveInMemory("Test/Payable");
     Resources::RemoveInMemory("Test/Trophy");
 
-    // What reads broken content falls back: a dangling reference reads as absent, a dangling level is an
-    // empty slot the mission reports on use, a malformed asset does not load.
+    // What reads broken content falls back: a dangling reference reads as absent, a level that is not a
+    // path or does not load is an empty slot the mission reports on use (the levels after it keep their
+    // places), a list of another kind keeps the default, a malformed asset does not load.
     Resources::AddInMemory("Test/DanglingMap", R"({"$type":"LocationSO","Name":"X","MapTexture":"Locations/NoSuchMap"})");
+    Resources::AddInMemory("Test/Slots", R"({"$type":"MissionSO","Key":"T","Levels":[5,"Levels/Nope","Levels/Level_1_1"]})");
+    Resources::AddInMemory("Test/NotAList", R"({"$type":"ShopListSO","Items":{"Item":"Shop/Famas"}})");
     Resources::AddInMemory("Test/Malformed", "{");
     auto* location = Resources::Load<LocationSO>("Test/DanglingMap");
     ASSERT_NE(location, nullptr);
     EXPECT_EQ(location->MapTexture.Get(), nullptr);
+    auto* mission = Resources::Load<MissionSO>("Test/Slots");
+    ASSERT_NE(mission, nullptr);
+    ASSERT_EQ(mission->LevelCount(), 3);
+    EXPECT_EQ(mission->Levels[0].Get(), nullptr);
+    EXPECT_EQ(mission->Levels[1].Get(), nullptr);
+    EXPECT_EQ(mission->Levels[2].Get(), Resources::Load<LevelInfoSO>("Levels/Level_1_1"));
+    auto* shop = Resources::Load<ShopListSO>("Test/NotAList");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->Items.empty());
     EXPECT_EQ(Resources::LoadAsset("Test/Malformed"), nullptr);
-    Resources::RemoveInMemory("Test/DanglingMap");
-    Resources::RemoveInMemory("Test/Malformed");
+    for (const char* path : {"Test/DanglingMap", "Test/Slots", "Test/NotAList", "Test/Malformed"}) Resources::RemoveInMemory(path);
     EXPECT_TRUE(ContentCheck::Run().Ok());
 }
 
