@@ -292,10 +292,13 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
         changed = true;
         _movingStale = true;
     }
-    // Any object in or out may change the world's order.
+    // Any object in or out may change the world's order. Room is made as objects come (which allocates
+    // anyway), not in the step after a death.
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
         _movingStale = true;
+        const size_t objects = static_cast<size_t>(m_collisionObjects.size());
+        if (_moving.capacity() < objects) _moving.reserve(objects * 2);
     }
     void removeCollisionObject(btCollisionObject* o) override {
         btDiscreteDynamicsWorld::removeCollisionObject(o);
@@ -540,6 +543,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     rb->_backend = b;
     _bodies.push_back(rb);
     _stepListsStale = true;
+    if (_movingBodies.capacity() < _bodies.size()) _movingBodies.reserve(_bodies.size() * 2);
     Watch(rb->transform(), b, nullptr);
     b->transform = rb->transform();
     _structureDirty = true;
@@ -602,6 +606,7 @@ void PhysicsWorld::AddJoint(Joint* j) {
     j->_backend->hinge = dynamic_cast<HingeJoint*>(j);
     _joints.push_back(j);
     _stepListsStale = true;
+    if (_solvedJoints.capacity() < _joints.size()) _solvedJoints.reserve(_joints.size() * 2);
     static_cast<DynamicsWorld*>(_world.get())->ReserveConstraints(static_cast<int>(_joints.size()));
     _structureDirty = true;
 }
