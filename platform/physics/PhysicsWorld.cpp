@@ -258,6 +258,16 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
 
 // Room for every joint in the world's constraint lists, taken as joints are added (at build), so the step's sort
 // of the constraints allocates nothing when the dead fall.
+//
+// A crowd is mostly kinematic bodies (every living soldier's ragdoll parts, moved by the animation), and Bullet's
+// step walks every body several times for what only moving bodies need. Here those walks see only the bodies
+// the solver moves:
+// - a kinematic body is kept off the list of bodies Bullet integrates, damps, sends to sleep and clears the forces
+//   of: for a body that never sleeps and takes no force those passes do nothing;
+// - no kinematic velocity is worked out from the last step's pose: the sync moves both of a kinematic body's poses
+//   together, so what Bullet found was rounding (kinematic bodies keep the zero velocity they were given);
+// - boxes are refreshed for the moving bodies only, in the world's order: the sync refreshes a kinematic body's or
+//   a collider's box whenever it moves one.
 struct DynamicsWorld : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void ReserveConstraints(int n) {
@@ -265,6 +275,77 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
         m_constraints.reserve(n * 2);
         m_sortedConstraints.reserve(n * 2);
     }
+
+    // Set when a body or constraint goes in or out (a body's kind switches out and in again); the owner clears it.
+    bool changed = true;
+
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        OffMovingList(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        OffMovingList(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        changed = true;
+        _movingStale = true;
+    }
+    // Any object in or out may change the world's order. Room is made as objects come (which allocates
+    // anyway), not in the step after a death.
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+        _movingStale = true;
+        const size_t objects = static_cast<size_t>(m_collisionObjects.size());
+        if (_moving.capacity() < objects) _moving.reserve(objects * 2);
+    }
+    void removeCollisionObject(btCollisionObject* o) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(o);
+        _movingStale = true;
+    }
+    void addConstraint(btTypedConstraint* c, bool disableCollisions) override {
+        btDiscreteDynamicsWorld::addConstraint(c, disableCollisions);
+        changed = true;
+    }
+    void removeConstraint(btTypedConstraint* c) override {
+        btDiscreteDynamicsWorld::removeConstraint(c);
+        changed = true;
+    }
+
+    void saveKinematicState(btScalar) override {}
+
+    void updateAabbs() override {
+        if (m_forceUpdateAllAabbs) {
+            btDiscreteDynamicsWorld::updateAabbs();
+            return;
+        }
+        if (_movingStale) {
+            // The moving bodies in the order the world holds them, as Bullet's own pass would meet them.
+            _moving.clear();
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) _moving.push_back(m_nonStaticRigidBodies[i]);
+            std::sort(_moving.begin(), _moving.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            _movingStale = false;
+        }
+        for (btCollisionObject* o : _moving)
+            if (o->isActive() && !o->isStaticOrKinematicObject()) updateSingleAabb(o);
+    }
+
+private:
+    void OffMovingList(btRigidBody* body) {
+        changed = true;
+        _movingStale = true;
+        if (!body->isKinematicObject()) return;
+        // Out again, the others keeping their order.
+        const int at = m_nonStaticRigidBodies.findLinearSearch(body);
+        if (at >= m_nonStaticRigidBodies.size()) return;
+        for (int i = at; i + 1 < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i] = m_nonStaticRigidBodies[i + 1];
+        m_nonStaticRigidBodies.pop_back();
+    }
+    std::vector<btCollisionObject*> _moving;
+    bool _movingStale = true;
 };
 
 // The solver's working lists sized at creation for a pile of ragdolls, so the first deaths of a fight grow none.
@@ -357,6 +438,9 @@ void PhysicsWorld::Destroy() {
     _colliders.clear();
     _bodies.clear();
     _joints.clear();
+    _movingBodies.clear();
+    _solvedJoints.clear();
+    _stepListsStale = true;
     // Left watched: a transform still alive only costs a place on the changed list no one looks up.
     _watched.clear();
     _pairs = {};
@@ -458,6 +542,8 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     b->body->setWorldTransform(btTransform(ToBt(b->rot), ToBt(b->pos)));
     rb->_backend = b;
     _bodies.push_back(rb);
+    _stepListsStale = true;
+    if (_movingBodies.capacity() < _bodies.size()) _movingBodies.reserve(_bodies.size() * 2);
     Watch(rb->transform(), b, nullptr);
     b->transform = rb->transform();
     _structureDirty = true;
@@ -482,6 +568,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
             c->_backend->childIndex = -1;
         }
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), rb), _bodies.end());
+    _stepListsStale = true;
     Unwatch(b->transform, b, nullptr);
     delete b;
     rb->_backend = nullptr;
@@ -518,6 +605,8 @@ void PhysicsWorld::AddJoint(Joint* j) {
     j->_backend->character = dynamic_cast<CharacterJoint*>(j);
     j->_backend->hinge = dynamic_cast<HingeJoint*>(j);
     _joints.push_back(j);
+    _stepListsStale = true;
+    if (_solvedJoints.capacity() < _joints.size()) _solvedJoints.reserve(_joints.size() * 2);
     static_cast<DynamicsWorld*>(_world.get())->ReserveConstraints(static_cast<int>(_joints.size()));
     _structureDirty = true;
 }
@@ -528,6 +617,7 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
     delete j->_backend;
     j->_backend = nullptr;
     _joints.erase(std::remove(_joints.begin(), _joints.end(), j), _joints.end());
+    _stepListsStale = true;
 }
 
 void PhysicsWorld::BodyFlagsChanged(Rigidbody* rb) {
@@ -1102,11 +1192,28 @@ float Damping(float drag, float dt) {
 }
 }  // namespace
 
+// Walks of the bodies and joints the step works on: the moving bodies and the constraints in the world, each in
+// its list's order. Built again only when a body or joint comes or goes or a constraint goes in or out, so a
+// crowd's kinematic parts and idle ragdoll joints are not visited every step.
+void PhysicsWorld::RefreshStepLists() {
+    _movingBodies.clear();
+    _solvedJoints.clear();
+    for (Rigidbody* rb : _bodies) {
+        BodyBackend* b = rb->_backend;
+        if (!rb->_isKinematic) _movingBodies.push_back(b);
+        else b->preStepVelocity = Vector3::zero();  // as its velocity reads, and the step no longer writes it
+    }
+    for (Joint* j : _joints)
+        if (JointBackend* jb = j->_backend; jb && jb->inWorld && jb->constraint) _solvedJoints.push_back(jb);
+    _stepListsStale = false;
+    static_cast<DynamicsWorld*>(_world.get())->changed = false;
+}
+
 void PhysicsWorld::ApplyHingeSprings() {
-    for (Joint* j : _joints) {
-        HingeJoint* hj = j->_backend ? j->_backend->hinge : nullptr;
-        if (!hj || !hj->useSpring || !j->_backend || !j->_backend->inWorld) continue;
-        auto* c = static_cast<btHingeConstraint*>(j->_backend->constraint.get());
+    for (JointBackend* jb : _solvedJoints) {
+        HingeJoint* hj = jb->hinge;
+        if (!hj || !hj->useSpring) continue;
+        auto* c = static_cast<btHingeConstraint*>(jb->constraint.get());
         btRigidBody& a = c->getRigidBodyA();
         btRigidBody& b = c->getRigidBodyB();
         btVector3 axis = a.getWorldTransform().getBasis() * c->getAFrame().getBasis().getColumn(2);
@@ -1114,18 +1221,19 @@ void PhysicsWorld::ApplyHingeSprings() {
         float rel = (a.getAngularVelocity() - b.getAngularVelocity()).dot(axis);
         float target = hj->spring.targetPosition * Mathf::Deg2Rad;
         float torque = hj->spring.spring * (target - angle) - hj->spring.damper * rel;
-        a.applyTorque(axis * torque);
-        b.applyTorque(-axis * torque);
+        // Only to what moves: a kinematic body's forces are never cleared, as the step leaves it alone.
+        if (!a.isStaticOrKinematicObject()) a.applyTorque(axis * torque);
+        if (!b.isStaticOrKinematicObject()) b.applyTorque(-axis * torque);
         a.activate();
         b.activate();
     }
 }
 
 void PhysicsWorld::ApplyProjection() {
-    for (Joint* j : _joints) {
-        CharacterJoint* cj = j->_backend ? j->_backend->character : nullptr;
-        if (!cj || !cj->enableProjection || !j->_backend || !j->_backend->inWorld) continue;
-        auto* c = static_cast<btConeTwistConstraint*>(j->_backend->constraint.get());
+    for (JointBackend* jb : _solvedJoints) {
+        CharacterJoint* cj = jb->character;
+        if (!cj || !cj->enableProjection) continue;
+        auto* c = static_cast<btConeTwistConstraint*>(jb->constraint.get());
         btRigidBody& a = const_cast<btRigidBody&>(c->getRigidBodyA());
         if (a.isStaticOrKinematicObject()) continue;
         btVector3 pa = a.getWorldTransform() * c->getAFrame().getOrigin();
@@ -1146,9 +1254,8 @@ void PhysicsWorld::ApplyProjection() {
 // the two bodies' relative spin each step, as a real joint's friction would; free swings inside are untouched.
 void PhysicsWorld::ApplyLimitFriction(float dt) {
     const float share = 1.0f - std::pow(1.0f - kLimitFrictionPerStep, dt / kLimitFrictionStep);
-    for (Joint* j : _joints) {
-        JointBackend* jb = j->_backend;
-        if (!jb || !jb->character || !jb->inWorld) continue;
+    for (JointBackend* jb : _solvedJoints) {
+        if (!jb->character) continue;
         auto* c = static_cast<btConeTwistConstraint*>(jb->constraint.get());
         if (!c->isPastSwingLimit() && !c->getSolveTwistLimit()) continue;
         // The cone-twist hands its bodies out const; they are ours.
@@ -1170,9 +1277,10 @@ void PhysicsWorld::ApplyLimitFriction(float dt) {
 // one delay: a body with a shorter delay of its own has its count run faster while it stays slow.
 void PhysicsWorld::ApplySleepDelays(float dt) {
     const float bulletDelay = gDeactivationTime;
-    for (Rigidbody* rb : _bodies) {
+    for (BodyBackend* b : _movingBodies) {
+        const Rigidbody* rb = b->rb;
         if (rb->_sleepDelay >= bulletDelay || rb->_isKinematic) continue;
-        btRigidBody* body = rb->_backend->body.get();
+        btRigidBody* body = b->body.get();
         const float slow = body->getDeactivationTime();
         if (slow > 0 && body->isActive()) body->setDeactivationTime(slow + dt * (bulletDelay / rb->_sleepDelay - 1));
     }
@@ -1182,13 +1290,14 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     if (!_created) return;
     _checkFields = true;  // a full pass once per step picks up field changes
     Sync();
+    if (_stepListsStale || static_cast<DynamicsWorld*>(_world.get())->changed) RefreshStepLists();
     btVector3 g = ToBt(Physics::gravity);
-    for (Rigidbody* rb : _bodies) {
-        btRigidBody* body = rb->_backend->body.get();
-        rb->_backend->preStepVelocity = rb->velocity();
+    for (BodyBackend* b : _movingBodies) {
+        Rigidbody* rb = b->rb;
+        btRigidBody* body = b->body.get();
+        b->preStepVelocity = rb->velocity();
         if (rb->_isKinematic) continue;
         body->setGravity(rb->_useGravity ? g : btVector3(0, 0, 0));
-        BodyBackend* b = rb->_backend;
         if (b->dampingDrag != rb->_drag || b->dampingAngularDrag != rb->_angularDrag || b->dampingDt != dt) {
             b->dampingDrag = rb->_drag;
             b->dampingAngularDrag = rb->_angularDrag;
@@ -1201,8 +1310,8 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
     ApplyProjection();
     ApplyLimitFriction(dt);
     ApplySleepDelays(dt);
-    for (Rigidbody* rb : _bodies) {
-        BodyBackend* b = rb->_backend;
+    for (BodyBackend* b : _movingBodies) {
+        Rigidbody* rb = b->rb;
         if (rb->_isKinematic || !b->inWorld || !b->body->isActive()) continue;
         btVector3 w = b->body->getAngularVelocity();
         float len = w.length();

@@ -206,6 +206,7 @@ private:
     void Unwatch(Transform*& t, BodyBackend* body, Collider* collider);
     void SyncChanged(const std::vector<Transform*>& changed);
     void CollectContacts();
+    void RefreshStepLists();
     void ApplyHingeSprings();
     void ApplyProjection();
     void ApplyLimitFriction(float dt);
@@ -225,6 +226,11 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
     std::vector<Joint*> _joints;
+    // What the step walks: the bodies that are not kinematic and the joints whose constraint is in the world, in
+    // the order of the lists above (RefreshStepLists).
+    std::vector<BodyBackend*> _movingBodies;
+    std::vector<JointBackend*> _solvedJoints;
+    bool _stepListsStale = true;
     // What sits on each transform the sync follows: a pass between steps visits only the transforms listed as
     // changed since the last pass (Transform::TakeChanged) instead of every body and collider.
     struct Watched {

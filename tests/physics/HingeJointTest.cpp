@@ -59,3 +59,26 @@ TEST_F(HingeJointTest, TheBodyTurnsAboutTheAxisAloneAndTheSpringTakesItToItsTarg
     EXPECT_NEAR(t->eulerAngles().x, 60.0f, 2.0f);
     EXPECT_NEAR(t->up().x, 0, 1e-3f);
 }
+
+// A body held kinematic under a spring gathers nothing from it: let go, it starts from rest as one whose spring
+// was only just switched on does.
+TEST_F(HingeJointTest, ABoardHeldKinematicUnderItsSpringStartsFromRestWhenLetGo) {
+    HingeJoint* held = Board();
+    HingeJoint* fresh = Board();
+    fresh->transform()->SetPosition({3, 0, 0});
+    fresh->useSpring = false;
+    for (HingeJoint* h : {held, fresh}) {
+        JointSpring spring = h->spring;
+        spring.targetPosition = 60;
+        h->spring = spring;
+        h->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    }
+    Engine::RunFrames(120);
+    fresh->useSpring = true;
+    for (HingeJoint* h : {held, fresh}) h->GetComponent<Rigidbody>()->SetIsKinematic(false);
+    for (int i = 0; i < 10; ++i) {
+        Engine::RunFrames(1);
+        EXPECT_NEAR(Tilt(held->transform()), Tilt(fresh->transform()), 0.05f) << "frame " << i;
+    }
+    EXPECT_GT(Tilt(held->transform()), 1.0f) << "the spring turns it once it is free";
+}
