@@ -289,14 +289,18 @@ void Autoplay::Step() {
     // End screens first: the level-up popup, then the win screen's claim, or the fail screen's replay.
     if (VisibleControl(N::LevelUpView, N::Ok)) {
         ReleaseFire();
+        // Its reward shows with the OK button: let it be read a moment, as the win screen's list is.
+        if (++_endFrames <= 20) return;
         std::string level = TextOf(VisibleControl(N::LevelUpView, "Level"));
         std::string reward;
         if (Transform* list = VisibleControl(N::LevelUpView, "Rewards"))
             for (Transform* cell : list->children())
                 if (cell->gameObject()->activeInHierarchy())
                     reward += " " + TextOf(cell->Find("Name")) + " " + TextOf(cell->Find("Count"));
-        if (TapControl(N::LevelUpView, N::Ok, nullptr))
+        if (TapControl(N::LevelUpView, N::Ok, nullptr)) {
             Say("level up to " + level + (reward.empty() ? std::string() : ", reward" + reward) + ": tapping OK");
+            _endFrames = 0;
+        }
         return;
     }
     if (VisibleControl(N::WinView, N::Claim)) {

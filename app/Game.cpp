@@ -18,6 +18,8 @@
 #include "platform/store/Preferences.h"
 #include "platform/core/Scene.h"
 #include "platform/window/Window.h"
+#include "services/Orvantis.h"
+#include "services/debug/DevelopmentBuild.h"
 
 namespace {
 LogLevel ConsoleLevel(const std::string& name) {
@@ -48,6 +50,11 @@ int RunGame(const GameOptions& options) {
         // A script drives a headless run, unless a screenshot of what it sets up is wanted.
         if (options.screenshot.empty()) headless = true;
     }
+    if (options.sdkDebug && !OrvantisSDK::DevelopmentBuild::IsDevelopmentBuild) {
+        std::fprintf(stderr, "--sdk-debug: the ad SDK's debug panel is not part of this build.\n");
+        return 2;
+    }
+    OrvantisSDK::Orvantis::ShowDebugWidget = options.sdkDebug;
     if (!headless && !HasDisplay()) {
         std::printf("No display found: running headless.\n");
         headless = true;

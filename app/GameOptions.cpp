@@ -38,6 +38,8 @@ GameOptions GameOptions::Parse(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--fixed-step") {
             o.fixedStep = true;
+        } else if (a == "--sdk-debug") {
+            o.sdkDebug = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -93,5 +95,5 @@ const char* GameOptions::Usage() {
     return "usage: ridgeline [--headless] [--autoplay] [--frames N] [--seed N] [--scene NAME]\n"
            "                 [--data-dir DIR] [--screenshot FILE [--screenshot-every N]] [--console-script FILE|-]\n"
            "                 [--log-level info|warning|error] [--fixed-step] [--time-server HOST[:PORT]]\n"
-           "                 [--autoplay-until road|menu|MISSION]\n";
+           "                 [--autoplay-until road|menu|MISSION] [--sdk-debug]\n";
 }

@@ -22,6 +22,7 @@ struct GameOptions {
     std::string logLevel = "warning";  // the console's: info, warning or error
     std::string timeServer;  // HOST[:PORT] of the daytime server; empty: the default one
     bool fixedStep = false;  // the window counts every frame as one fixed step, not the wall time
+    bool sdkDebug = false;   // development builds: the ad SDK's debug handle over every scene
     bool help = false;
     std::string error;
 

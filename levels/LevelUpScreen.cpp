@@ -17,7 +17,9 @@ void LevelUpScreen::Show(int oldLevel, int newLevel) {
 
 Routine LevelUpScreen::ShowRewardIE() {
     co_await Wait::Seconds(ShowRewardDelay);
-    EndScreenCells::Add(RewardItemTemplate, RewardsRoot.Get(), Reward);
+    // The heading comes with the reward it names: hidden while the list is empty, it would never show.
+    if (EndScreenCells::Add(RewardItemTemplate, RewardsRoot.Get(), Reward))
+        if (SceneObject* label = RewardsLabel.Get()) label->SetActive(true);
     EndScreenCells::Play(ShowItemAudio.Get());
     if (Button* ok = ButtonOk.Get()) ok->gameObject()->SetActive(true);
 }

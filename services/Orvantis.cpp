@@ -258,9 +258,9 @@ Routine Orvantis::Initialize() {
 }
 
 void Orvantis::CreateDebugWidget() {
-    // Development builds carry the panel's handle on top of every scene; it lives with the facade, which
-    // outlives scene loads. Shipped builds have no template for it, and create nothing.
-    if (!OrvantisSDK::DevelopmentBuild::IsDevelopmentBuild) return;
+    // Asked for in a development build, the panel's handle goes on top of every scene; it lives with the
+    // facade, which outlives scene loads. Shipped builds have no template for it, and create nothing.
+    if (!OrvantisSDK::DevelopmentBuild::IsDevelopmentBuild || !ShowDebugWidget) return;
     if (!Instantiate(DebugWidgetTemplate, transform())) LogError(std::string("Debug widget template ") + DebugWidgetTemplate + " is missing");
 }
 

@@ -82,6 +82,9 @@ public:
                          const std::map<std::string, std::string>& properties);
     static bool IsDebug() { return false; }
     static constexpr const char* DebugWidgetTemplate = "OrvantisDebugWidget";
+    // The debug panel's handle is put over every scene only when a developer asks for it (development
+    // builds, --sdk-debug): it would cover the game's own controls.
+    static inline bool ShowDebugWidget = false;
 
     // ---- consent
     static std::string GetPrivatePolicyLink();

@@ -76,10 +76,11 @@ ObjectTemplate RewardCell() {
         RectTransform* r = RectTransform::Create("RewardCell", parent);
         r->SetSizeDelta({200, 200});
         auto* view = r->gameObject()->AddComponent<RewardItemView>();
-        view->IconView = Box("Icon", r->transform(), {0.5f, 0.6f}, {0, 0}, {120, 120}, true)->GetComponent<Image>();
+        // The picture above its count and name, clear of them however tall it is drawn.
+        view->IconView = Box("Icon", r->transform(), {0.5f, 0.66f}, {0, 0}, {110, 110}, true)->GetComponent<Image>();
         view->IconView->color = Color::white();  // the reward's picture in its own colours, not the panel's
-        view->NameView = Label("Name", r->transform(), {0.5f, 0.15f}, {0, 0}, "", 26);
-        view->CountView = Label("Count", r->transform(), {0.5f, 0.35f}, {0, 0}, "", 30);
+        view->NameView = Label("Name", r->transform(), {0.5f, 0.1f}, {0, 0}, "", 26);
+        view->CountView = Label("Count", r->transform(), {0.5f, 0.3f}, {0, 0}, "", 30);
         return r->gameObject();
     });
 }

@@ -194,6 +194,7 @@ TEST_F(EndScreensTest, LevelUpPopupShowsTheBareNewLevelAndItsReward) {
     popup->LevelView = RectTransform::Create("Level", popupObject->transform())->gameObject()->AddComponent<Text>();
     popup->ButtonOk = RectTransform::Create("Ok", popupObject->transform())->gameObject()->AddComponent<Button>();
     popup->RewardsRoot = RectTransform::Create("Rewards", popupObject->transform());
+    popup->RewardsLabel = RectTransform::Create("RewardsLabel", popupObject->transform())->gameObject();
     popup->RewardItemTemplate = CellTemplate();
     popup->Reward.Item = AssetRef<RewardItemSO>("Test/Rewards/Money");
     popup->Reward.Count = 50;
@@ -202,8 +203,10 @@ TEST_F(EndScreensTest, LevelUpPopupShowsTheBareNewLevelAndItsReward) {
     popup->Show(2, 4);
     EXPECT_EQ(popup->LevelView->text, "4");
     EXPECT_FALSE(popup->ButtonOk->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->RewardsLabel->activeSelf());
     Engine::RunFrames(70);
     EXPECT_TRUE(popup->ButtonOk->gameObject()->activeSelf());
+    EXPECT_TRUE(popup->RewardsLabel->activeSelf()) << "the reward comes without its heading";
     EXPECT_EQ(CellTexts(popup->RewardsRoot), (std::vector<std::string>{"Money=50"}));
     EXPECT_EQ(popup->RewardsRoot->transform()->childCount(), 1);
 }

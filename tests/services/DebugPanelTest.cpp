@@ -14,14 +14,33 @@ TEST_F(ServicesFixture, TheDebugPanelExistsInDevelopmentBuildsOnly) {
     EXPECT_EQ(TemplateRegistry::Find("OrvantisDebugWidget") != nullptr, DevelopmentBuild::IsDevelopmentBuild);
 }
 
-TEST_F(ServicesFixture, TheStartedFacadeCarriesTheDebugHandleInDevelopmentBuildsOnly) {
+namespace {
+// The handles of the debug layer under the facade.
+int DebugHandles(Orvantis* facade) {
+    int n = 0;
+    for (Transform* child : facade->transform()->children()) n += child->gameObject()->name.find("Debug") != std::string::npos;
+    return n;
+}
+}  // namespace
+
+// The handle covers whatever lies under it, so it is put up only when a developer asks (--sdk-debug).
+TEST_F(ServicesFixture, UnaskedTheStartedFacadeCarriesNoDebugHandle) {
     PreferenceStore::SetInt(PrivacyPolicyConstants::GdprKey, 1);
     Orvantis* facade = CreateFacade();
     ASSERT_TRUE(Engine::RunUntil([] { return Orvantis::IsInitialized(); }, 120));
+    EXPECT_EQ(DebugHandles(facade), 0);
+}
+
+TEST_F(ServicesFixture, AskedTheStartedFacadeCarriesTheDebugHandleInDevelopmentBuildsOnly) {
+    PreferenceStore::SetInt(PrivacyPolicyConstants::GdprKey, 1);
+    Orvantis::ShowDebugWidget = true;
+    Orvantis* facade = CreateFacade();
+    const bool started = Engine::RunUntil([] { return Orvantis::IsInitialized(); }, 120);
+    Orvantis::ShowDebugWidget = false;
+    ASSERT_TRUE(started);
 #ifndef RIDGELINE_DEV_TOOLS
     // The widget's code is not in this build: nothing of the debug layer hangs under the facade.
-    for (Transform* child : facade->transform()->children())
-        EXPECT_EQ(child->gameObject()->name.find("Debug"), std::string::npos) << child->gameObject()->name;
+    EXPECT_EQ(DebugHandles(facade), 0);
 #else
     auto widgets = FindObjectsOfType<DebugWidget>();
     ASSERT_EQ(widgets.size(), 1u);
