@@ -15,46 +15,39 @@ std::string DamageIndicator::LabelText(float value, float maxHealth) {
 
 void DamageIndicator::Start() {
     if (SimpleBot* bot = Target.Get()) bot->DamageEvent.AddListener(this, [this](DamageData d) { OnHit(d.Value); });
-    // The first label is built now, switched off, so that the soldier's first hit in the fight builds nothing.
-    if (Label.IsValid() && _labels.empty())
-        if (SceneObject* made = Instantiate(Label, transform())) {
-            made->SetActive(false);
-            _labels.reserve(4);
-            _labels.push_back(Shown{Ref<SceneObject>(made), 0});
-        }
+    // Built now, switched off, so that the soldier's first hit in the fight builds nothing.
+    Build();
+}
+
+bool DamageIndicator::Build() {
+    if (_label) return true;
+    if (!Label.IsValid()) return false;
+    SceneObject* made = Instantiate(Label, transform());
+    if (!made) return false;
+    made->SetActive(false);
+    _label = made;
+    _text = made->GetComponentInChildren<Text>(true);
+    _shown = false;
+    return true;
 }
 
 void DamageIndicator::OnHit(float value) {
+    if (!(value > 0) || !Build()) return;
     SimpleBot* bot = Target.Get();
-    std::string text = LabelText(value, bot ? bot->MaxHealth() : 0);
-    if (text.empty() || !Label.IsValid()) return;
-    Shown* slot = nullptr;
-    for (Shown& s : _labels)
-        if (SceneObject* o = s.label.Get(); o && !o->activeSelf()) {
-            slot = &s;
-            break;
-        }
-    if (!slot) {
-        SceneObject* made = Instantiate(Label, transform());
-        if (!made) return;
-        slot = &_labels.emplace_back(Shown{Ref<SceneObject>(made), 0});
-    }
-    _anyShown = true;
-    SceneObject* label = slot->label.Get();
-    if (auto* t = label->GetComponentInChildren<Text>(true)) t->SetText(text);
+    SceneObject* label = _label.Get();
+    // A hit while the label still shows adds to it; a hidden label starts again from this hit.
+    _total = _shown && label->activeSelf() ? _total + value : value;
+    const std::string text = LabelText(_total, bot ? bot->MaxHealth() : 0);
+    if (text.empty()) return;
+    if (Text* t = _text.Get()) t->SetText(text);
     label->SetActive(true);
-    slot->hideAt = Time::timeAsDouble() + DestroyDelay;
-    _last = label;
+    _hideAt = Time::timeAsDouble() + DestroyDelay;
+    _shown = true;
 }
 
 void DamageIndicator::Update() {
-    if (!_anyShown) return;
-    const double now = Time::timeAsDouble();
-    _anyShown = false;
-    for (Shown& s : _labels) {
-        SceneObject* o = s.label.Get();
-        if (!o || !o->activeSelf()) continue;
-        if (s.hideAt <= now) o->SetActive(false);
-        else _anyShown = true;
-    }
+    if (!_shown || Time::timeAsDouble() < _hideAt) return;
+    _shown = false;
+    _total = 0;
+    if (SceneObject* o = _label.Get()) o->SetActive(false);
 }

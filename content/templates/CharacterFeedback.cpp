@@ -150,6 +150,13 @@ void CharacterFeedback::AddToPlayer(SceneObject* player, PlayerHealth* health) {
 
 void CharacterFeedback::AddToSoldier(SceneObject* soldier, SimpleBot* bot) {
     AddFootsteps(soldier);
+    // The dead make no steps: the feet stop casting when the soldier falls, however its ragdoll moves.
+    Ref<FootstepsSound> steps = soldier->GetComponent<FootstepsSound>();
+    Ref<StrideFeet> stride = soldier->GetComponent<StrideFeet>();
+    bot->DeadEvent.AddListener(soldier, [steps, stride](DamageData) {
+        if (steps) steps->SetEnabled(false);
+        if (stride) stride->SetEnabled(false);
+    });
 
     // Body hits sound by where they land: the head apart from the rest.
     auto* body = soldier->AddComponent<BodyHitSound>();

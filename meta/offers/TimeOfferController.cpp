@@ -39,7 +39,8 @@ bool TimeOfferController::IsAvailable() const {
 }
 
 void TimeOfferController::TryActive() {
-    if (_active) return;
+    // A deal taken is over for good: it waits for no clock and is never offered again.
+    if (_active || Taken()) return;
     _routine = StartRoutine(ActivateIE());
 }
 

@@ -12,7 +12,9 @@
 #include "actors/HealthListener.h"
 #include "meta/achievements/AchievementsSystem.h"
 #include "characters/HumanoidBodyPart.h"
+#include "combat/effects/BodyHitSound.h"
 #include "platform/ui/Ui.h"
+#include "support/AllocationCounter.h"
 
 class EnemyHealthTest : public ActorsTest {
 protected:
@@ -114,7 +116,9 @@ TEST_F(EnemyHealthTest, DamageLabelsRoundAndNeverPrintAnInstantKillsHugeValue) {
     EXPECT_EQ(DamageIndicator::LabelText(std::numeric_limits<float>::infinity(), 100), "-100");
 }
 
-TEST_F(EnemyHealthTest, DamageLabelsShowForTheirTimeAndAreShownAgainForLaterHits) {
+// Hits that overlap add up on the one label, which stays its time from the last hit; a later hit starts
+// again from its own value. The label is built with the soldier: hits build or allocate nothing.
+TEST_F(EnemyHealthTest, OverlappingHitsAddUpOnOneLabelThatStaysItsTimeFromTheLastHit) {
     SceneObject* enemy = Instantiate("EnemySoldier");
     Engine::RunFrames(1);
     auto* bot = enemy->GetComponent<SimpleBot>();
@@ -132,17 +136,28 @@ TEST_F(EnemyHealthTest, DamageLabelsShowForTheirTimeAndAreShownAgainForLaterHits
         for (Transform* c : enemy->transform()->children()) n += c->gameObject()->name == "DamageLabel";
         return n;
     };
+    EXPECT_EQ(labelCount(), 1);
+    // The hit sounds are the audio's matter, not the label's: without them a hit allocates nothing.
+    Destroy(enemy->GetComponent<BodyHitSound>());
+    Engine::RunFrames(1);
     bot->OnDamage(Hit(DamageTypes::None, 5));
     Engine::RunFrames(6);
-    bot->OnDamage(Hit(DamageTypes::None, 7));
-    EXPECT_EQ(shown(), (std::vector<std::string>{"-5", "-7"}));  // both at once while their times overlap
+    auto allocations = [&](float value) {
+        AllocationCounter::Scope counted;
+        bot->OnDamage(Hit(DamageTypes::None, value));
+        return counted.Allocations();
+    };
+    EXPECT_EQ(allocations(7), 0u);
+    EXPECT_EQ(shown(), std::vector<std::string>{"-12"});
+    bot->OnDamage(Hit(DamageTypes::None, 0));  // nothing taken: the label is left as it is
+    EXPECT_EQ(shown(), std::vector<std::string>{"-12"});
     Engine::RunFrames(static_cast<int>(labels->DestroyDelay * 60) - 3);
-    EXPECT_EQ(shown(), std::vector<std::string>{"-7"});
+    EXPECT_EQ(shown(), std::vector<std::string>{"-12"}) << "its time runs from the last hit";
     Engine::RunFrames(10);
     EXPECT_TRUE(shown().empty());
 
-    bot->OnDamage(Hit(DamageTypes::None, 9));  // a hidden label comes back with the new value
+    EXPECT_EQ(allocations(9), 0u);  // after its time a hit starts a new count
     EXPECT_EQ(shown(), std::vector<std::string>{"-9"});
-    EXPECT_EQ(labelCount(), 2);
-    EXPECT_EQ(labels->LastLabel()->GetComponentInChildren<Text>()->text, "-9");
+    EXPECT_EQ(labelCount(), 1);
+    EXPECT_EQ(labels->LabelObject()->GetComponentInChildren<Text>()->text, "-9");
 }

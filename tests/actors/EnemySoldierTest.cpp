@@ -17,11 +17,14 @@
 #include "characters/Shelter.h"
 #include "characters/WayPoint.h"
 #include "characters/HumanoidMotion.h"
+#include "combat/effects/FootstepsSound.h"
 #include "combat/weapons/Weapon_BotGrenade.h"
 #include "combat/weapons/Weapon.h"
 #include "content/templates/TemplateRifle.h"
 #include "levels/ConditionsController.h"
+#include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
@@ -309,6 +312,37 @@ TEST_F(EnemySoldierTest, DyingWithTheGrenadeCockedDestroysItInTheHand) {
     EXPECT_EQ(hub->EquipController->SelectedWeapon(), nullptr);
     Engine::RunFrames(120);  // the death drop and the rig run on without the grenade
     EXPECT_FALSE(bot->IsPlaying());
+}
+
+// A soldier steps on its walk to cover; once dead it makes no steps, however its body is moved about.
+TEST_F(EnemySoldierTest, ADeadSoldierMakesNoSteps) {
+    auto* ground = SceneObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    auto steps = [] {
+        int n = 0;
+        for (const AudioRecord& r : AudioDevice::Records()) n += r.clip.rfind("Footstep", 0) == 0;
+        return n;
+    };
+    MakePlayer();
+    MakeEnemy();
+    AudioDevice::ClearRecords();
+    ASSERT_TRUE(InCover());
+    EXPECT_GT(steps(), 0) << "the walk to cover plays no step";
+
+    bot->ForceKill();
+    AudioDevice::ClearRecords();
+    Transform* body = bot->transform();
+    for (int lift = 0; lift < 3; ++lift) {  // off the ground and down again, as a falling body is
+        body->SetPosition(body->position() + Vector3{0.5f, 1, 0});
+        Engine::RunFrames(20);
+        body->SetPosition(body->position() - Vector3{0, 1, 0});
+        Engine::RunFrames(20);
+    }
+    EXPECT_EQ(steps(), 0);
+    auto* feet = bot->GetComponent<FootstepsSound>();
+    ASSERT_NE(feet, nullptr);
+    EXPECT_FALSE(feet->isActiveAndEnabled()) << "the dead still cast for steps every step";
 }
 
 TEST_F(EnemySoldierTest, DamageGoesThroughArmorHealthThenEventsAndDeathCountsOnce) {

@@ -428,6 +428,24 @@ TEST_F(OffersTest, TakenInfiniteAndOncePerRunDeals) {
     EXPECT_TRUE(taken->Taken());
     EXPECT_FALSE(taken->Active());
     EXPECT_EQ(taken->OpenButton(), nullptr);
+    // Activated again on a later visit, with or without network time, it is neither offered nor waited on,
+    // and what the store keeps of it stays as it was.
+    for (auto type : {NetworkTime::TimeType::OfflineTime, NetworkTime::TimeType::OnlineTime}) {
+        LogCapture log;
+        TimeOfferController* again = Timed(clock, "Taken");
+        again->OfferWithoutNetworkTime = true;
+        const int64_t end = again->EndTime();
+        again->TryActive();
+        clock->OnTimeUpdate(type, 6000);
+        Engine::RunFrames(60);
+        EXPECT_FALSE(again->Active());
+        EXPECT_FALSE(SpecialOffersHub::IsQueued(again));
+        EXPECT_EQ(again->PopupDialog(), nullptr);
+        EXPECT_EQ(again->EndTime(), end);
+        EXPECT_TRUE(again->Taken());
+        EXPECT_FALSE(log.Contains("Timed offer")) << "a taken deal is not offered";
+        DestroyImmediate(again->gameObject());
+    }
 
     // Infinite: no clock needed, never expires.
     TimeOfferController* forever = Timed(nullptr, "Forever");
