@@ -109,8 +109,8 @@ void Settings::Read(const Json& j) {
     JsonRead::Field(mediation, "SdkKey", MediationSdkSettings.SdkKey);
     JsonRead::Field(mediation, "BannerPosition", MediationSdkSettings.BannerPosition);
     JsonRead::Field(mediation, "BannerBackgroundColor", MediationSdkSettings.BannerBackgroundColor);
-    if (mediation.contains("AdModules") && mediation["AdModules"].is_array()) {
-        for (const Json& m : mediation["AdModules"]) {
+    if (const Json* modules = JsonRead::List(mediation, "AdModules")) {
+        for (const Json& m : *modules) {
             if (!m.is_object()) continue;
             AdModuleSettings module;
             JsonRead::Field(m, "AdType", module.AdType);

@@ -66,12 +66,13 @@ bool ReadFile(const fs::path& p, std::string& out) {
     return true;
 }
 
-void WrongType(const char* key, const char* want) {
+// "Field 'key'", and the asset being read where there is one, so that a problem names its file.
+std::string FieldName(const char* key) {
     const std::string reading = Resources::Reading();
-    if (reading.empty())
-        Log::Error(fmt::format("Field '{0}' should be {1}; keeping the default", key, want));
-    else
-        Log::Error(fmt::format("Field '{0}' of resource '{1}' should be {2}; keeping the default", key, reading, want));
+    return reading.empty() ? fmt::format("Field '{0}'", key) : fmt::format("Field '{0}' of resource '{1}'", key, reading);
+}
+void WrongType(const char* key, const char* want) {
+    Log::Error(fmt::format("{0} should be {1}; keeping the default", FieldName(key), want));
 }
 }  // namespace
 
@@ -344,11 +345,7 @@ const Json* List(const Json& j, const char* key, const char* want) {
     return &*it;
 }
 void WrongEntry(const char* key, const char* want) {
-    const std::string reading = Resources::Reading();
-    if (reading.empty())
-        Log::Error(fmt::format("An entry of field '{0}' is not {1}", key, want));
-    else
-        Log::Error(fmt::format("An entry of field '{0}' of resource '{1}' is not {2}", key, reading, want));
+    Log::Error(fmt::format("{0}: an entry is not {1}", FieldName(key), want));
 }
 bool Field(const Json& j, const char* key, std::vector<std::string>& out) {
     return ListField(j, key, out, [](const Json& e) { return e.is_string(); }, "a list of texts");

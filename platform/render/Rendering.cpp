@@ -42,26 +42,16 @@ private:
     std::vector<Ref<T>> _items;
 };
 
-Registry<Camera>& Cameras() {
-    static Registry<Camera> r;
+template <class T>
+Registry<T>& RegistryOf() {
+    static Registry<T> r;
     return r;
 }
-Registry<Renderer>& Renderers() {
-    static Registry<Renderer> r;
-    return r;
-}
-Registry<Light>& Lights() {
-    static Registry<Light> r;
-    return r;
-}
-Registry<ParticleSystem>& ParticleSystems() {
-    static Registry<ParticleSystem> r;
-    return r;
-}
-Registry<Halo>& Halos() {
-    static Registry<Halo> r;
-    return r;
-}
+Registry<Camera>& Cameras() { return RegistryOf<Camera>(); }
+Registry<Renderer>& Renderers() { return RegistryOf<Renderer>(); }
+Registry<Light>& Lights() { return RegistryOf<Light>(); }
+Registry<ParticleSystem>& ParticleSystems() { return RegistryOf<ParticleSystem>(); }
+Registry<Halo>& Halos() { return RegistryOf<Halo>(); }
 
 
 Bounds TransformBounds(const Bounds& local, const Matrix4x4& m) {

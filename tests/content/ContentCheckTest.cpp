@@ -60,7 +60,7 @@ TEST_F(ContentCheckTest, BrokenContentIsNamedWithItsFile) {
         {"Test/NotAList", R"({"$type":"ShopListSO","Items":"Shop/Famas"})",
          "Field 'Items' of resource 'Test/NotAList' should be a list of asset paths", true},
         {"Test/NotAPath", R"({"$type":"ItemsDatabaseSO","Items":[7]})",
-         "An entry of field 'Items' of resource 'Test/NotAPath' is not an asset path", true},
+         "Field 'Items' of resource 'Test/NotAPath': an entry is not an asset path", true},
         {"Test/NoTemplate", R"({"$type":"ItemDataSO","Key":"Weapon_X","ObjectTemplate":"Weapons/NoSuchGun"})",
          "object template 'Weapons/NoSuchGun' is not registered", true},
         {"Test/UnpaidReward",
