@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/core/EngineImpl.h"
+#include "platform/core/HierarchyStamp.h"
 #include "platform/core/Log.h"
 
 extern std::string (*g_logContextName)(const SceneObject*);
@@ -202,6 +203,7 @@ void Transform::SetLocalRotation(Quaternion r) {
 }
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
+    HierarchyStamp::Bump();
     MarkDirty();
 }
 
@@ -367,6 +369,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
+    HierarchyStamp::Bump();
     SceneObject* o = gameObject();
     bool wasActive = o->activeInHierarchy();
     auto& e = EngineImpl::Get();
@@ -519,3 +522,10 @@ std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag) {
     });
     return out;
 }
+
+namespace {
+uint64_t s_hierarchyStamp = 0;
+}  // namespace
+
+uint64_t HierarchyStamp::Current() { return s_hierarchyStamp; }
+void HierarchyStamp::Bump() { ++s_hierarchyStamp; }

@@ -6,6 +6,11 @@
 
 // ---- Collider
 
+void NoteColliderChanged(Collider* collider) {
+    if (!collider->Backend()) return;  // not in the world: it is read whole when it comes in
+    if (auto* w = PhysicsWorld::IfExists()) w->ColliderChanged(collider);
+}
+
 Collider::~Collider() {
     if (auto* w = PhysicsWorld::IfExists()) {
         w->RemoveCollider(this);
@@ -81,6 +86,12 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
 }
 
 // ---- Joints
+
+ConnectedBody& ConnectedBody::operator=(Ref<Rigidbody> body) {
+    _body = std::move(body);
+    if (auto* w = PhysicsWorld::IfExists()) w->JointChanged(_owner);
+    return *this;
+}
 
 Joint::~Joint() {
     if (auto* w = PhysicsWorld::IfExists()) w->RemoveJoint(this);

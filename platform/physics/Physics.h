@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -66,12 +67,44 @@ struct Collision {
 struct ColliderBackend;
 struct BodyBackend;
 struct JointBackend;
+class Joint;
+
+// Tells the physics world that one of the collider's fields changed (ColliderField does this itself).
+void NoteColliderChanged(Collider* collider);
+
+// A collider field the physics world follows: it reads as its value, and a write that changes the value tells
+// the world, which otherwise leaves a collider that nothing moved alone instead of polling its fields.
+template <class T>
+class ColliderField {
+public:
+    ColliderField(Collider* owner, T value) : _value(value), _owner(owner) {}
+    ColliderField(const ColliderField&) = delete;
+    ColliderField& operator=(const ColliderField& other) { return *this = other._value; }
+    ColliderField& operator=(const T& value) {
+        if (!Same(value, _value)) {
+            _value = value;
+            NoteColliderChanged(_owner);
+        }
+        return *this;
+    }
+    operator const T&() const { return _value; }
+    const T& get() const { return _value; }
+
+private:
+    // Exact: Vector3's == has a tolerance, and a small change still moves the shape.
+    static bool Same(const T& a, const T& b) {
+        if constexpr (std::is_same_v<T, Vector3>) return a.x == b.x && a.y == b.y && a.z == b.z;
+        else return a == b;
+    }
+    T _value;
+    Collider* _owner;
+};
 
 class Collider : public SceneComponent {
 public:
     ~Collider() override;
 
-    bool isTrigger = false;
+    ColliderField<bool> isTrigger{this, false};
     // Read by the navigation bake.
     bool walkable = false;
     std::shared_ptr<PhysicMaterial> sharedMaterial;
@@ -105,26 +138,26 @@ protected:
 
 class BoxCollider : public Collider {
 public:
-    Vector3 center;
-    Vector3 size{1, 1, 1};
+    ColliderField<Vector3> center{this, {}};
+    ColliderField<Vector3> size{this, {1, 1, 1}};
     Kind kind() const override { return Kind::Box; }
     bool ContainsPoint(Vector3 worldPoint) const override;
 };
 
 class SphereCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
+    ColliderField<Vector3> center{this, {}};
+    ColliderField<float> radius{this, 0.5f};
     Kind kind() const override { return Kind::Sphere; }
     bool ContainsPoint(Vector3 worldPoint) const override;
 };
 
 class CapsuleCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2;   // end to end, caps included
-    int direction = 1;  // 0 x, 1 y, 2 z
+    ColliderField<Vector3> center{this, {}};
+    ColliderField<float> radius{this, 0.5f};
+    ColliderField<float> height{this, 2};   // end to end, caps included
+    ColliderField<int> direction{this, 1};  // 0 x, 1 y, 2 z
     Kind kind() const override { return Kind::Capsule; }
     bool ContainsPoint(Vector3 worldPoint) const override;
 };
@@ -218,11 +251,29 @@ private:
     CollisionDetectionMode _ccd = CollisionDetectionMode::Discrete;
 };
 
+// The body a joint ties its own to: reads as a Ref, and assigning it has the physics world place the joint
+// again (the world visits only the joints something changed).
+class ConnectedBody {
+public:
+    explicit ConnectedBody(Joint* owner) : _owner(owner) {}
+    ConnectedBody(const ConnectedBody&) = delete;
+    ConnectedBody& operator=(const ConnectedBody& other) { return *this = other._body; }
+    ConnectedBody& operator=(Ref<Rigidbody> body);
+    Rigidbody* Get() const { return _body.Get(); }
+    Rigidbody* operator->() const { return Get(); }
+    operator Rigidbody*() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    Ref<Rigidbody> _body;
+    Joint* _owner;
+};
+
 // Base of the joints: ties the body on this object to connectedBody (or to the world when empty).
 class Joint : public SceneComponent {
 public:
     ~Joint() override;
-    Ref<Rigidbody> connectedBody;
+    ConnectedBody connectedBody{this};
     Vector3 anchor;                 // local to this object
     Vector3 axis{1, 0, 0};          // local to this object
     bool enableCollision = false;   // between the two bodies

@@ -7,6 +7,7 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include "platform/core/HierarchyStamp.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsMemory.h"
 #include "platform/core/Time.h"
@@ -163,24 +164,26 @@ bool SignatureChanged(ColliderBackend* cb, const std::vector<float>& sig) {
     return false;
 }
 
-// The collider's own shape fields (not the transform); with the transform's change count they tell whether a
-// full sync can skip it.
+// The collider's own shape fields (not the transform), as a check of a body's children last saw them.
 std::array<float, 8> ShapeFields(const Collider* c) {
     std::array<float, 8> f{};
     switch (c->kind()) {
     case Collider::Kind::Box: {
         auto* b = static_cast<const BoxCollider*>(c);
-        f = {b->center.x, b->center.y, b->center.z, b->size.x, b->size.y, b->size.z, 0, 0};
+        const Vector3 m = b->center, s = b->size;
+        f = {m.x, m.y, m.z, s.x, s.y, s.z, 0, 0};
         break;
     }
     case Collider::Kind::Sphere: {
         auto* sp = static_cast<const SphereCollider*>(c);
-        f = {sp->center.x, sp->center.y, sp->center.z, sp->radius, 0, 0, 0, 0};
+        const Vector3 m = sp->center;
+        f = {m.x, m.y, m.z, sp->radius, 0, 0, 0, 0};
         break;
     }
     case Collider::Kind::Capsule: {
         auto* k = static_cast<const CapsuleCollider*>(c);
-        f = {k->center.x, k->center.y, k->center.z, k->radius, k->height, static_cast<float>(k->direction), 0, 0};
+        const Vector3 m = k->center;
+        f = {m.x, m.y, m.z, k->radius, k->height, static_cast<float>(k->direction.get()), 0, 0};
         break;
     }
     case Collider::Kind::Mesh: {
@@ -196,11 +199,7 @@ bool SameFields(const std::array<float, 8>& a, const std::array<float, 8>& b) {
     return std::memcmp(a.data(), b.data(), sizeof a) == 0;
 }
 
-// The collider, its transform and its shape fields are as the last full sync left them.
-bool Untouched(const Collider* c) {
-    const ColliderBackend* cb = c->Backend();
-    return cb->transform->changeCount() == cb->syncedCount && SameFields(ShapeFields(c), cb->syncedFields);
-}
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 void NoteSynced(const Collider* c) {
     ColliderBackend* cb = c->Backend();
@@ -212,10 +211,9 @@ void NoteSynced(const Collider* c) {
 // A collider on the body's own transform keeps its place in the body whatever the pose, while its fields (the
 // centre among them) and scale stay: comparing poses worked out in world space would only see rounding.
 bool RidesBody(const Collider* c, const Transform* bodyTransform) {
-    auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
     const ColliderBackend* cb = c->Backend();
     if (cb->transform != bodyTransform) return false;
-    return SameFields(ShapeFields(c), cb->syncedFields) && same(cb->transform->lossyScale(), cb->syncedScale);
+    return SameFields(ShapeFields(c), cb->syncedFields) && Same(cb->transform->lossyScale(), cb->syncedScale);
 }
 
 bool SameChain(const ColliderBackend* cb) {
@@ -441,8 +439,14 @@ void PhysicsWorld::Destroy() {
     _movingBodies.clear();
     _solvedJoints.clear();
     _stepListsStale = true;
+    _queuedBodies.clear();
+    _queuedColliders.clear();
+    _queuedJoints.clear();
+    _jointScratch.clear();
+    _attachmentsStale = false;
+    _stepPass = false;
     // Left watched: a transform still alive only costs a place on the changed list no one looks up.
-    _watched.clear();
+    _watched.Clear();
     _pairs = {};
     _previousPairs = {};
     _contactScratch.clear();
@@ -462,6 +466,7 @@ void PhysicsWorld::OnShutdown() {
     Destroy();
     for (auto& row : _layerMatrix) row = ~0u;
     _syncedStamp = ~0ull;
+    _syncedHierarchy = ~0ull;
     _syncedFrame = -1;
     Physics::queriesHitTriggers = true;
     Physics::gravity = {0, -9.81f, 0};
@@ -509,6 +514,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
         for (size_t i = 0; i < pairs->size; ++i)
             if (pairs->records[i].key.a == c || pairs->records[i].key.b == c) pairs->records[i].gone = true;
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
+    if (cb->queued) _queuedColliders.erase(std::remove(_queuedColliders.begin(), _queuedColliders.end(), c), _queuedColliders.end());
     Unwatch(cb->transform, nullptr, c);
     delete cb;
     c->_backend = nullptr;
@@ -559,7 +565,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
             j->_backend->inWorld = false;
             j->_backend->constraint.reset();
             j->_backend->a = j->_backend->b = nullptr;
-            j->_backend->dirty = true;
+            MarkJointDirty(j->_backend);
         }
     if (b->inWorld) _world->removeRigidBody(b->body.get());
     for (Collider* c : _colliders)
@@ -569,6 +575,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
         }
     _bodies.erase(std::remove(_bodies.begin(), _bodies.end(), rb), _bodies.end());
     _stepListsStale = true;
+    if (b->queued) _queuedBodies.erase(std::remove(_queuedBodies.begin(), _queuedBodies.end(), b), _queuedBodies.end());
     Unwatch(b->transform, b, nullptr);
     delete b;
     rb->_backend = nullptr;
@@ -576,22 +583,28 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Watch(Transform* t, BodyBackend* body, Collider* collider) {
-    Watched& w = _watched[t];
-    if (!w.body && w.colliders.empty()) t->Watch();
+    Watched& w = _watched.Insert(t);
+    if (!w.body && !w.colliders) t->Watch();
     if (body) w.body = body;
-    if (collider) w.colliders.push_back(collider);
+    if (collider) {
+        if (!w.colliders) w.colliders = std::make_unique<std::vector<Collider*>>();
+        w.colliders->push_back(collider);
+        w.moving = true;  // until the resolve the add brings about says otherwise
+    }
 }
 
 // Also from a component's destructor: its object frees its transform after all its other components.
 void PhysicsWorld::Unwatch(Transform*& t, BodyBackend* body, Collider* collider) {
     if (!t) return;
-    auto it = _watched.find(t);
-    if (it != _watched.end()) {
-        Watched& w = it->second;
-        if (body && w.body == body) w.body = nullptr;
-        if (collider) w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), collider), w.colliders.end());
-        if (!w.body && w.colliders.empty()) {
-            _watched.erase(it);
+    if (Watched* w = _watched.Find(t)) {
+        if (body && w->body == body) w->body = nullptr;
+        if (collider && w->colliders) {
+            auto& list = *w->colliders;
+            list.erase(std::remove(list.begin(), list.end(), collider), list.end());
+            if (list.empty()) w->colliders.reset();
+        }
+        if (!w->body && !w->colliders) {
+            _watched.Erase(t);
             t->Unwatch();
         }
     }
@@ -604,6 +617,7 @@ void PhysicsWorld::AddJoint(Joint* j) {
     j->_backend->joint = j;
     j->_backend->character = dynamic_cast<CharacterJoint*>(j);
     j->_backend->hinge = dynamic_cast<HingeJoint*>(j);
+    j->_backend->serial = _nextJointSerial++;
     _joints.push_back(j);
     _stepListsStale = true;
     if (_solvedJoints.capacity() < _joints.size()) _solvedJoints.reserve(_joints.size() * 2);
@@ -613,6 +627,8 @@ void PhysicsWorld::AddJoint(Joint* j) {
 
 void PhysicsWorld::RemoveJoint(Joint* j) {
     if (!j->_backend) return;
+    if (j->_backend->queued)
+        _queuedJoints.erase(std::remove(_queuedJoints.begin(), _queuedJoints.end(), j->_backend), _queuedJoints.end());
     if (j->_backend->inWorld) _world->removeConstraint(j->_backend->constraint.get());
     delete j->_backend;
     j->_backend = nullptr;
@@ -623,6 +639,47 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
 void PhysicsWorld::BodyFlagsChanged(Rigidbody* rb) {
     if (rb->_backend) rb->_backend->kindDirty = true;
     _structureDirty = true;
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c) {
+    ColliderBackend* cb = c->_backend;
+    if (!cb) return;
+    // A trigger rides on its body as an object of its own, not as a child: the attachments change with the flag.
+    if (c->isTrigger != cb->resolvedTrigger) _attachmentsStale = true;
+    if (cb->body && cb->childIndex >= 0) {
+        cb->body->childrenDirty = true;
+        QueueBody(cb->body);
+    } else {
+        cb->fieldsDirty = true;
+        QueueCollider(c);
+    }
+}
+
+void PhysicsWorld::JointChanged(Joint* j) {
+    JointBackend* jb = j->_backend;
+    if (jb && !jb->queued) {
+        jb->queued = true;
+        _queuedJoints.push_back(jb);
+    }
+}
+
+void PhysicsWorld::QueueBody(BodyBackend* b) {
+    if (b->queued) return;
+    b->queued = true;
+    _queuedBodies.push_back(b);
+}
+
+void PhysicsWorld::QueueCollider(Collider* c) {
+    if (c->_backend->queued) return;
+    c->_backend->queued = true;
+    _queuedColliders.push_back(c);
+}
+
+void PhysicsWorld::MarkJointDirty(JointBackend* jb) {
+    jb->dirty = true;
+    if (jb->queued) return;
+    jb->queued = true;
+    _queuedJoints.push_back(jb);
 }
 
 // ---- filtering
@@ -734,6 +791,7 @@ void PhysicsWorld::ResolveAttachments() {
         cb->childIndex = -1;
         cb->resolvedTrigger = c->isTrigger;
         cb->attachmentResolved = true;
+        cb->fieldsDirty = false;  // a free collider is checked whole by the resolve pass, a child with its body
         cb->chain.clear();
         for (Transform* t = c->transform(); t; t = t->parent()) cb->chain.push_back(t);
         if (body && !c->isTrigger) {
@@ -747,6 +805,12 @@ void PhysicsWorld::ResolveAttachments() {
     }
     for (Rigidbody* rb : _bodies)
         if (rb->_backend->children != rb->_backend->previousChildren) rb->_backend->structureDirty = true;
+    _watched.ForEach([](Watched& w) { w.moving = false; });
+    for (Collider* c : _colliders) {
+        const ColliderBackend* cb = c->_backend;
+        if (cb->childIndex < 0 || cb->transform != cb->body->transform)
+            if (Watched* w = _watched.Find(cb->transform)) w->moving = true;
+    }
 }
 
 bool PhysicsWorld::CachedAttachment(const Collider* c, Rigidbody*& rb) const {
@@ -756,26 +820,34 @@ bool PhysicsWorld::CachedAttachment(const Collider* c, Rigidbody*& rb) const {
     return !rb || rb->isActiveAndEnabled();
 }
 
-// Attachments follow the hierarchy and the trigger flags; a parent chain can only change with the transform's count.
-bool PhysicsWorld::AttachmentsStale() const {
-    for (Collider* c : _colliders) {
-        ColliderBackend* cb = c->_backend;
-        if (c->isTrigger != cb->resolvedTrigger) return true;
-        if (cb->transform->changeCount() != cb->syncedCount && !SameChain(cb)) return true;
+// Attachments follow the hierarchy and the trigger flags (the flags report their own changes). A new parent
+// anywhere moves the hierarchy stamp and lists every watched transform below it as changed: only the colliders
+// on those can have a new chain.
+bool PhysicsWorld::ChainsChanged(const std::vector<Transform*>& changed) const {
+    for (Transform* t : changed) {
+        const Watched* w = _watched.Find(t);
+        if (!w || !w->colliders) continue;
+        for (Collider* c : *w->colliders)
+            if (c->_backend && !SameChain(c->_backend)) return true;
     }
     return false;
 }
 
-void PhysicsWorld::SyncCollider(Collider* c, bool full, bool resolved) {
+void PhysicsWorld::SyncCollider(Collider* c, bool resolved) {
     ColliderBackend* cb = c->_backend;
     static thread_local std::vector<float> sig;
     bool kinematic = cb->body != nullptr;  // a trigger riding on a body
-    // Shape fields and scale are read on full passes (once per frame and step, and after any add or remove).
-    // A collider that rode on a body and left it has no object in the world any more: it is added again.
+    // Shape fields and scale are read when they changed (the fields and the hierarchy stamp say so) and after
+    // any add or remove. A collider that rode on a body and left it has no object in the world any more: it is
+    // added again.
     bool rebuild = !cb->object || !cb->objectInWorld || cb->trigger != c->isTrigger || cb->objectKinematic != kinematic;
-    if (!rebuild && !resolved && cb->objectInWorld && Untouched(c)) return;
-    if (full) NoteSynced(c);
-    if (full || rebuild) {
+    const bool check = rebuild || resolved || cb->fieldsDirty;
+    const uint64_t count = cb->transform->changeCount();
+    if (!check && count == cb->syncedCount) return;
+    cb->syncedCount = count;
+    cb->fieldsDirty = false;
+    if (check) {
+        NoteSynced(c);
         ShapeSignature(c, sig);
         rebuild = rebuild || SignatureChanged(cb, sig);
     }
@@ -882,8 +954,10 @@ void PhysicsWorld::RebuildBody(BodyBackend* b) {
     _world->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b->inWorld = true;
     b->structureDirty = false;
+    b->childrenDirty = false;
+    b->syncedScale = t->lossyScale();
     for (Joint* j : _joints)
-        if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) j->_backend->dirty = true;
+        if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) MarkJointDirty(j->_backend);
 }
 
 // Children that only moved against the body (bones animated under a vehicle's body, say) take their new places
@@ -920,7 +994,7 @@ bool PhysicsWorld::RefitBody(BodyBackend* b) {
     }
     if (!Near(com, b->com))
         for (Joint* j : _joints)
-            if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) j->_backend->dirty = true;
+            if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) MarkJointDirty(j->_backend);
     b->com = com;
     b->kindDirty = true;  // mass, inertia and CCD follow the new layout, and the body its new centre
     return true;
@@ -987,15 +1061,18 @@ void PhysicsWorld::SwitchBodyKind(BodyBackend* b) {
     _world->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b->inWorld = true;
     for (Joint* j : _joints)
-        if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) j->_backend->dirty = true;
+        if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) MarkJointDirty(j->_backend);
 }
 
-void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
+void PhysicsWorld::SyncBody(BodyBackend* b, bool resolved) {
     Transform* t = b->transform;
-    if (!resolved && !b->structureDirty && !b->kindDirty && b->inWorld && t->changeCount() == b->syncedCount &&
-        (!full || std::all_of(b->children.begin(), b->children.end(), Untouched)))
-        return;
-    if (full && !b->structureDirty && !b->children.empty()) {
+    // The children are checked when one of them says it changed (its fields, its scale, its own transform) or
+    // after a resolve; a body that only moved takes its new pose.
+    const bool check = resolved || b->childrenDirty;
+    if (!check && !b->structureDirty && !b->kindDirty && b->inWorld && t->changeCount() == b->syncedCount) return;
+    b->childrenDirty = false;
+    if (check && !b->structureDirty && !b->children.empty()) {
+        b->syncedScale = t->lossyScale();
         // A child collider moved against the body or changed shape.
         Quaternion inv = Quaternion::Inverse(t->rotation());
         std::vector<float>& sig = _signatureScratch;
@@ -1039,7 +1116,7 @@ void PhysicsWorld::SyncBody(BodyBackend* b, bool full, bool resolved) {
     btTransform wt(ToBt(rot), ToBt(pos + rot * b->com));
     b->body->setWorldTransform(wt);
     b->body->setInterpolationWorldTransform(wt);
-    if (!b->rb->_isKinematic) b->body->activate(true);
+    if (!b->worldKinematic) b->body->activate(true);
     _world->updateSingleAabb(b->body.get());
     b->pos = pos;
     b->rot = rot;
@@ -1140,45 +1217,105 @@ void PhysicsWorld::PlaceJoint(JointBackend* jb) {
 
 void PhysicsWorld::Sync() {
     if (!_created) return;
-    uint64_t stamp = Transform::ChangeStamp();
-    int frame = Time::frameCount();
-    bool newFrame = frame != _syncedFrame;
-    if (!_structureDirty && !_checkFields && !newFrame && stamp == _syncedStamp) return;
-    bool full = _structureDirty || _checkFields || newFrame;
-    // Taken on every pass, so that a pass between steps finds only what moved since the one before.
-    const std::vector<Transform*>& changed = Transform::TakeChanged();
-    if (!full) {
-        SyncChanged(changed);
-        _syncedStamp = Transform::ChangeStamp();
+    const uint64_t stamp = Transform::ChangeStamp();
+    const int frame = Time::frameCount();
+    // Joints matter to the step alone (the queries between steps skip them); those owed are also placed on the
+    // first pass of a frame, from the poses their bodies have then.
+    const bool jointPass = _stepPass || frame != _syncedFrame;
+    if (!_structureDirty && !_attachmentsStale && _queuedBodies.empty() && _queuedColliders.empty() &&
+        (!jointPass || _queuedJoints.empty()) && stamp == _syncedStamp) {
+        _stepPass = false;
         return;
     }
-    bool resolve = _structureDirty || AttachmentsStale();
-    if (resolve) ResolveAttachments();
-    for (Rigidbody* rb : _bodies) SyncBody(rb->_backend, full, resolve);
-    for (Collider* c : _colliders)
-        if (c->_backend->childIndex < 0) SyncCollider(c, full, resolve);
-    // Joints matter to the step alone, whose sync is a full one: the queries between steps skip them.
-    if (full) {
-        for (Joint* j : _joints) SyncJoint(j->_backend, resolve);
-        for (btTypedConstraint* c : _warming) _world->removeConstraint(c);
-        _warming.clear();
+    // Taken on every pass, so that each pass finds only what moved since the one before.
+    const std::vector<Transform*>& changed = Transform::TakeChanged();
+    const uint64_t hierarchy = HierarchyStamp::Current();
+    const bool reshaped = hierarchy != _syncedHierarchy;
+    _syncedHierarchy = hierarchy;
+    const bool resolve = _structureDirty || _attachmentsStale || (reshaped && ChainsChanged(changed));
+    if (resolve) {
+        // Everything once, in the order bodies and colliders came.
+        for (BodyBackend* b : _queuedBodies) b->queued = false;
+        for (Collider* c : _queuedColliders) c->_backend->queued = false;
+        _queuedBodies.clear();
+        _queuedColliders.clear();
+        ResolveAttachments();
+        for (Rigidbody* rb : _bodies) SyncBody(rb->_backend, true);
+        for (Collider* c : _colliders)
+            if (c->_backend->childIndex < 0) SyncCollider(c, true);
+    } else {
+        VisitChanged(changed, reshaped);
+        // Flags are cleared as entries leave the queues, so that a queued one is always found there.
+        for (size_t i = 0; i < _queuedBodies.size(); ++i) {
+            _queuedBodies[i]->queued = false;
+            SyncBody(_queuedBodies[i], false);
+        }
+        _queuedBodies.clear();
+        for (size_t i = 0; i < _queuedColliders.size(); ++i) {
+            Collider* c = _queuedColliders[i];
+            c->_backend->queued = false;
+            if (c->_backend->childIndex < 0) SyncCollider(c, false);
+        }
+        _queuedColliders.clear();
+    }
+    if (jointPass || resolve) {
+        SyncJoints(resolve);
+        _syncedFrame = frame;
     }
     _structureDirty = false;
-    _checkFields = false;
+    _attachmentsStale = false;
+    _stepPass = false;
     _syncedStamp = Transform::ChangeStamp();
-    _syncedFrame = frame;
 }
 
-// A pass between full ones reads no shape fields and resolves nothing: what it owes is the pose of each body
-// and free collider whose transform changed, which the changed list names.
-void PhysicsWorld::SyncChanged(const std::vector<Transform*>& changed) {
+// The changed transforms' bodies and free colliders take their new poses at once, while the transform is at
+// hand; bodies whose children moved on their own transforms are queued for a check. After a new parent or
+// scale anywhere, scales are compared too.
+void PhysicsWorld::VisitChanged(const std::vector<Transform*>& changed, bool reshaped) {
     for (Transform* t : changed) {
-        auto it = _watched.find(t);
-        if (it == _watched.end()) continue;
-        if (BodyBackend* b = it->second.body) SyncBody(b, false, false);
-        for (Collider* c : it->second.colliders)
-            if (c->_backend && c->_backend->childIndex < 0) SyncCollider(c, false, false);
+        Watched* w = _watched.Find(t);
+        if (!w) continue;
+        if (BodyBackend* b = w->body) {
+            if (reshaped && !b->children.empty() && !Same(t->lossyScale(), b->syncedScale)) b->childrenDirty = true;
+            SyncBody(b, false);
+        }
+        if (!w->moving) continue;
+        for (Collider* c : *w->colliders) {
+            ColliderBackend* cb = c->_backend;
+            if (!cb) continue;
+            if (cb->childIndex < 0) {
+                if (reshaped && !Same(t->lossyScale(), cb->syncedScale)) cb->fieldsDirty = true;
+                SyncCollider(c, false);
+            } else if (cb->body && cb->transform != cb->body->transform && t->changeCount() != cb->syncedCount) {
+                cb->body->childrenDirty = true;
+                QueueBody(cb->body);
+            }
+        }
     }
+}
+
+// The joints owed a placement (their bodies rebuilt, switched or removed, their connected body assigned), in
+// the order the joints came; after a resolve every joint, as its own body may be another one now. A joint
+// whose bodies are not in the world yet stays owed.
+void PhysicsWorld::SyncJoints(bool resolved) {
+    std::vector<JointBackend*>& owed = _jointScratch;
+    owed.clear();
+    if (resolved) {
+        for (JointBackend* jb : _queuedJoints) jb->queued = false;
+        for (Joint* j : _joints) owed.push_back(j->_backend);
+    } else {
+        owed.swap(_queuedJoints);
+        for (JointBackend* jb : owed) jb->queued = false;
+        std::sort(owed.begin(), owed.end(), [](const JointBackend* x, const JointBackend* y) { return x->serial < y->serial; });
+    }
+    _queuedJoints.clear();
+    for (JointBackend* jb : owed) {
+        SyncJoint(jb, resolved);
+        if (jb->dirty) MarkJointDirty(jb);
+    }
+    owed.clear();
+    for (btTypedConstraint* c : _warming) _world->removeConstraint(c);
+    _warming.clear();
 }
 
 // ---- the step
@@ -1288,7 +1425,7 @@ void PhysicsWorld::ApplySleepDelays(float dt) {
 
 void PhysicsWorld::OnPhysicsStep(float dt) {
     if (!_created) return;
-    _checkFields = true;  // a full pass once per step picks up field changes
+    _stepPass = true;
     Sync();
     if (_stepListsStale || static_cast<DynamicsWorld*>(_world.get())->changed) RefreshStepLists();
     btVector3 g = ToBt(Physics::gravity);
@@ -1324,7 +1461,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
         b->pos = t->position();
         b->rot = t->rotation();
         b->syncedCount = t->changeCount();
-        // Its colliders moved with it and nothing else ran since the step's sync: the next full pass may skip them.
+        // Its colliders moved with it and nothing else ran since the step's sync: the next pass may skip them.
         for (Collider* c : b->children) c->_backend->syncedCount = c->transform()->changeCount();
     }
     _syncedStamp = Transform::ChangeStamp();

@@ -3,6 +3,7 @@
 // Only platform/Physics*.cpp, Rigidbody.cpp and PhysicsWorld.cpp include this header.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -45,14 +46,16 @@ struct ColliderBackend {
     uint64_t queryMark = 0;
     // Its own transform, which the sync follows (kept here, the sync's walks skip a hop through the object).
     Transform* transform = nullptr;
-    // What the last full sync saw, so an untouched collider is skipped: its transform's change count, its
-    // shape fields, and the parent chain and trigger flag its attachment was resolved with.
+    // What the last visit saw, so an untouched collider is skipped: its transform's change count, its shape
+    // fields and scale, and the parent chain and trigger flag its attachment was resolved with.
     uint64_t syncedCount = ~0ull;
     std::array<float, 8> syncedFields{};
     Vector3 syncedScale;
     std::vector<Transform*> chain;
     bool resolvedTrigger = false;
     bool attachmentResolved = false;  // body and chain were set by a resolve pass
+    bool queued = false;              // on the world's list of colliders the next pass visits
+    bool fieldsDirty = false;         // a shape field or the scale changed since the last visit
 };
 
 struct BodyBackend {
@@ -68,6 +71,9 @@ struct BodyBackend {
     bool structureDirty = true;
     bool kindDirty = false;  // mass, kinematic or CCD changed: switched in place, the shape kept
     bool posesDirty = false;  // children moved against the body, shapes unchanged: refitted in place
+    bool childrenDirty = false;  // a child's fields or scale changed, or a child moved on its own transform
+    bool queued = false;         // on the world's list of bodies the next pass visits
+    Vector3 syncedScale;         // the transform's world scale when the children were last checked
     Vector3 preStepVelocity;  // for the relative velocity of new contacts
     // Transform pose at the last sync or write-back.
     Vector3 pos;
@@ -87,10 +93,98 @@ struct JointBackend {
     bool dirty = true;
     bool inWorld = false;  // the constraint is kept while its bodies follow their transforms, out of the world
     bool warmed = false;   // added and taken out once, so the bodies' lists had room for it
+    bool queued = false;   // on the world's list of joints the next joint pass visits
+    uint64_t serial = 0;   // the order joints came in, which the solver sees them in
     // Looked up once: the joint's kind, and its own body until bodies are added or removed.
     CharacterJoint* character = nullptr;
     HingeJoint* hinge = nullptr;
     Rigidbody* own = nullptr;
+};
+
+// What sits on one transform the sync follows.
+struct Watched {
+    const Transform* transform = nullptr;  // null: an empty slot
+    BodyBackend* body = nullptr;
+    std::unique_ptr<std::vector<Collider*>> colliders;  // every collider on the transform
+    // A move of the transform concerns one of its colliders on its own: a free one, or a body's child on a
+    // transform other than its body's (a child on its body's own transform moves with the body).
+    bool moving = false;
+};
+
+// Watched records by transform. Every pass looks up each changed transform, so the table is open-addressed
+// (linear probes, kept at most half full): one slot read finds most, where a node map chased two or three
+// pointers to memory nothing else touches. Records move when the table grows or loses an entry.
+class WatchTable {
+public:
+    Watched* Find(const Transform* t) {
+        return const_cast<Watched*>(static_cast<const WatchTable*>(this)->Find(t));
+    }
+    const Watched* Find(const Transform* t) const {
+        if (_slots.empty()) return nullptr;
+        for (size_t i = Home(t);; i = (i + 1) & (_slots.size() - 1)) {
+            if (_slots[i].transform == t) return &_slots[i];
+            if (!_slots[i].transform) return nullptr;
+        }
+    }
+    Watched& Insert(const Transform* t) {
+        if (Watched* w = Find(t)) return *w;
+        if ((_count + 1) * 2 > _slots.size()) Grow();
+        ++_count;
+        size_t i = Home(t);
+        while (_slots[i].transform) i = (i + 1) & (_slots.size() - 1);
+        _slots[i].transform = t;
+        return _slots[i];
+    }
+    void Erase(const Transform* t) {
+        Watched* w = Find(t);
+        if (!w) return;
+        --_count;
+        // Later records of the run move back over the hole, so that no search stops short of them.
+        const size_t mask = _slots.size() - 1;
+        size_t hole = static_cast<size_t>(w - _slots.data());
+        _slots[hole] = Watched{};
+        for (size_t i = (hole + 1) & mask; _slots[i].transform; i = (i + 1) & mask) {
+            const size_t home = Home(_slots[i].transform);
+            // Movable when its home is not in the cyclic range (hole, i].
+            if (((i - home) & mask) >= ((i - hole) & mask)) {
+                _slots[hole] = std::move(_slots[i]);
+                _slots[i] = Watched{};
+                hole = i;
+            }
+        }
+    }
+    template <class F>
+    void ForEach(F&& f) {
+        for (Watched& w : _slots)
+            if (w.transform) f(w);
+    }
+    void Clear() {
+        _slots.clear();
+        _count = 0;
+        _shift = 64;
+    }
+
+private:
+    // The top bits of a multiplicative hash: as many as the table has slots.
+    size_t Home(const Transform* t) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> _shift);
+    }
+    void Grow() {
+        std::vector<Watched> old = std::move(_slots);
+        _slots.clear();
+        _slots.resize(std::max<size_t>(64, old.size() * 2));
+        _shift = 64;
+        for (size_t n = _slots.size(); n > 1; n >>= 1) --_shift;
+        for (Watched& w : old) {
+            if (!w.transform) continue;
+            size_t i = Home(w.transform);
+            while (_slots[i].transform) i = (i + 1) & (_slots.size() - 1);
+            _slots[i] = std::move(w);
+        }
+    }
+    std::vector<Watched> _slots;
+    size_t _count = 0;
+    int _shift = 64;
 };
 
 struct PairKey {
@@ -153,6 +247,9 @@ public:
     void AddJoint(Joint* j);
     void RemoveJoint(Joint* j);
     void BodyFlagsChanged(Rigidbody* rb);
+    // A collider's shape field or trigger flag, or a joint's connected body, was written with a new value.
+    void ColliderChanged(Collider* c);
+    void JointChanged(Joint* j);
     void ForgetCollider(Collider* c);  // drops ignore pairs on destroy
 
     // Brings the Bullet world in line with the transforms; cheap when nothing moved.
@@ -191,20 +288,24 @@ private:
     void Create();
     void Destroy();
     void ResolveAttachments();
-    bool AttachmentsStale() const;
-    void SyncCollider(Collider* c, bool full, bool resolved);
+    bool ChainsChanged(const std::vector<Transform*>& changed) const;
+    void SyncCollider(Collider* c, bool resolved);
     void RebuildBody(BodyBackend* b);
     bool RefitBody(BodyBackend* b);
     void ApplyBodyKind(BodyBackend* b);
     void SwitchBodyKind(BodyBackend* b);
     void MakeObjectRoom();
     void PlaceJoint(JointBackend* jb);
-    void SyncBody(BodyBackend* b, bool full, bool resolved);
+    void SyncBody(BodyBackend* b, bool resolved);
     void SyncJoint(JointBackend* j, bool resolved);
+    void SyncJoints(bool resolved);
+    void QueueBody(BodyBackend* b);
+    void QueueCollider(Collider* c);
+    void MarkJointDirty(JointBackend* jb);
+    void VisitChanged(const std::vector<Transform*>& changed, bool reshaped);
     void PlaceBodyInWorld(BodyBackend* b);
     void Watch(Transform* t, BodyBackend* body, Collider* collider);
     void Unwatch(Transform*& t, BodyBackend* body, Collider* collider);
-    void SyncChanged(const std::vector<Transform*>& changed);
     void CollectContacts();
     void RefreshStepLists();
     void ApplyHingeSprings();
@@ -231,13 +332,9 @@ private:
     std::vector<BodyBackend*> _movingBodies;
     std::vector<JointBackend*> _solvedJoints;
     bool _stepListsStale = true;
-    // What sits on each transform the sync follows: a pass between steps visits only the transforms listed as
-    // changed since the last pass (Transform::TakeChanged) instead of every body and collider.
-    struct Watched {
-        BodyBackend* body = nullptr;
-        std::vector<Collider*> colliders;
-    };
-    std::unordered_map<const Transform*, Watched> _watched;
+    // What sits on each transform the sync follows: a pass visits only the transforms listed as changed since
+    // the last pass (Transform::TakeChanged) and what the queues below name, instead of every body and collider.
+    WatchTable _watched;
     uint32_t _layerMatrix[32];
     // Every ragdoll ignores its own pairs, so a crowd holds thousands: hashed, not a tree of pointer chases.
     struct IgnoredHash {
@@ -262,9 +359,17 @@ private:
         int phase;
     };
     std::vector<PairEvent> _events;
+    // What the next pass visits besides the changed transforms: bodies, colliders and joints whose fields, flags
+    // or placement changed. A resolve pass (after an add, a remove or a new parent chain) visits everything.
+    std::vector<BodyBackend*> _queuedBodies;
+    std::vector<Collider*> _queuedColliders;
+    std::vector<JointBackend*> _queuedJoints, _jointScratch;
+    bool _attachmentsStale = false;  // a trigger flag changed: the attachments are resolved again
     bool _structureDirty = true;
-    bool _checkFields = true;  // a full pass that skips what did not change
+    bool _stepPass = false;  // the pass of a step, which also places the joints
     uint64_t _syncedStamp = ~0ull;
+    uint64_t _syncedHierarchy = ~0ull;
+    uint64_t _nextJointSerial = 0;
     int _syncedFrame = -1;
     uint64_t _queryMark = 0;
     bool _created = false;

@@ -2,6 +2,7 @@
 #include "support/EngineFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -117,6 +118,89 @@ TEST_F(PhysicsSyncTest, StepPicksUpChangesToUntouchedColliders) {
                                   QueryTriggerInteraction::Ignore));
     EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, Physics::Unlimited, LayerMask::Everything,
                                  QueryTriggerInteraction::Collide));
+}
+
+// A write to a collider's shape fields or trigger flag, or a new scale up its chain, is seen by the very next
+// query, also between steps after a query this frame already synced: on a collider of its own, as a child of a
+// body on its own object, and as a child on an object below its body.
+TEST_F(PhysicsSyncTest, TheNextQuerySeesFieldTriggerAndScaleChanges) {
+    enum class Body { None, Own, Parent };
+    struct Case {
+        const char* name;
+        Body body;
+        std::function<void(SphereCollider*, Transform*)> change;
+        float distance;  // -1: no hit
+    };
+    auto radius = [](SphereCollider* s, Transform*) { s->radius = 2; };
+    auto center = [](SphereCollider* s, Transform*) { s->center = {0, 0, 1}; };
+    auto scale = [](SphereCollider*, Transform* holder) { holder->SetLocalScale({2, 2, 2}); };
+    auto trigger = [](SphereCollider* s, Transform*) { s->isTrigger = true; };
+    const Case cases[] = {
+        {"radius", Body::None, radius, 3.0f},       {"radius, own body", Body::Own, radius, 3.0f},
+        {"radius, parent's body", Body::Parent, radius, 3.0f},
+        {"centre", Body::None, center, 5.5f},       {"centre, own body", Body::Own, center, 5.5f},
+        {"centre, parent's body", Body::Parent, center, 5.5f},
+        {"scale", Body::None, scale, 4.0f},         {"scale, own body", Body::Own, scale, 4.0f},
+        {"scale, parent's body", Body::Parent, scale, 4.0f},
+        {"trigger", Body::None, trigger, -1},      {"trigger, own body", Body::Own, trigger, -1},
+    };
+    auto distance = [] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, Physics::Unlimited, LayerMask::Everything,
+                                QueryTriggerInteraction::Ignore)
+                   ? hit.distance
+                   : -1.0f;
+    };
+    for (const Case& k : cases) {
+        auto* holder = SceneObject::Create("holder");
+        auto* ball = SceneObject::Create("ball", holder->transform());
+        auto* sphere = ball->AddComponent<SphereCollider>();
+        if (k.body == Body::Own) ball->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        if (k.body == Body::Parent) holder->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        Engine::RunFrames(1);
+        ASSERT_NEAR(distance(), 4.5f, 1e-3f) << k.name;
+        k.change(sphere, holder->transform());
+        EXPECT_NEAR(distance(), k.distance, 1e-3f) << k.name;
+        Engine::RunFrames(1);
+        EXPECT_NEAR(distance(), k.distance, 1e-3f) << k.name << ", a step later";
+        // Changed and gone before any pass visits it.
+        sphere->radius = 1;
+        Destroy(holder);
+        Engine::RunFrames(1);
+        EXPECT_EQ(distance(), -1.0f) << k.name;
+    }
+}
+
+// A joint given another connected body after it was placed ties its body to the new one from the next step.
+TEST_F(PhysicsSyncTest, AJointFollowsANewConnectedBody) {
+    auto post = [](const char* name, Vector3 at) {
+        auto* o = SceneObject::Create(name);
+        o->transform()->SetPosition(at);
+        o->AddComponent<SphereCollider>()->radius = 0.1f;
+        o->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        return o->GetComponent<Rigidbody>();
+    };
+    Rigidbody* first = post("first", {0, 0, 0});
+    Rigidbody* second = post("second", {5, 0, 0});
+    auto* ball = SceneObject::Create("ball");
+    ball->layer = 1;
+    ball->transform()->SetPosition({0, -1, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.2f;
+    ball->AddComponent<Rigidbody>();
+    auto* joint = ball->AddComponent<CharacterJoint>();
+    joint->anchor = {0, 1, 0};
+    joint->connectedBody = first;
+    Engine::RunFrames(30);
+    ASSERT_NEAR(ball->transform()->position().y, -1, 0.05f);
+
+    joint->connectedBody = second;
+    for (int f = 1; f <= 60; ++f) {
+        second->transform()->SetPosition({5, 0, 2.0f * static_cast<float>(f) / 60});
+        Engine::RunFrames(1);
+    }
+    // Swinging on: still a pivot's length from where the pivot went with the second post.
+    EXPECT_NEAR(Vector3::Distance(ball->transform()->position(), {0, 0, 2}), 1, 0.1f);
+    EXPECT_GT(ball->transform()->position().z, 1);
 }
 
 // Between steps a query syncs only what moved since the last one: bodies and free colliders moved by their
