@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <new>
+#include <utility>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
@@ -296,6 +298,15 @@ void SafeCall(SceneComponent* c, const char* hook, F&& f) {
 
 PhysicsWorld::PhysicsWorld() {
     for (auto& row : _layerMatrix) row = ~0u;
+    // The queries' result lists have room for a crowded blast from the start, so that no query grows one
+    // in a fight (they keep their room across scenes).
+    constexpr size_t kQueryRoom = 512;
+    scratchHits.reserve(kQueryRoom);
+    scratchHits2.reserve(kQueryRoom);
+    scratchRawHits.reserve(kQueryRoom);
+    scratchColliders.reserve(kQueryRoom);
+    _spareColliders.reserve(kSpares);
+    _spareWatches.reserve(kSpares);
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -357,6 +368,10 @@ void PhysicsWorld::Destroy() {
     _colliders.clear();
     _bodies.clear();
     _joints.clear();
+    for (ColliderBackend* cb : _spareColliders) delete cb;
+    _spareColliders.clear();
+    _spareWatches.clear();
+    _parkedColliders = 0;  // those still switched off free their records themselves
     // Left watched: a transform still alive only costs a place on the changed list no one looks up.
     _watched.clear();
     _pairs = {};
@@ -387,7 +402,13 @@ void PhysicsWorld::OnShutdown() {
 
 void PhysicsWorld::AddCollider(Collider* c) {
     if (c->_backend) return;
-    auto* cb = new ColliderBackend();
+    ColliderBackend* cb = c->_parkedBackend;
+    if (cb) {
+        c->_parkedBackend = nullptr;
+        if (_parkedColliders) --_parkedColliders;  // a count from before a world went stays harmless
+    } else {
+        cb = NewColliderBackend();
+    }
     cb->collider = c;
     c->_backend = cb;
     _colliders.push_back(c);
@@ -406,9 +427,22 @@ void PhysicsWorld::MakeObjectRoom() {
     _world->getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(_objectRoom));
 }
 
-void PhysicsWorld::RemoveCollider(Collider* c) {
+// Everything the scene built goes into the world now, and the switched-off colliders that may join it in play
+// (a later wave, a parked grenade) find broadphase entries in hand: a proxy and up to two tree nodes each.
+void PhysicsWorld::OnSceneLoaded() {
+    Sync();
+    constexpr size_t kMargin = 64;
+    const size_t joining = _parkedColliders + kMargin;
+    PhysicsMemory::KeepInHand({{sizeof(btDbvtProxy), joining}, {sizeof(btDbvtNode), joining * 2}});
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c, bool park) {
     ColliderBackend* cb = c->_backend;
-    if (!cb) return;
+    if (!cb) {
+        if (!park) DropParked(c);
+        return;
+    }
+    if (!park) DropParked(c);
     if (cb->objectInWorld) _world->removeCollisionObject(cb->object.get());
     if (cb->body && cb->childIndex >= 0) {
         // The compound points at this shape: detach it before the shape goes.
@@ -425,10 +459,61 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
         for (size_t i = 0; i < pairs->size; ++i)
             if (pairs->records[i].key.a == c || pairs->records[i].key.b == c) pairs->records[i].gone = true;
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
-    Unwatch(cb->transform, nullptr, c);
-    delete cb;
+    Unwatch(cb->transform, nullptr, c, park);
+    if (park) {
+        // Out of the world with its shape and object kept; what it rides on is resolved again when it is back.
+        cb->objectInWorld = false;
+        cb->body = nullptr;
+        cb->childIndex = -1;
+        cb->attachmentResolved = false;
+        cb->chain.clear();
+        cb->syncedCount = ~0ull;
+        c->_parkedBackend = cb;
+        ++_parkedColliders;
+    } else {
+        KeepColliderBackend(cb);
+    }
     c->_backend = nullptr;
     _structureDirty = true;
+}
+
+// A switched-off collider leaving for good: its kept record goes to the spares, its empty watch entry too.
+void PhysicsWorld::DropParked(Collider* c) {
+    ColliderBackend* cb = std::exchange(c->_parkedBackend, nullptr);
+    if (!cb) return;
+    if (_parkedColliders) --_parkedColliders;
+    if (Transform* t = c->transform()) {
+        auto it = _watched.find(t);
+        if (it != _watched.end() && !it->second.body && it->second.colliders.empty()) {
+            if (_spareWatches.size() < kSpares) _spareWatches.push_back(_watched.extract(it));
+            else _watched.erase(it);
+        }
+    }
+    KeepColliderBackend(cb);
+}
+
+ColliderBackend* PhysicsWorld::NewColliderBackend() {
+    if (_spareColliders.empty()) return new ColliderBackend();
+    ColliderBackend* cb = _spareColliders.back();
+    _spareColliders.pop_back();
+    return cb;
+}
+
+// Made new in place (its Bullet object and shape freed now, as a delete would) but for the room of its lists.
+void PhysicsWorld::KeepColliderBackend(ColliderBackend* cb) {
+    if (_spareColliders.size() >= kSpares) {
+        delete cb;
+        return;
+    }
+    std::vector<float> signature = std::move(cb->signature);
+    std::vector<Transform*> chain = std::move(cb->chain);
+    cb->~ColliderBackend();
+    new (cb) ColliderBackend();
+    signature.clear();
+    chain.clear();
+    cb->signature = std::move(signature);
+    cb->chain = std::move(chain);
+    _spareColliders.push_back(cb);
 }
 
 void PhysicsWorld::ForgetCollider(Collider* c) {
@@ -489,14 +574,26 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Watch(Transform* t, BodyBackend* body, Collider* collider) {
-    Watched& w = _watched[t];
+    auto it = _watched.find(t);
+    if (it == _watched.end()) {
+        if (_spareWatches.empty()) {
+            it = _watched.try_emplace(t).first;
+        } else {
+            auto node = std::move(_spareWatches.back());
+            _spareWatches.pop_back();
+            node.key() = t;
+            it = _watched.insert(std::move(node)).position;
+        }
+    }
+    Watched& w = it->second;
     if (!w.body && w.colliders.empty()) t->Watch();
     if (body) w.body = body;
     if (collider) w.colliders.push_back(collider);
 }
 
 // Also from a component's destructor: its object frees its transform after all its other components.
-void PhysicsWorld::Unwatch(Transform*& t, BodyBackend* body, Collider* collider) {
+// `keepEntry`: a switched-off collider's entry stays (empty) for when it is back.
+void PhysicsWorld::Unwatch(Transform*& t, BodyBackend* body, Collider* collider, bool keepEntry) {
     if (!t) return;
     auto it = _watched.find(t);
     if (it != _watched.end()) {
@@ -504,7 +601,10 @@ void PhysicsWorld::Unwatch(Transform*& t, BodyBackend* body, Collider* collider)
         if (body && w.body == body) w.body = nullptr;
         if (collider) w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), collider), w.colliders.end());
         if (!w.body && w.colliders.empty()) {
-            _watched.erase(it);
+            if (!keepEntry) {
+                if (_spareWatches.size() < kSpares) _spareWatches.push_back(_watched.extract(it));  // its list's room kept
+                else _watched.erase(it);
+            }
             t->Unwatch();
         }
     }

@@ -147,7 +147,9 @@ public:
     static PhysicsWorld* IfExists();
 
     void AddCollider(Collider* c);
-    void RemoveCollider(Collider* c);
+    // Switched off (`park`), the collider keeps its record, shape and world object out of the world for when it
+    // is switched on again; removed for good, they go.
+    void RemoveCollider(Collider* c, bool park = false);
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
     void AddJoint(Joint* j);
@@ -162,6 +164,7 @@ public:
     void OnPhysicsStep(float dt) override;
     void OnAfterPhysics() override;
     void OnShutdown() override;
+    void OnSceneLoaded() override;
     int Order() const override { return -100; }
 
     // Shared with the queries.
@@ -203,7 +206,10 @@ private:
     void SyncJoint(JointBackend* j, bool resolved);
     void PlaceBodyInWorld(BodyBackend* b);
     void Watch(Transform* t, BodyBackend* body, Collider* collider);
-    void Unwatch(Transform*& t, BodyBackend* body, Collider* collider);
+    void Unwatch(Transform*& t, BodyBackend* body, Collider* collider, bool keepEntry = false);
+    ColliderBackend* NewColliderBackend();
+    void KeepColliderBackend(ColliderBackend* cb);
+    void DropParked(Collider* c);
     void SyncChanged(const std::vector<Transform*>& changed);
     void CollectContacts();
     void ApplyHingeSprings();
@@ -232,6 +238,12 @@ private:
         std::vector<Collider*> colliders;
     };
     std::unordered_map<const Transform*, Watched> _watched;
+    // Colliders switched off and on again (a parked grenade thrown, a pickup shown) take what the last removed
+    // ones left: a backend with its lists' room and a watch entry, so entering the world allocates nothing.
+    static constexpr size_t kSpares = 64;
+    std::vector<ColliderBackend*> _spareColliders;
+    size_t _parkedColliders = 0;  // switched off, keeping their records
+    std::vector<std::unordered_map<const Transform*, Watched>::node_type> _spareWatches;
     uint32_t _layerMatrix[32];
     // Every ragdoll ignores its own pairs, so a crowd holds thousands: hashed, not a tree of pointer chases.
     struct IgnoredHash {
