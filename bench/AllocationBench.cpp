@@ -1,7 +1,8 @@
 // Heap allocations per frame in the steady state of a level and of the 50-soldier battle, and per routine
 // start. Every malloc family call of the process is counted (operator new, coroutine frames, Bullet and
 // Recast all end there).
-// With RIDGELINE_ALLOC_SITES=1 (or a number of stacks) the busiest call stacks of the measured frames are printed (addresses for
+// RIDGELINE_ALLOC_FRAMES=N measures N frames instead of 300. With RIDGELINE_ALLOC_SITES=1 (or a number of stacks)
+// the busiest call stacks of the measured frames are printed (addresses for
 // addr2line -f -C -e <this binary>).
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,12 @@ void PrintSites(const char* what, int frames) {
     // RIDGELINE_ALLOC_SITES=N prints the N busiest (1 means the default 40).
     if (const char* most = std::getenv("RIDGELINE_ALLOC_SITES"))
         AllocationCounter::PrintSites(what, frames, std::max(std::atoi(most), 40));
+}
+
+// Frames measured: 300, or RIDGELINE_ALLOC_FRAMES (a longer look finds what a fight does only now and then).
+int FramesMeasured() {
+    const char* frames = std::getenv("RIDGELINE_ALLOC_FRAMES");
+    return frames && std::atoi(frames) > 0 ? std::atoi(frames) : 300;
 }
 
 // Allocations of each of `frames` frames; reports the median, the worst and the mean.
@@ -60,8 +67,8 @@ static void LevelFrames(benchmark::State& state, const char* scene) {
     Random::InitState(11);
     SceneManager::LoadScene(scene);
     Engine::RunFrames(600);
-    Measure(state, 300);
-    PrintSites(scene, 300);
+    Measure(state, FramesMeasured());
+    PrintSites(scene, FramesMeasured());
     Engine::Shutdown();
 }
 static void BM_LevelFrameAllocations(benchmark::State& state) { LevelFrames(state, "Level_1_1"); }
@@ -80,8 +87,8 @@ BENCHMARK_CAPTURE(LevelFrames, MainMenu, "MainMenu")->Iterations(1)->Unit(benchm
 // The battle of one player against 50 soldiers, fighting from cover.
 static void BM_BattleFrameAllocations(benchmark::State& state) {
     bench::StartBattle(static_cast<int>(state.range(0)));
-    Measure(state, 300);
-    PrintSites("battle", 300);
+    Measure(state, FramesMeasured());
+    PrintSites("battle", FramesMeasured());
     Engine::Shutdown();
 }
 BENCHMARK(BM_BattleFrameAllocations)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);

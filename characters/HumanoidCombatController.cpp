@@ -30,6 +30,8 @@ const char* PoseStateName(Shelter::ShelterType type) {
 const AnimatorParameter kShelterTypeF("ShelterTypeF");
 const AnimatorParameter kShelterDirection("ShelterDirection");
 const AnimatorParameter kLookOut("LookOut");
+// Longer than a short string: by name, every exit would build it on the heap.
+const AnimatorParameter kShelterForceExit("ShelterForceExit");
 const AnimatorParameter kLookOutValue("LookOutValue");
 
 bool Approximately(float a, float b) {
@@ -210,7 +212,7 @@ Routine HumanoidCombatController::InitShelterPlayerPositionIE(bool force) {
             equip->SelectWeapon(stand->Target.Get());
             if (stand->BlockSwitch) equip->CanSwapWeapon = false;
             Ref<HumanoidEquipController> equipRef = equip;
-            auto swapped = [equipRef] { return !equipRef || !equipRef->SwapAction; };
+            auto swapped = [&equipRef] { return !equipRef || !equipRef->SwapAction; };
             co_await Wait::Until(swapped);
         }
     if (TargetShelter) TargetShelter->OnEnter(Owner ? Owner->gameObject() : gameObject());
@@ -220,7 +222,7 @@ Routine HumanoidCombatController::InitShelterPlayerPositionIE(bool force) {
 
 void HumanoidCombatController::ShelterAnimationForceExit() {
     if (!IsEntered) return;
-    if (Animator* a = GetAnimator()) a->SetTrigger("ShelterForceExit");
+    if (Animator* a = GetAnimator()) kShelterForceExit.SetTrigger(*a);
     if (_shelterType == Shelter::ShelterType::Stay) StartRoutine(ShelterStayForceExitIE());
     SetShelterType(Shelter::ShelterType::Empty, true);
 }

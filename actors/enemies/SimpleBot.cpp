@@ -301,11 +301,17 @@ Routine SimpleBot::GrenadeCombatIE() {
     input->Shooting = false;
     // The throw comes with the animation; a grenade that left the hand without one (a cancelled release,
     // a forced switch) ends the wait as well.
-    auto* thrower = dynamic_cast<IWeaponThrow*>(grenade.Get());
-    auto thrownOrGone = [grenade, thrower, equipRef] {
-        if (!grenade || !equipRef) return true;
-        if (thrower && thrower->Throwed()) return true;
-        return equipRef->SelectedWeapon() != grenade.Get() && !equipRef->SwapAction;
+    // The wait reads the routine's own locals through one reference, which the condition keeps in place
+    // (copies of the counted references would not fit it and be built on the heap at every throw).
+    struct ThrowWatch {
+        const Ref<Weapon>& grenade;
+        IWeaponThrow* thrower;
+        const Ref<HumanoidEquipController>& equip;
+    } watch{grenade, dynamic_cast<IWeaponThrow*>(grenade.Get()), equipRef};
+    auto thrownOrGone = [&watch] {
+        if (!watch.grenade || !watch.equip) return true;
+        if (watch.thrower && watch.thrower->Throwed()) return true;
+        return watch.equip->SelectedWeapon() != watch.grenade.Get() && !watch.equip->SwapAction;
     };
     co_await Wait::Until(thrownOrGone);
     // The rig may clear the throw flag in the frame it hides the grenade, so a grenade still owned after the

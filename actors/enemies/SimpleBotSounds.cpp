@@ -30,7 +30,7 @@ Routine SimpleBotSounds::ChatterIE() {
         if (!bot || !bot->IsAlive()) co_return;
         co_await Wait::Seconds(Random::Range(MinTime, MaxTime));
         Ref<::AudioSource> source = AudioSource;
-        auto playing = [source] { return source && source->isPlaying(); };
+        auto playing = [&source] { return source && source->isPlaying(); };  // by reference: a copy would not fit the wait
         co_await Wait::While(playing);
         bot = TargetBot.Get();
         if (Random::Range(0, 100) <= GenericProbability && bot && bot->IsAlive() && AudioSource) {

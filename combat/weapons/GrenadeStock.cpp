@@ -4,6 +4,7 @@
 
 #include "combat/weapons/PTPGrenade.h"
 #include "combat/weapons/ReturnPTPGrenade.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Rendering.h"
 
 std::vector<GrenadeStock::Kind>& GrenadeStock::Kinds() {
@@ -63,18 +64,24 @@ void GrenadeStock::Reserve(const ObjectTemplate& kind, size_t count) {
     {
         Kind& k = KindOf(kind);
         k.entries.reserve(count);
+        const size_t first = k.entries.size();
         while (k.entries.size() < count) {
             SceneObject* o = Build(k, kind, Vector3::zero(), Quaternion::identity());
-            if (!o) return;
+            if (!o) break;
             if (auto* r = o->GetComponent<ReturnPTPGrenade>()) inner = r->Grenade;
             if (k.entries.empty() || k.entries.back().object.Get() != o) {  // not a kind that comes back
                 Destroy(o);
-                return;
+                break;
             }
             k.entries.back().parked = true;
-            o->SetActive(false);
             for (ParticleSystem* p : o->GetComponentsInChildren<ParticleSystem>(true)) p->ReserveParticles();
         }
+        // Once in the physics world all together before they are parked: what their colliders take there is
+        // then kept for them, and a throw's switch-on finds it instead of asking for more.
+        Physics::SyncTransforms();
+        for (size_t i = first; i < k.entries.size(); ++i)
+            if (SceneObject* o = k.entries[i].object.Get()) o->SetActive(false);
+        if (k.entries.size() < count) return;
         if (!inner.IsValid())
             for (const Entry& e : k.entries)
                 if (auto* r = e.object.Get()->GetComponent<ReturnPTPGrenade>()) {

@@ -18,13 +18,17 @@ void DialogsController::Awake() {
     if (!Instance) Instance = this;
 }
 
-void DialogsController::Start() { StartRoutine(ScheduleIE()); }
+void DialogsController::Start() {
+    _openedLine.reserve(64);  // the line each opening logs
+    StartRoutine(ScheduleIE());
+}
 
 void DialogsController::AddPoint(DialogPoint* point) {
     if (!point) return;
     point->Active = false;
     RemovePoint(point);
     AllDialogsPoints.emplace_back(point);
+    point->DialogEndEvent.Reserve(1);  // the scheduler's listener, added at each opening
     // A point enabled before the scheduler exists joins its cycle when the cycle is refilled.
     if (DialogsController* c = GetInstance()) c->_dialogsPoints.emplace_back(point);
 }
@@ -73,7 +77,8 @@ Routine DialogsController::ScheduleIE() {
             _endToken = point->DialogEndEvent.AddListener(this, [this] { OnDialogEnd(); });
             point->Active = true;
             _openedAt = Time::time();
-            Log::Info("Dialog opened: " + point->gameObject()->name, gameObject());
+            _openedLine.assign("Dialog opened: ").append(point->gameObject()->name);  // kept: no new string each time
+            Log::Info(_openedLine, gameObject());
         }
         co_await Wait::NextFrame();
     }

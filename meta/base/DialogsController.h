@@ -1,6 +1,7 @@
 #pragma once
 // Schedules the inhabitants' dialogs: whenever none runs it waits a while, then opens one dialog point
 // drawn at random, each once per cycle.
+#include <string>
 #include <vector>
 
 #include "platform/core/Events.h"
@@ -36,4 +37,5 @@ private:
     Ref<BasePopulation::DialogPoint> _activeDialog;
     ListenerToken _endToken = 0;
     float _openedAt = 0;
+    std::string _openedLine;
 };

@@ -29,6 +29,7 @@ bool PopulationManager::GetPoint(PopulationType type, PopulationPoint*& point, P
     // Kept between calls: units choose a point as they wander, so the list is built every few seconds.
     static std::vector<PopulationPoint*> candidates;
     candidates.clear();
+    candidates.reserve(PopulationPoints.size());  // room for every point at once: it never grows as units wander
     for (const Ref<PopulationPoint>& p : PopulationPoints)
         if (p && p->IsFree() && Accepts(p->UserType, type)) candidates.push_back(p.Get());
     if (candidates.empty()) return false;

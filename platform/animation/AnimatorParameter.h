@@ -18,4 +18,5 @@ struct AnimatorParameter {
     void SetInteger(Animator& a, int value) const { a.SetInteger(id, value, &name); }
     void SetFloat(Animator& a, float value) const { a.SetFloat(id, value, &name); }
     float GetFloat(const Animator& a) const { return a.GetFloat(id, &name); }
+    void SetTrigger(Animator& a) const { a.SetTrigger(id, &name); }
 };

@@ -174,6 +174,15 @@ public:
     uint64_t nextId = 1;
     int resets = 0;
 
+    // Room for the sounds of a fight and the whole record kept up front, so that playing a sound in a
+    // level never grows a list (the record's pages are only touched as it fills).
+    static constexpr size_t kVoices = 128;
+    static constexpr size_t kRecords = 10000;
+    AudioSystem() {
+        voices.reserve(kVoices);
+        records.reserve(kRecords);
+    }
+
     static AudioSystem& Get() {
         static AudioSystem* s = [] {
             static AudioSystem a;
@@ -193,7 +202,7 @@ public:
         auto data = AudioClips::Data(clip);
         if (!data) return;
         Voice v{nextId++, src, data, 0, volumeScale, oneShot ? false : src->loop, oneShot};
-        if (records.size() >= 10000) records.erase(records.begin(), records.begin() + 5000);
+        if (records.size() >= kRecords) records.erase(records.begin(), records.begin() + kRecords / 2);
         records.push_back({clip->name, src->gameObject()->name, src->volume * volumeScale, src->pitch, v.loop,
                            oneShot, Time::unscaledTime()});
         if (sink) sink->Start(v.id, data, Gain(v), src->pitch, v.loop);

@@ -55,6 +55,16 @@ public:
         }
         if (_depth == 0) Compact();
     }
+    // Room for `more` listeners than it has now, made up front (while a scene loads), so that adding them in
+    // play, and adding them again after they were removed, allocates nothing.
+    void Reserve(size_t more) {
+        _listeners.reserve(_listeners.size() + more);
+        for (auto& spare : _spares)
+            if (!spare && more > 0) {
+                spare = std::make_shared<Entry>();
+                --more;
+            }
+    }
     int ListenerCount() const {
         int n = 0;
         for (auto& e : _listeners)

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
 
 
 namespace {
@@ -14,8 +15,9 @@ std::mutex& SinkMutex() {
     static std::mutex m;
     return m;
 }
-std::map<int, Log::Sink>& Sinks() {
-    static std::map<int, Log::Sink> sinks;
+// Shared, so that a line takes its own hold of each sink without copying what the sink captured.
+std::map<int, std::shared_ptr<const Log::Sink>>& Sinks() {
+    static std::map<int, std::shared_ptr<const Log::Sink>> sinks;
     return sinks;
 }
 std::mutex& FileMutex() {
@@ -59,11 +61,41 @@ int g_nextToken = 1;
 }  // namespace
 
 // Object.cpp fills this in so a line can name its context object without the log depending on it.
-std::string (*g_logContextName)(const SceneObject*) = nullptr;
+const std::string& (*g_logContextName)(const SceneObject*) = nullptr;
+
+namespace {
+// Each thread puts its lines together in an entry and a sink list it keeps, so a line allocates nothing once
+// they have the room; a line written while one is being handed out (from a sink) gets its own.
+struct LineScratch {
+    LogEntry entry;
+    std::vector<std::shared_ptr<const Log::Sink>> sinks;
+    bool busy = false;
+};
+// Set when the thread's kept scratch is gone (lines from destructors run after it use their own).
+thread_local bool t_scratchGone = false;
+struct KeptScratch : LineScratch {
+    ~KeptScratch() { t_scratchGone = true; }
+};
+}  // namespace
 
 namespace Log {
 void Write(LogLevel level, std::string_view text, const SceneObject* context) {
-    LogEntry entry{level, std::string(text), (context && g_logContextName) ? g_logContextName(context) : std::string()};
+    thread_local KeptScratch kept;
+    LineScratch nested;
+    LineScratch& scratch = t_scratchGone || kept.busy ? nested : kept;
+    struct Hold {
+        LineScratch& s;
+        explicit Hold(LineScratch& held) : s(held) { s.busy = true; }
+        ~Hold() {
+            s.sinks.clear();
+            s.busy = false;
+        }
+    } hold(scratch);
+    LogEntry& entry = scratch.entry;
+    entry.level = level;
+    entry.text.assign(text);
+    if (context && g_logContextName) entry.context.assign(g_logContextName(context));
+    else entry.context.clear();
     if (g_consoleEnabled && static_cast<int>(level) >= g_consoleLevel) {
         static const char* tags[] = {"I", "W", "E"};
         if (entry.context.empty())
@@ -73,14 +105,14 @@ void Write(LogLevel level, std::string_view text, const SceneObject* context) {
                          entry.context.c_str());
     }
     WriteToFile(entry);
-    std::vector<Sink> sinks;
+    auto& sinks = scratch.sinks;
     {
         std::lock_guard lock(SinkMutex());
         for (auto& [token, sink] : Sinks()) sinks.push_back(sink);
     }
     for (auto& sink : sinks) {
         try {
-            sink(entry);
+            (*sink)(entry);
         } catch (...) {
         }
     }
@@ -144,7 +176,7 @@ void SetConsoleEnabled(bool enabled) { g_consoleEnabled = enabled; }
 int AddSink(Sink sink) {
     std::lock_guard lock(SinkMutex());
     int token = g_nextToken++;
-    Sinks()[token] = std::move(sink);
+    Sinks()[token] = std::make_shared<const Sink>(std::move(sink));
     return token;
 }
 

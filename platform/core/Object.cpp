@@ -8,13 +8,13 @@
 #include "platform/core/HierarchyStamp.h"
 #include "platform/core/Log.h"
 
-extern std::string (*g_logContextName)(const SceneObject*);
+extern const std::string& (*g_logContextName)(const SceneObject*);
 
 namespace {
 std::atomic<uint64_t> g_nextId{1};
 struct LogNameHook {
     LogNameHook() {
-        g_logContextName = [](const SceneObject* o) { return o->name; };
+        g_logContextName = [](const SceneObject* o) -> const std::string& { return o->name; };
     }
 } g_logNameHook;
 
@@ -257,7 +257,15 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
 // ---- SceneComponent
 
 SceneComponent::SceneComponent() = default;
-SceneComponent::~SceneComponent() = default;
+// Routines still on its list (stopped, not collected yet) forget it: their collection must not reach back here.
+SceneComponent::~SceneComponent() {
+    for (RoutineState* st = _routines; st;) {
+        RoutineState* next = st->ownerNext;
+        st->ownerRaw = nullptr;
+        st->ownerPrev = st->ownerNext = nullptr;
+        st = next;
+    }
+}
 
 Transform* SceneComponent::transform() const { return _owner ? _owner->transform() : nullptr; }
 const std::string& SceneComponent::tag() const { return _owner->tag; }

@@ -161,7 +161,7 @@ private:
     bool _destroyed = false;
     uint8_t _hookMask = 0;  // which per-frame hooks the component's class overrides (set by AddComponent)
     int _listIndex[3] = {-1, -1, -1};
-    std::vector<RoutineState*> _routines;
+    RoutineState* _routines = nullptr;  // the latest started; the rest follow through RoutineState::ownerNext
     void MarkDeadFromEngine();
     friend class RoutineScheduler;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/Routine.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -117,9 +118,11 @@ void CheckLongWait(RoutineState* st) {
     if (st->warned) return;
     if (Time::timeAsDouble() - st->waitStartTime >= RoutineScheduler::LongWaitSeconds) {
         st->warned = true;
-        Log::Warning(fmt::format("Routine on '{0}' has waited on the same condition for {1} s", OwnerName(st),
-                                 static_cast<int>(RoutineScheduler::LongWaitSeconds)),
-                     st->owner ? st->owner->gameObject() : nullptr);
+        // Put together in place: a level's stuck waits are told mid-fight, where nothing should allocate.
+        char line[256];
+        const auto written = fmt::format_to_n(line, sizeof line, "Routine on '{0}' has waited on the same condition for {1} s",
+                                              OwnerName(st), static_cast<int>(RoutineScheduler::LongWaitSeconds));
+        Log::Warning(std::string_view(line, std::min(written.size, sizeof line)), st->owner ? st->owner->gameObject() : nullptr);
     }
 }
 }  // namespace
@@ -272,7 +275,9 @@ RoutineHandle RoutineScheduler::Start(SceneComponent* owner, Routine routine) {
     st->id = d.nextId++;
     h.promise().state = st;
     d.active.push_back(st);
-    owner->_routines.push_back(st);
+    st->ownerNext = owner->_routines;
+    if (st->ownerNext) st->ownerNext->ownerPrev = st;
+    owner->_routines = st;
     RoutineHandle handle(st->id);
     ResumeState(st);
     return handle;
@@ -284,7 +289,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 
 void RoutineScheduler::StopAll(SceneComponent* owner) {
     if (!owner) return;
-    for (RoutineState* st : owner->_routines) MarkStopped(st);
+    for (RoutineState* st = owner->_routines; st; st = st->ownerNext) MarkStopped(st);
 }
 
 bool RoutineScheduler::IsRunning(uint64_t id) {
@@ -357,10 +362,12 @@ void RoutineScheduler::Collect() {
     });
     d.active.erase(keep, d.active.end());
     for (RoutineState* st : dead) {
-        if (SceneComponent* owner = st->owner.Get()) {
-            auto& v = owner->_routines;
-            v.erase(std::remove(v.begin(), v.end(), st), v.end());
-        }
+        // Off its owner's list (`ownerRaw` is the list's component until that component is freed, which
+        // clears it: a destroyed owner's memory may outlive its life token until then).
+        if (st->ownerPrev) st->ownerPrev->ownerNext = st->ownerNext;
+        else if (st->ownerRaw && st->ownerRaw->_routines == st) st->ownerRaw->_routines = st->ownerNext;
+        if (st->ownerNext) st->ownerNext->ownerPrev = st->ownerPrev;
+        st->ownerPrev = st->ownerNext = nullptr;
         if (st->parent) st->parent->child = nullptr;
         if (st->child) st->child->parent = nullptr;
     }

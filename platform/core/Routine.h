@@ -26,6 +26,9 @@ struct RoutineState {
     std::function<bool()> predicate;
     RoutineState* parent = nullptr;  // resumed when this one ends
     RoutineState* child = nullptr;
+    // The owner's routines, linked through their states: starting one never allocates a list.
+    RoutineState* ownerPrev = nullptr;
+    RoutineState* ownerNext = nullptr;
     bool running = false;
     bool done = false;
     bool stopped = false;

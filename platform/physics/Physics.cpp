@@ -16,11 +16,12 @@ Collider::~Collider() {
         w->RemoveCollider(this);
         w->ForgetCollider(this);
     }
+    delete _parkedBackend;  // switched off while its world went away: out of any world, freed alone
 }
 
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
 void Collider::OnDisable() {
-    if (auto* w = PhysicsWorld::IfExists()) w->RemoveCollider(this);
+    if (auto* w = PhysicsWorld::IfExists()) w->RemoveCollider(this, true);
 }
 void Collider::OnDestroy() {
     if (auto* w = PhysicsWorld::IfExists()) {

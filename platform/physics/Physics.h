@@ -133,6 +133,7 @@ protected:
     friend class PhysicsWorld;
     friend struct PhysicsWorldImpl;
     ColliderBackend* _backend = nullptr;
+    ColliderBackend* _parkedBackend = nullptr;  // kept while switched off
     int _ignoredPairs = 0;  // pairs with this collider among the ignored ones
 };
 

@@ -26,6 +26,7 @@ struct FreeBlock {
 
 std::mutex s_lock;
 FreeBlock* s_free[kClasses] = {};
+size_t s_freeCount[kClasses] = {};
 PhysicsMemory::Stats s_stats;
 
 int ClassFor(size_t total) {
@@ -56,6 +57,7 @@ void* AllocateBlock(size_t size, int alignment) {
         std::lock_guard<std::mutex> hold(s_lock);
         if (FreeBlock* f = s_free[sizeClass]) {
             s_free[sizeClass] = f->next;
+            --s_freeCount[sizeClass];
             block = f;
             ++s_stats.reused;
         } else {
@@ -84,6 +86,7 @@ void ReleaseBlock(void* p) {
     std::lock_guard<std::mutex> hold(s_lock);
     f->next = s_free[sizeClass];
     s_free[sizeClass] = f;
+    ++s_freeCount[sizeClass];
 }
 }  // namespace
 
@@ -97,6 +100,22 @@ void Install() {
 }
 
 void* Allocate(size_t size, int alignment) { return AllocateBlock(size, alignment); }
+
+void KeepInHand(std::initializer_list<std::pair<size_t, size_t>> requests) {
+    size_t wanted[kClasses] = {};
+    for (const auto& [size, count] : requests)
+        if (const int sizeClass = ClassFor(size + kHeader); sizeClass >= 0) wanted[sizeClass] += count;
+    std::lock_guard<std::mutex> hold(s_lock);
+    for (int sizeClass = 0; sizeClass < kClasses; ++sizeClass)
+        while (s_freeCount[sizeClass] < wanted[sizeClass]) {
+            auto* f = static_cast<FreeBlock*>(std::malloc(kSmallest << sizeClass));
+            if (!f) return;
+            ++s_stats.fromSystem;
+            f->next = s_free[sizeClass];
+            s_free[sizeClass] = f;
+            ++s_freeCount[sizeClass];
+        }
+}
 void Release(void* block) { ReleaseBlock(block); }
 
 Stats Counts() {

@@ -4,12 +4,17 @@
 // system for nothing. Installed before the first Bullet object is made; the kept blocks live as long as the process.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace PhysicsMemory {
 void Install();
 // What Bullet's allocation calls come to.
 void* Allocate(size_t size, int alignment);
 void Release(void* block);
+// Tops the kept blocks up (while a level loads) so that each listed request, {size, count}, can be served that
+// many times without asking the system; requests of sizes that share blocks add up.
+void KeepInHand(std::initializer_list<std::pair<size_t, size_t>> requests);
 
 struct Stats {
     uint64_t fromSystem = 0;  // blocks Bullet's requests took from the system

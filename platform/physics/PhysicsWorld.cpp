@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <new>
+#include <utility>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
@@ -375,6 +377,14 @@ void SafeCall(SceneComponent* c, const char* hook, F&& f) {
 
 PhysicsWorld::PhysicsWorld() {
     for (auto& row : _layerMatrix) row = ~0u;
+    // The queries' result lists have room for a crowded blast from the start, so that no query grows one
+    // in a fight (they keep their room across scenes).
+    constexpr size_t kQueryRoom = 512;
+    scratchHits.reserve(kQueryRoom);
+    scratchHits2.reserve(kQueryRoom);
+    scratchRawHits.reserve(kQueryRoom);
+    scratchColliders.reserve(kQueryRoom);
+    _spareColliders.reserve(kSpares);
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -445,6 +455,9 @@ void PhysicsWorld::Destroy() {
     _jointScratch.clear();
     _attachmentsStale = false;
     _stepPass = false;
+    for (ColliderBackend* cb : _spareColliders) delete cb;
+    _spareColliders.clear();
+    _parkedColliders = 0;  // those still switched off free their records themselves
     // Left watched: a transform still alive only costs a place on the changed list no one looks up.
     _watched.Clear();
     _pairs = {};
@@ -476,7 +489,13 @@ void PhysicsWorld::OnShutdown() {
 
 void PhysicsWorld::AddCollider(Collider* c) {
     if (c->_backend) return;
-    auto* cb = new ColliderBackend();
+    ColliderBackend* cb = c->_parkedBackend;
+    if (cb) {
+        c->_parkedBackend = nullptr;
+        if (_parkedColliders) --_parkedColliders;  // a count from before a world went stays harmless
+    } else {
+        cb = NewColliderBackend();
+    }
     cb->collider = c;
     c->_backend = cb;
     _colliders.push_back(c);
@@ -495,9 +514,22 @@ void PhysicsWorld::MakeObjectRoom() {
     _world->getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(_objectRoom));
 }
 
-void PhysicsWorld::RemoveCollider(Collider* c) {
+// Everything the scene built goes into the world now, and the switched-off colliders that may join it in play
+// (a later wave, a parked grenade) find broadphase entries in hand: a proxy and up to two tree nodes each.
+void PhysicsWorld::OnSceneLoaded() {
+    Sync();
+    constexpr size_t kMargin = 64;
+    const size_t joining = _parkedColliders + kMargin;
+    PhysicsMemory::KeepInHand({{sizeof(btDbvtProxy), joining}, {sizeof(btDbvtNode), joining * 2}});
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c, bool park) {
     ColliderBackend* cb = c->_backend;
-    if (!cb) return;
+    if (!cb) {
+        if (!park) DropParked(c);
+        return;
+    }
+    if (!park) DropParked(c);
     if (cb->objectInWorld) _world->removeCollisionObject(cb->object.get());
     if (cb->body && cb->childIndex >= 0) {
         // The compound points at this shape: detach it before the shape goes.
@@ -514,11 +546,62 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
         for (size_t i = 0; i < pairs->size; ++i)
             if (pairs->records[i].key.a == c || pairs->records[i].key.b == c) pairs->records[i].gone = true;
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
-    if (cb->queued) _queuedColliders.erase(std::remove(_queuedColliders.begin(), _queuedColliders.end(), c), _queuedColliders.end());
-    Unwatch(cb->transform, nullptr, c);
-    delete cb;
+    if (cb->queued) {
+        _queuedColliders.erase(std::remove(_queuedColliders.begin(), _queuedColliders.end(), c), _queuedColliders.end());
+        cb->queued = false;  // a parked record may come back: it must queue again
+    }
+    Unwatch(cb->transform, nullptr, c, park);
+    if (park) {
+        // Out of the world with its shape and object kept; what it rides on is resolved again when it is back.
+        cb->objectInWorld = false;
+        cb->body = nullptr;
+        cb->childIndex = -1;
+        cb->attachmentResolved = false;
+        cb->chain.clear();
+        cb->syncedCount = ~0ull;
+        c->_parkedBackend = cb;
+        ++_parkedColliders;
+    } else {
+        KeepColliderBackend(cb);
+    }
     c->_backend = nullptr;
     _structureDirty = true;
+}
+
+// A switched-off collider leaving for good: its kept record goes to the spares, its empty watch entry too.
+void PhysicsWorld::DropParked(Collider* c) {
+    ColliderBackend* cb = std::exchange(c->_parkedBackend, nullptr);
+    if (!cb) return;
+    if (_parkedColliders) --_parkedColliders;
+    if (Transform* t = c->transform()) {
+        const Watched* w = _watched.Find(t);
+        if (w && !w->body && (!w->colliders || w->colliders->empty())) _watched.Erase(t);
+    }
+    KeepColliderBackend(cb);
+}
+
+ColliderBackend* PhysicsWorld::NewColliderBackend() {
+    if (_spareColliders.empty()) return new ColliderBackend();
+    ColliderBackend* cb = _spareColliders.back();
+    _spareColliders.pop_back();
+    return cb;
+}
+
+// Made new in place (its Bullet object and shape freed now, as a delete would) but for the room of its lists.
+void PhysicsWorld::KeepColliderBackend(ColliderBackend* cb) {
+    if (_spareColliders.size() >= kSpares) {
+        delete cb;
+        return;
+    }
+    std::vector<float> signature = std::move(cb->signature);
+    std::vector<Transform*> chain = std::move(cb->chain);
+    cb->~ColliderBackend();
+    new (cb) ColliderBackend();
+    signature.clear();
+    chain.clear();
+    cb->signature = std::move(signature);
+    cb->chain = std::move(chain);
+    _spareColliders.push_back(cb);
 }
 
 void PhysicsWorld::ForgetCollider(Collider* c) {
@@ -584,7 +667,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
 
 void PhysicsWorld::Watch(Transform* t, BodyBackend* body, Collider* collider) {
     Watched& w = _watched.Insert(t);
-    if (!w.body && !w.colliders) t->Watch();
+    if (!w.body && (!w.colliders || w.colliders->empty())) t->Watch();
     if (body) w.body = body;
     if (collider) {
         if (!w.colliders) w.colliders = std::make_unique<std::vector<Collider*>>();
@@ -594,17 +677,18 @@ void PhysicsWorld::Watch(Transform* t, BodyBackend* body, Collider* collider) {
 }
 
 // Also from a component's destructor: its object frees its transform after all its other components.
-void PhysicsWorld::Unwatch(Transform*& t, BodyBackend* body, Collider* collider) {
+// `keepEntry`: a switched-off collider's entry stays (empty) for when it is back.
+void PhysicsWorld::Unwatch(Transform*& t, BodyBackend* body, Collider* collider, bool keepEntry) {
     if (!t) return;
     if (Watched* w = _watched.Find(t)) {
         if (body && w->body == body) w->body = nullptr;
         if (collider && w->colliders) {
             auto& list = *w->colliders;
             list.erase(std::remove(list.begin(), list.end(), collider), list.end());
-            if (list.empty()) w->colliders.reset();
+            if (list.empty() && !keepEntry) w->colliders.reset();
         }
-        if (!w->body && !w->colliders) {
-            _watched.Erase(t);
+        if (!w->body && (!w->colliders || w->colliders->empty())) {
+            if (!keepEntry) _watched.Erase(t);
             t->Unwatch();
         }
     }

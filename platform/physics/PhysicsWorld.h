@@ -241,7 +241,9 @@ public:
     static PhysicsWorld* IfExists();
 
     void AddCollider(Collider* c);
-    void RemoveCollider(Collider* c);
+    // Switched off (`park`), the collider keeps its record, shape and world object out of the world for when it
+    // is switched on again; removed for good, they go.
+    void RemoveCollider(Collider* c, bool park = false);
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
     void AddJoint(Joint* j);
@@ -259,6 +261,7 @@ public:
     void OnPhysicsStep(float dt) override;
     void OnAfterPhysics() override;
     void OnShutdown() override;
+    void OnSceneLoaded() override;
     int Order() const override { return -100; }
 
     // Shared with the queries.
@@ -305,7 +308,10 @@ private:
     void VisitChanged(const std::vector<Transform*>& changed, bool reshaped);
     void PlaceBodyInWorld(BodyBackend* b);
     void Watch(Transform* t, BodyBackend* body, Collider* collider);
-    void Unwatch(Transform*& t, BodyBackend* body, Collider* collider);
+    void Unwatch(Transform*& t, BodyBackend* body, Collider* collider, bool keepEntry = false);
+    ColliderBackend* NewColliderBackend();
+    void KeepColliderBackend(ColliderBackend* cb);
+    void DropParked(Collider* c);
     void CollectContacts();
     void RefreshStepLists();
     void ApplyHingeSprings();
@@ -335,6 +341,11 @@ private:
     // What sits on each transform the sync follows: a pass visits only the transforms listed as changed since
     // the last pass (Transform::TakeChanged) and what the queues below name, instead of every body and collider.
     WatchTable _watched;
+    // Colliders switched off and on again (a parked grenade thrown, a pickup shown) take what the last removed
+    // ones left: a backend with its lists' room, so entering the world allocates nothing.
+    static constexpr size_t kSpares = 64;
+    std::vector<ColliderBackend*> _spareColliders;
+    size_t _parkedColliders = 0;  // switched off, keeping their records
     uint32_t _layerMatrix[32];
     // Every ragdoll ignores its own pairs, so a crowd holds thousands: hashed, not a tree of pointer chases.
     struct IgnoredHash {

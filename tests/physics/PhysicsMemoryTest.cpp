@@ -2,6 +2,7 @@
 #include "support/EngineFixture.h"
 #include "support/AllocationCounter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,17 @@ TEST_F(PhysicsMemoryTest, FreedBlocksComeBackAligned) {
     EXPECT_EQ(again, first);
     EXPECT_EQ(PhysicsMemory::Counts().fromSystem, before);
     PhysicsMemory::Release(again);
+
+    // Blocks put in hand up front serve that many requests (sizes sharing blocks add up); topping up again to as
+    // many makes none.
+    PhysicsMemory::KeepInHand({{100, 2}, {90, 1}});
+    const uint64_t kept = PhysicsMemory::Counts().fromSystem;
+    PhysicsMemory::KeepInHand({{100, 3}});
+    EXPECT_EQ(PhysicsMemory::Counts().fromSystem, kept);
+    void* held[3];
+    for (void*& p : held) p = PhysicsMemory::Allocate(90, 16);
+    EXPECT_EQ(PhysicsMemory::Counts().fromSystem, kept);
+    for (void* p : held) PhysicsMemory::Release(p);
 }
 
 // A ragdoll going limp and back to its animation asks the heap for nothing once it has done it before: its
@@ -109,6 +121,48 @@ TEST_F(PhysicsMemoryTest, ChildMovedAgainstItsBodyIsRefitted) {
         }
         EXPECT_EQ(hitAt(x), armCollider) << x;
         EXPECT_EQ(hitAt(x + 0.4f), nullptr) << x;  // not left where it was
+    }
+    EXPECT_EQ(requests, 0u);
+}
+
+// A parked object's colliders (a grenade's, kept for the next throw) enter the world again without asking the
+// heap for anything once they have been in it, and queries find them where they came back, not where they were.
+TEST_F(PhysicsMemoryTest, CollidersSwitchedOffAndOnAgainAllocateNothing) {
+    Box("floor", {0, -0.5f, 0}, {40, 1, 40});
+    auto* grenade = SceneObject::Create("grenade");
+    grenade->transform()->SetPosition({0, 1, 0});
+    auto* shell = grenade->AddComponent<SphereCollider>();
+    shell->radius = 0.1f;
+    auto* fuse = SceneObject::Create("fuse", grenade->transform())->AddComponent<SphereCollider>();
+    fuse->radius = 0.3f;
+    fuse->isTrigger = true;
+    auto found = [&](Vector3 at, Collider* which) {
+        Collider* hits[8];
+        const int n = Physics::OverlapSphereNonAlloc(at, 0.05f, hits, 8);
+        return std::count(hits, hits + n, which) > 0;
+    };
+    float x = 0;
+    auto throwAgain = [&] {
+        grenade->SetActive(false);
+        Engine::Step();
+        x += 2;
+        grenade->transform()->SetPosition({x, 1, 0});
+        grenade->SetActive(true);
+        Engine::Step();
+    };
+    Engine::Step();
+    throwAgain();  // the first time gives what is kept its room
+    uint64_t requests = 0;
+    for (int i = 0; i < 5; ++i) {
+        const uint64_t bulletBefore = PhysicsMemory::Counts().fromSystem;
+        {
+            AllocationCounter::Scope counting;
+            throwAgain();
+            requests += counting.Allocations() + (PhysicsMemory::Counts().fromSystem - bulletBefore);
+        }
+        EXPECT_TRUE(found({x, 1, 0}, shell)) << i;
+        EXPECT_TRUE(found({x + 0.25f, 1, 0}, fuse)) << i;
+        EXPECT_FALSE(found({x - 2, 1, 0}, shell)) << i;
     }
     EXPECT_EQ(requests, 0u);
 }

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/Preferences.h"
+#define RIDGELINE_ALLOCATION_COUNTER_API_ONLY
+#include "support/AllocationCounter.h"
 
 namespace {
 class AudioTest : public EngineTest {
@@ -132,4 +134,22 @@ TEST_F(AudioTest, WavFilesParseAndBadOnesAreRefused) {
     ASSERT_TRUE(data);
     EXPECT_GT(data->samples.size(), 0u);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "does-not-exist.wav"));
+}
+
+// A fight plays sounds for as long as it lasts: once its clip is read, playing one (a hundred at once, the
+// record of every sound growing all the while) allocates nothing.
+TEST_F(AudioTest, PlayingAReadClipAllocatesNothing) {
+    AudioClip* shot = AudioClips::Noise("TestShot", 1.0f);
+    auto* src = SceneObject::Create("gun")->AddComponent<AudioSource>();
+    src->PlayOneShot(shot);
+    Engine::Step();
+    unsigned long long allocations = 0;
+    {
+        AllocationCounter::Scope counting;
+        for (int i = 0; i < 100; ++i) src->PlayOneShot(shot);
+        allocations = counting.Allocations();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(AudioDevice::Records().size(), 101u);
+    EXPECT_TRUE(src->isPlaying());
 }

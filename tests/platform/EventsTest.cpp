@@ -102,3 +102,25 @@ TEST_F(EventsBound, AListenerAddedAgainAfterARemovalIsNewInEveryRespect) {
     for (int i = 0; i < 10; ++i) swap();
     EXPECT_EQ(counting.Allocations(), 0u);
 }
+
+// Room made while a scene loads: the listener added in play, and the next one after its removal, allocate nothing
+// even on an event beside listeners it had.
+TEST(Events, RoomReservedUpFrontLetsAListenerComeAndGoWithoutAllocating) {
+    SceneEvent<> e;
+    int calls = 0;
+    e.AddListener([&calls] { ++calls; });
+    e.Reserve(1);
+    unsigned long long allocations = 0;
+    {
+        AllocationCounter::Scope counting;
+        ListenerToken t = e.AddListener([&calls] { calls += 10; });
+        e.Invoke();
+        e.RemoveListener(t);
+        e.AddListener([&calls] { calls += 100; });
+        e.Invoke();
+        allocations = counting.Allocations();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(calls, 1 + 10 + 1 + 100);
+    EXPECT_EQ(e.ListenerCount(), 2);
+}

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#define RIDGELINE_ALLOCATION_COUNTER_API_ONLY
+#include "support/AllocationCounter.h"
 #include "support/TempFolder.h"
 
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <string>
+#include <vector>
 
 TEST(Log, CaptureSeesLinesByLevel) {
     LogCapture capture;
@@ -65,4 +69,34 @@ TEST(Log, OutsideTextIsEscapedForOneLine) {
         {"back\\slash", "back\\\\slash"},
     };
     for (const auto& c : cases) EXPECT_EQ(Log::Escaped(c.in), c.out);
+}
+
+// Lines are put together in an entry each thread keeps: a line written from a sink must be one of its own
+// (the line being handed out reaches the sinks after it unchanged), and once warm a line allocates nothing.
+TEST(Log, ALineFromASinkIsItsOwnAndWarmLinesAllocateNothing) {
+    Log::SetConsoleEnabled(false);
+    std::vector<std::string> seen;
+    const int echo = Log::AddSink([](const LogEntry& e) {
+        if (e.text == "a line the echo answers") Log::Warning("the echo's own line");
+    });
+    const int record = Log::AddSink([&seen](const LogEntry& e) { seen.push_back(e.text); });
+    Log::Info("a line the echo answers");
+    Log::RemoveSink(echo);
+    Log::RemoveSink(record);
+    EXPECT_EQ(seen, (std::vector<std::string>{"the echo's own line", "a line the echo answers"}));
+
+    int lines = 0;
+    const int count = Log::AddSink([&lines](const LogEntry& e) { lines += e.text.size() > 40; });
+    const std::string text = "a line long enough to need the heap as a new string";
+    Log::Info(text);
+    unsigned long long allocations = 0;
+    {
+        AllocationCounter::Scope counting;
+        for (int i = 0; i < 5; ++i) Log::Info(text);
+        allocations = counting.Allocations();
+    }
+    Log::RemoveSink(count);
+    Log::SetConsoleEnabled(true);
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(lines, 6);
 }

@@ -301,3 +301,43 @@ TEST_F(Routines, StartsAllocateNothingOnceTheirFramesAreFreedAndReused) {
     EXPECT_EQ(ends, 6);
     EXPECT_EQ(RoutineScheduler::PooledFrames(), pooled);
 }
+
+// A component's routines are linked through their own states: a new component's first routine allocates no
+// list, and stopping all of a component's routines reaches every one still there, whichever of them ended
+// before, and none of another component's.
+TEST_F(Routines, AComponentsRoutinesNeedNoListOfTheirOwnAndStopTogether) {
+    auto* warm = SceneObject::Create("warm")->AddComponent<Pulse>();
+    warm->StopRoutine(warm->StartRoutine(warm->Forever()));
+    Engine::Step();  // a block of the routine's size is in the pool
+    auto* a = SceneObject::Create("a")->AddComponent<Pulse>();
+    auto* b = SceneObject::Create("b")->AddComponent<Pulse>();
+    {
+        AllocationCounter::Scope counting;
+        a->StartRoutine(a->Forever());
+        EXPECT_EQ(counting.Allocations(), 0u);
+    }
+    a->StartRoutine(a->Run(1));  // ends first, between the other two
+    RoutineHandle last = a->StartRoutine(a->Forever());
+    RoutineHandle other = b->StartRoutine(b->Forever());
+    Engine::RunFrames(3);
+    EXPECT_EQ(a->ends, 1);
+    EXPECT_EQ(RoutineScheduler::ActiveCount(), 3u);
+    a->StopAllRoutines();
+    Engine::Step();
+    EXPECT_FALSE(last.IsRunning());
+    EXPECT_TRUE(other.IsRunning());
+    EXPECT_EQ(RoutineScheduler::ActiveCount(), 1u);
+
+    // Started again on the same component, then the component destroyed with them on it.
+    RoutineHandle again = a->StartRoutine(a->Forever());
+    a->StartRoutine(a->Parent());
+    EXPECT_EQ(RoutineScheduler::ActiveCount(), 4u);  // the parent waits on its child
+    Destroy(a->gameObject());
+    Engine::RunFrames(2);
+    EXPECT_FALSE(again.IsRunning());
+    EXPECT_TRUE(other.IsRunning());
+    EXPECT_EQ(RoutineScheduler::ActiveCount(), 1u);
+    b->StopAllRoutines();
+    Engine::Step();
+    EXPECT_EQ(RoutineScheduler::ActiveCount(), 0u);
+}
