@@ -32,13 +32,12 @@ std::vector<WinScreen::BarPass> WinScreen::ExperienceBarPasses(const UserStatsDa
         const int start = exp - stats.GetLevelExpMin(level);
         const int size = stats.GetLevelExpSize(level);
         const int room = std::max(size - start, 0);
+        const bool needLevelUp = toAdd >= room;
         const int part = std::min(toAdd, room);
         passes.push_back({level, start, start + part, size});
         exp += part;
         toAdd -= part;
-        // A win that ends exactly where a level ends stays on the full bar it filled (its right end names
-        // the level reached): the next level's empty bar after it read as if the gain had gone.
-        if (toAdd == 0) break;
+        if (toAdd == 0 && !needLevelUp) break;
         if (level >= maxLevel) break;
     }
     return passes;
@@ -98,8 +97,8 @@ Routine WinScreen::WinIE() {
 Routine WinScreen::ExperienceBarIE(int exp, int toAdd) {
     UserStatsData* stats = Stats();
     if (!stats) co_return;
-    // The "+" number is the whole win's experience so far: on the next level's bar it still says what the
-    // win gave, not only the part carried into that level.
+    // The "+" number is the whole win's experience so far: a win that ends a level and opens the next one's
+    // empty bar still says what it gave, not "+0".
     int shown = 0;
     for (const BarPass& pass : ExperienceBarPasses(*stats, exp, toAdd)) {
         if (Text* t = LevelView.Get()) t->SetText(LevelPrefix + std::to_string(pass.Level));

@@ -61,8 +61,7 @@ public:
     const std::vector<LevelRewards::RewardData>& Rewards() const { return _rewards; }
     bool RoutineDone() const { return _routineDone; }
 
-    // The bar's fills for adding toAdd to exp: to the end of each level crossed, then to the new position in
-    // the next level when some experience is carried into it.
+    // The bar's fills for adding toAdd to exp: to the end of each level crossed, then to the new position.
     static std::vector<BarPass> ExperienceBarPasses(const UserStatsData& stats, int exp, int toAdd);
 
 private:

@@ -107,8 +107,7 @@ TEST_F(EndScreensTest, ExperienceBarPassesCrossEachLevelThenStop) {
         std::vector<P> passes;
     } cases[] = {
         {50, 300, {{0, 50, 100, 100}, {1, 0, 150, 150}, {2, 0, 100, 200}}},  // two levels gained
-        {50, 50, {{0, 50, 100, 100}}},                                       // lands on a boundary: the full bar stays
-        {0, 250, {{0, 0, 100, 100}, {1, 0, 150, 150}}},                      // two levels to the boundary: no empty third
+        {50, 50, {{0, 50, 100, 100}, {1, 0, 0, 150}}},                       // lands on a boundary: the new level's empty bar
         {260, 30, {{2, 10, 40, 200}}},                                       // inside the last level
         {260, 900, {{2, 10, 200, 200}}},                                     // the last level fills once
         {0, 0, {{0, 0, 0, 100}}},

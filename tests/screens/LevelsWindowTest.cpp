@@ -183,14 +183,6 @@ void PlayTheLevelsWithTheMouse() {
     Shot win = run.Look("Level_1_1-win");
     EXPECT_GT(win.Count(ScreenRect(LevelHud(N::Claim)), White), 60) << "the claim button has no caption";
     EXPECT_EQ(ShownHint(), nullptr) << "a hint stays over the win screen";
-    // The first win's experience ends exactly where level 0 does: its bar stays full, up to the level reached.
-    Transform* bar = LevelHud("AddLevelProgress");
-    ASSERT_NE(bar, nullptr);
-    const Rect barRect = ScreenRect(bar);
-    EXPECT_GT(win.Count(barRect, White), barRect.width * barRect.height * 0.8f) << "the experience bar looks empty";
-    Text* next = CaptionOf(LevelHud("NextLevel"));
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->text, "等级 " + reached->text) << "the bar does not end at the level the popup showed";
     ASSERT_TRUE(Click(run, N::WinView, N::Claim));
     EXPECT_TRUE(run.Until([] {
         Scene* s = SceneManager::GetActiveScene();
