@@ -24,6 +24,9 @@ public:
 
     Weapon_PTPGrenade();
     void Start() override;
+    // Reads the data file now, while the level loads, rather than when the weapon first switches on in the
+    // fight (a throw-back weapon only does when its grenade is first thrown).
+    void PreloadData() const { WeaponData.Get(); }
     bool SwapLock() const override { return _swapLock; }
 
     void OnGrip() override;
