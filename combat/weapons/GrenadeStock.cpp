@@ -76,8 +76,7 @@ void GrenadeStock::Reserve(const ObjectTemplate& kind, size_t count) {
             }
             k.entries.back().parked = true;
             for (ParticleSystem* p : o->GetComponentsInChildren<ParticleSystem>(true)) p->ReserveParticles();
-            if (k.entries.size() == first + 1)  // one of the kind is enough: they share their weapons' data
-                for (Weapon_PTPGrenade* w : o->GetComponentsInChildren<Weapon_PTPGrenade>(true)) w->PreloadData();
+            for (Weapon_PTPGrenade* w : o->GetComponentsInChildren<Weapon_PTPGrenade>(true)) w->Prepare();
         }
         // Once in the physics world all together before they are parked: what their colliders take there is
         // then kept for them, and a throw's switch-on finds it instead of asking for more.
