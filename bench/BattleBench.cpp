@@ -21,6 +21,7 @@
 #endif
 
 #include "bench/BattleScene.h"
+#include "platform/core/Os.h"
 #include "combat/damage/RagdollDeath.h"
 
 namespace {
@@ -103,6 +104,9 @@ static void BM_Battle(benchmark::State& state) {
     state.counters["soldiers_alive"] = alive;
     state.counters["ragdolls_down"] = down;
     state.counters["ragdoll_parts_awake"] = RagdollPartsAwake();
+    // Whether the soldiers live on large pages (the machine's kernel may offer none).
+    const auto bots = FindObjectsOfType<SimpleBot>();
+    state.counters["on_large_pages"] = !bots.empty() && Os::OnLargePages(bots.back()) ? 1 : 0;
     Engine::Shutdown();
 }
 BENCHMARK(BM_Battle)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(bench::MeasuredFrames)->Unit(benchmark::kMicrosecond);

@@ -31,6 +31,13 @@ void AddAnalytics(std::unique_ptr<IInitializable> service) {
     AnalyticsSettings::ActiveAnalyticsServices.push_back(service.get());
     OwnedAnalytics().push_back(std::move(service));
 }
+// An outside analytics service fed by the game's ad and game analytics, where its switch is on.
+template <class Service, class ServiceSettings>
+void AddFedAnalytics(bool enabled, const ServiceSettings& settings) {
+    if (!enabled) return;
+    auto& m = Orvantis::AnalyticsManager();
+    AddAnalytics(std::make_unique<Service>(settings, m.AnalyticsAdsService(), m.AnalyticsGameService(), Orvantis::Instance()));
+}
 const bool g_registered = [] {
     SceneManager::RegisterStartupStep([] { ServiceConfiguration::ConfigureAll(); });
     return true;
@@ -81,18 +88,12 @@ void ServiceConfiguration::ConfigureBrisemetrics() {
 
 void ServiceConfiguration::ConfigureProductAnalytics() {
     Settings* s = Orvantis::Settings();
-    if (!s->AnalyticsSettings.IsProductAnalyticsEnabled.Get()) return;
-    auto& m = Orvantis::AnalyticsManager();
-    AddAnalytics(std::make_unique<ProductAnalyticsService>(s->ProductAnalyticsSettings, m.AnalyticsAdsService(),
-                                                           m.AnalyticsGameService(), Orvantis::Instance()));
+    AddFedAnalytics<ProductAnalyticsService>(s->AnalyticsSettings.IsProductAnalyticsEnabled.Get(), s->ProductAnalyticsSettings);
 }
 
 void ServiceConfiguration::ConfigureAttribution() {
     Settings* s = Orvantis::Settings();
-    if (!s->AnalyticsSettings.IsAttributionEnabled.Get()) return;
-    auto& m = Orvantis::AnalyticsManager();
-    AddAnalytics(std::make_unique<AttributionAnalyticsService>(s->AttributionSettings, m.AnalyticsAdsService(),
-                                                               m.AnalyticsGameService(), Orvantis::Instance()));
+    AddFedAnalytics<AttributionAnalyticsService>(s->AnalyticsSettings.IsAttributionEnabled.Get(), s->AttributionSettings);
 }
 
 void ServiceConfiguration::ConfigureGameEventsAnalytics() {

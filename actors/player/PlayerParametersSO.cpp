@@ -37,14 +37,10 @@ bool PlayerParametersSO::TryGetParameter(const std::string& key, UpgradeablePara
 void PlayerParametersSO::Read(const Json& json) {
     JsonRead::Field(json, "Key", Key);
     auto readList = [&](const char* field, auto& out) {
-        auto it = json.find(field);
-        if (it == json.end() || it->is_null()) return;
-        if (!it->is_array()) {
-            Log::Error(fmt::format("Player parameters '{0}': {1} should be a list", name, field));
-            return;
-        }
+        const Json* entries = JsonRead::List(json, field, "a list of parameters");
+        if (!entries) return;
         std::remove_reference_t<decltype(out)> list;
-        for (const Json& e : *it) {
+        for (const Json& e : *entries) {
             typename std::remove_reference_t<decltype(out)>::value_type p;
             if (p.Read(e)) list.push_back(std::move(p));
             else Log::Error(fmt::format("Player parameters '{0}': an entry of {1} could not be read", name, field));

@@ -13,14 +13,10 @@ bool ArmorAbsorptionTableSO::GetAbsorptionData(DamageTypes type, AbsorptionData&
 }
 
 void ArmorAbsorptionTableSO::Read(const Json& json) {
-    auto it = json.find("Items");
-    if (it == json.end()) return;
-    if (!it->is_array()) {
-        Log::Error(fmt::format("Armor table '{0}': Items is not a list", name));
-        return;
-    }
+    const Json* list = JsonRead::List(json, "Items", "a list of absorption entries");
+    if (!list) return;
     Items.clear();
-    for (const auto& e : *it) {
+    for (const auto& e : *list) {
         if (!e.is_object()) continue;
         AbsorptionData d;
         JsonRead::Field(e, "DamageType", d.DamageType);

@@ -16,14 +16,10 @@ const ObjectTemplate* ImpactFxSO::GetImpact(const PhysicMaterial* mat) const {
 
 void ImpactFxSO::Read(const Json& json) {
     JsonRead::Field(json, "DefaultFx", DefaultFx);
-    auto it = json.find("Impacts");
-    if (it == json.end()) return;
-    if (!it->is_array()) {
-        Log::Error(fmt::format("Impact effects '{0}': Impacts is not a list", name));
-        return;
-    }
+    const Json* list = JsonRead::List(json, "Impacts", "a list of impacts");
+    if (!list) return;
     Impacts.clear();
-    for (const auto& e : *it) {
+    for (const auto& e : *list) {
         if (!e.is_object()) continue;
         ImpactFx fx;
         JsonRead::Field(e, "PhysMaterial", fx.PhysMaterial);

@@ -30,14 +30,10 @@ AudioClip* ImpactSoundSO::GetRandomSound(const PhysicMaterial* mat) {
 
 void ImpactSoundSO::Read(const Json& json) {
     JsonRead::Field(json, "DefaultSound", DefaultSound);
-    auto it = json.find("Impacts");
-    if (it == json.end()) return;
-    if (!it->is_array()) {
-        Log::Error(fmt::format("Impact sounds '{0}': Impacts is not a list", name));
-        return;
-    }
+    const Json* list = JsonRead::List(json, "Impacts", "a list of impacts");
+    if (!list) return;
     Impacts.clear();
-    for (const auto& e : *it) {
+    for (const auto& e : *list) {
         if (!e.is_object()) continue;
         ImpactSound s;
         JsonRead::Field(e, "PhysMaterial", s.PhysMaterial);

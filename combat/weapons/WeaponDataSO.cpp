@@ -50,13 +50,9 @@ void WeaponDataSO::Read(const Json& json) {
     JsonRead::Field(json, "Power", Power);
     JsonRead::Field(json, "Crosshair", Crosshair);
     JsonRead::Field(json, "CrosshairCustomSize", CrosshairCustomSize);
-    if (auto it = json.find("Parameters"); it != json.end() && !it->is_null()) {
-        if (!it->is_array()) {
-            Log::Error(fmt::format("Weapon '{0}': Parameters should be a list", Key));
-            return;
-        }
+    if (const Json* list = JsonRead::List(json, "Parameters", "a list of parameters")) {
         std::vector<UpgradeableParameter> parameters;
-        for (const Json& e : *it) {
+        for (const Json& e : *list) {
             UpgradeableParameter p;
             if (p.Read(e)) parameters.push_back(std::move(p));
             else Log::Error(fmt::format("Weapon '{0}': a parameter could not be read", Key));

@@ -83,6 +83,10 @@ void PlaceRevival(Humanoid* player, PlayerHealth* health, LevelManager* manager,
     auto* progressImage = progress->gameObject()->AddComponent<Image>();
     progressImage->color = Color(0.9f, 0.75f, 0.2f, 0.8f);
     progressImage->raycastTarget = false;
+    // The time left to choose runs down round the dial, not as a plain square.
+    progressImage->type = ImageType::Filled;
+    progressImage->fillMethod = FillMethod::Radial360;
+    progressImage->fillOrigin = 2;
     Text* timerText = Label(timerBack->transform(), "5", 72);
     Button* revive = TextButton(A::Revive, controlsRoot->transform(), {0.5f, 0.3f}, {-220, 0}, {340, 120}, "复活",
                                 Color(0.2f, 0.6f, 0.3f, 1));
@@ -136,6 +140,12 @@ void PlaceScanner(const LevelArsenal& arsenal, const LevelCanvasParts& canvas) {
     auto* fuse = fill->gameObject()->AddComponent<Image>();
     fuse->color = Color(1, 0.2f, 0.1f, 0.5f);
     fuse->raycastTarget = false;
+    // The fuse left drains from the top, under the caption: a plain overlay covered the whole button and
+    // dimmed its caption whatever the fuse read.
+    fuse->type = ImageType::Filled;
+    fuse->fillMethod = FillMethod::Vertical;
+    fuse->fillOrigin = 0;
+    fill->transform()->SetAsFirstSibling();
     scanner->GrenadeButton = back;
     scanner->GrenadeButtonProgress = fuse;
     Ref<NearbyWeaponsScanner> ref = scanner;

@@ -1,10 +1,13 @@
 #include "platform/core/Engine.h"
 
 #include "platform/core/EngineImpl.h"
+#include "platform/core/Os.h"
 
 // ---- Engine facade
 
 void Engine::Init(const EngineConfig& config) {
+    // Before the first scene: its objects are what a frame walks.
+    Os::PreferLargePages();
     auto& e = EngineImpl::Get();
     if (e.running) Shutdown();
     e.config = config;

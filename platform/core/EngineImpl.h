@@ -435,6 +435,10 @@ public:
             try {
                 for (; i < n; ++i) {
                     SceneComponent* c = v[i];
+                    // A battle's components lie far apart: ask for the next ones (and their objects, which
+                    // most hooks read first) while this one runs.
+                    if (i + 4 < n) __builtin_prefetch(v[i + 4]);
+                    if (i + 2 < n && v[i + 2]) __builtin_prefetch(v[i + 2]->_owner);
                     if (!c) continue;
                     if constexpr (List == kUpdate) c->Update();
                     else if constexpr (List == kFixedUpdate) c->FixedUpdate();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <sys/mman.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <pwd.h>
@@ -14,7 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <mutex>
+
+#if defined(__GLIBC__) && defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#include <malloc.h>
+#define RIDGELINE_LARGE_PAGES 1
+#endif
 
 #ifndef RIDGELINE_VERSION
 #define RIDGELINE_VERSION "0.0.0"
@@ -243,4 +250,50 @@ std::vector<std::string> Os::ListDirectory(const std::filesystem::path& path) {
     if (ec) Log::Warningf("Listing folder {0} stopped early: {1}", path.string(), ec.message());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool Os::PreferLargePages() {
+#ifdef RIDGELINE_LARGE_PAGES
+    static const bool taken = [] {
+        constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+        constexpr size_t kReserve = size_t(512) << 20;
+        // Big blocks stay in the heap rather than in mappings of their own (those would be small-paged), and
+        // every growth of the heap leaves this much room above it, which also keeps the top from being trimmed
+        // back past the advised range.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TOP_PAD, static_cast<int>(kReserve));
+        // One block larger than the free room at the top makes the heap grow by the reserve now; it starts
+        // where that room does, so the advice covers the room too.
+        void* probe = std::malloc(mallinfo2().keepcost + kLargePage);
+        if (!probe) return false;
+        const auto from = (reinterpret_cast<uintptr_t>(probe) + kLargePage - 1) & ~(kLargePage - 1);
+        std::free(probe);
+        const auto to = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kLargePage - 1);
+        if (to <= from) return false;
+        if (madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) {
+            Log::Warning(fmt::format("Large pages refused for the heap: {0}", std::strerror(errno)));
+            return false;
+        }
+        return true;
+    }();
+    return taken;
+#else
+    return false;
+#endif
+}
+
+bool Os::OnLargePages(const void* block) {
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<uintptr_t>(block);
+    std::string line;
+    bool inside = false;
+    while (std::getline(maps, line)) {
+        unsigned long begin = 0, end = 0;
+        // A mapping's header line is "begin-end perms ..."; its VmFlags line lists "hg" when advised.
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &begin, &end) == 2)
+            inside = at >= begin && at < end;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.find(" hg") != std::string::npos;
+    }
+    return false;
 }

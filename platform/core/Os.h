@@ -68,4 +68,12 @@ public:
 
     // Names of the regular files in a folder, sorted; empty (with a log line) when it cannot be read.
     static std::vector<std::string> ListDirectory(const std::filesystem::path& path);
+
+    // Asks the kernel to back the heap with its large (2 MB) pages where it offers them on request: a battle's
+    // soldiers touch more memory each frame than the small pages' translation cache covers. Reserves address
+    // space ahead of the heap and advises it, once per process; objects already allocated stay where they are.
+    // True when the advice was taken; false under the address sanitizer (its own heap) or off glibc/Linux.
+    static bool PreferLargePages();
+    // Whether the block lies in memory advised for large pages (reads /proc/self/smaps; for tests and benches).
+    static bool OnLargePages(const void* block);
 };

@@ -133,6 +133,9 @@ public:
     // Whether an object above holds one of the registered canvases (sorted in holders), kept until an
     // object's parent changes anywhere or the holders do (holdersVersion moves).
     bool HasCanvasAbove(const std::vector<const SceneObject*>& holders, uint64_t holdersVersion) const;
+    // The UI system's note of where it lists this canvas, so registering is one look rather than a search
+    // of every canvas; the note is only believed where that place holds this canvas.
+    uint32_t registrySlot = UINT32_MAX;
 
 private:
     float _scaleFactor = 1;

@@ -10,6 +10,8 @@
 namespace {
 
 struct UiState {
+    // In registration order (the order equal sorting orders draw and hit-test in). An unregistered canvas
+    // leaves an empty slot, dropped with the gone ones when the holders are listed again.
     std::vector<Ref<Canvas>> canvases;
     // The objects that hold a registered canvas, sorted, for the root test below; sorted again only when the
     // set of canvases changes, not on every pass.
@@ -27,7 +29,11 @@ const std::vector<const SceneObject*>& CanvasHolders() {
     if (!s.holdersStale) return s.holders;
     std::erase_if(s.canvases, [](const Ref<Canvas>& r) { return !r; });
     s.holders.clear();
-    for (auto& r : s.canvases) s.holders.push_back(r.Get()->gameObject());
+    for (size_t i = 0; i < s.canvases.size(); ++i) {
+        Canvas* c = s.canvases[i].Get();
+        c->registrySlot = uint32_t(i);
+        s.holders.push_back(c->gameObject());
+    }
     std::sort(s.holders.begin(), s.holders.end());
     s.holdersStale = false;
     ++s.holdersVersion;
@@ -253,18 +259,28 @@ UiSystem& UiSystem::Get() {
     return ui;
 }
 
+namespace {
+// Whether the canvas's note points at itself in the list (a gone canvas's slot reads empty, so a new canvas
+// at its address is not taken for it).
+bool Listed(const Canvas* canvas) {
+    const auto& v = State().canvases;
+    return canvas->registrySlot < v.size() && v[canvas->registrySlot].Get() == canvas;
+}
+}  // namespace
+
+// Spawning a crowd registers a canvas each: one look each, not a search of those before it.
 void UiSystem::Register(Canvas* canvas) {
     Get();
+    if (Listed(canvas)) return;
     auto& v = State().canvases;
-    if (std::erase_if(v, [](const Ref<Canvas>& r) { return !r; }) > 0) State().holdersStale = true;
-    for (auto& r : v)
-        if (r.Get() == canvas) return;
+    canvas->registrySlot = uint32_t(v.size());
     v.emplace_back(canvas);
     State().holdersStale = true;
 }
 
 void UiSystem::Unregister(Canvas* canvas) {
-    std::erase_if(State().canvases, [&](const Ref<Canvas>& r) { return !r || r.Get() == canvas; });
+    if (Listed(canvas)) State().canvases[canvas->registrySlot] = Ref<Canvas>();
+    canvas->registrySlot = UINT32_MAX;
     State().holdersStale = true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/player/PlayerParametersSO.h"
 #include "frame/ContentCheck.h"
 #include "levels/LocationSO.h"
 #include "levels/MissionSO.h"
@@ -59,6 +60,17 @@ TEST_F(ContentCheckTest, BrokenContentIsNamedWithItsFile) {
          "'Levels' names 'Levels/Nope', which is not an asset", true},
         {"Test/NotAList", R"({"$type":"ShopListSO","Items":"Shop/Famas"})",
          "Field 'Items' of resource 'Test/NotAList' should be a list of asset paths", true},
+        // Readers with their own entry kinds say it the same way.
+        {"Test/ImpactsNotAList", R"({"$type":"ImpactFxSO","Impacts":"Fx/Sparks"})",
+         "Field 'Impacts' of resource 'Test/ImpactsNotAList' should be a list of impacts", true},
+        {"Test/SoundsNotAList", R"({"$type":"ImpactSoundSO","Impacts":{"PhysMaterial":"Metal"}})",
+         "Field 'Impacts' of resource 'Test/SoundsNotAList' should be a list of impacts", true},
+        {"Test/ArmorNotAList", R"({"$type":"ArmorAbsorptionTableSO","Items":3})",
+         "Field 'Items' of resource 'Test/ArmorNotAList' should be a list of absorption entries", true},
+        {"Test/WeaponNotAList", R"({"$type":"WeaponDataSO","Key":"Weapon_T","Parameters":{}})",
+         "Field 'Parameters' of resource 'Test/WeaponNotAList' should be a list of parameters", true},
+        {"Test/PlayerNotAList", R"({"$type":"PlayerParametersSO","Key":"P","StaticParameters":"Health"})",
+         "Field 'StaticParameters' of resource 'Test/PlayerNotAList' should be a list of parameters", true},
         {"Test/NotAPath", R"({"$type":"ItemsDatabaseSO","Items":[7]})",
          "Field 'Items' of resource 'Test/NotAPath': an entry is not an asset path", true},
         {"Test/NoTemplate", R"({"$type":"ItemDataSO","Key":"Weapon_X","ObjectTemplate":"Weapons/NoSuchGun"})",
@@ -92,6 +104,8 @@ TEST_F(ContentCheckTest, BrokenContentIsNamedWithItsFile) {
     Resources::AddInMemory("Test/Slots", R"({"$type":"MissionSO","Key":"T","Levels":[5,"Levels/Nope","Levels/Level_1_1"]})");
     Resources::AddInMemory("Test/NotAList", R"({"$type":"ShopListSO","Items":{"Item":"Shop/Famas"}})");
     Resources::AddInMemory("Test/Malformed", "{");
+    Resources::AddInMemory("Test/PlayerNotAList",
+                           R"({"$type":"PlayerParametersSO","Key":"P","StaticParameters":"Health","Parameters":[{"PPKey":"Health"}]})");
     auto* location = Resources::Load<LocationSO>("Test/DanglingMap");
     ASSERT_NE(location, nullptr);
     EXPECT_EQ(location->MapTexture.Get(), nullptr);
@@ -105,7 +119,13 @@ TEST_F(ContentCheckTest, BrokenContentIsNamedWithItsFile) {
     ASSERT_NE(shop, nullptr);
     EXPECT_TRUE(shop->Items.empty());
     EXPECT_EQ(Resources::LoadAsset("Test/Malformed"), nullptr);
-    for (const char* path : {"Test/DanglingMap", "Test/Slots", "Test/NotAList", "Test/Malformed"}) Resources::RemoveInMemory(path);
+    auto* player = Resources::Load<PlayerParametersSO>("Test/PlayerNotAList");  // the list beside it is still read
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->StaticParameters.empty());
+    ASSERT_EQ(player->Parameters.size(), 1u);
+    EXPECT_EQ(player->Parameters[0].PPKey, "Health");
+    for (const char* path : {"Test/DanglingMap", "Test/Slots", "Test/NotAList", "Test/Malformed", "Test/PlayerNotAList"})
+        Resources::RemoveInMemory(path);
     EXPECT_TRUE(ContentCheck::Run().Ok());
 }
 

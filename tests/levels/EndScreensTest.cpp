@@ -14,6 +14,7 @@
 #include "levels/LevelUpScreen.h"
 #include "levels/OwedRewards.h"
 #include "levels/WinScreen.h"
+#include "meta/menu/UserDataTopBarView.h"
 #include "meta/rewards/RewardItemView.h"
 #include "platform/core/Scene.h"
 
@@ -222,6 +223,7 @@ TEST_F(EndScreensTest, LevelAssetGivesExperienceAndRewardsAndOneLevelUpRewardFor
     popup->Reward.Item = AssetRef<RewardItemSO>("Test/Rewards/Money");
     popup->Reward.Count = 1000;
     popup->ShowRewardDelay = 0;
+    popup->LevelView = RectTransform::Create("Level", popupObject->transform())->gameObject()->AddComponent<Text>();
     win->LevelUp = popup;
     win->LevelView = RectTransform::Create("Lv", winView->transform())->gameObject()->AddComponent<Text>();
     win->AddLevelProgressValueView = RectTransform::Create("Gain", winView->transform())->gameObject()->AddComponent<Text>();
@@ -238,6 +240,11 @@ TEST_F(EndScreensTest, LevelAssetGivesExperienceAndRewardsAndOneLevelUpRewardFor
     ASSERT_TRUE(Engine::RunUntil([&] { return popup->NewLevel() == 2; }, 900));
     EXPECT_EQ(popup->OldLevel(), 0);
     EXPECT_EQ(win->LevelView->text, "等级 2");
+    // The popup names the level the menu's top bar shows from then on.
+    auto* topBar = RectTransform::Create("TopBar", root->transform())->gameObject()->AddComponent<UserDataTopBarView>();
+    topBar->LevelView = RectTransform::Create("TopLevel", topBar->transform())->gameObject()->AddComponent<Text>();
+    topBar->OnUpdate();
+    EXPECT_EQ(topBar->LevelView->text, topBar->LevelPrefix + popup->LevelView->text);
     // Three passes (+50, +150, +100): the number tells the whole win, not the last level's part of it.
     EXPECT_EQ(win->AddLevelProgressValueView->text, "+300");
     popupObject->SetActive(false);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "platform/core/Log.h"
@@ -159,4 +160,15 @@ TEST(OsFrameRate, TargetFrameRateReachesItsListener) {
     Os::SetTargetFrameRate(-1);
     EXPECT_EQ(seen, std::vector<int>{30});
     EXPECT_EQ(Os::TargetFrameRate(), -1);
+}
+
+TEST(Os, HeapOnLargePagesWhereOffered) {
+    int onStack = 0;
+    EXPECT_FALSE(Os::OnLargePages(&onStack));
+    if (!Os::PreferLargePages()) GTEST_SKIP() << "no large pages for this heap (sanitizer or kernel setting)";
+    // A block allocated after the advice lies in the advised part of the heap (past the large page the heap
+    // had begun), even one as big as went to a mapping of its own before.
+    auto block = std::make_unique<char[]>(size_t(8) << 20);
+    EXPECT_TRUE(Os::OnLargePages(block.get() + (size_t(4) << 20)));
+    EXPECT_TRUE(Os::PreferLargePages());
 }

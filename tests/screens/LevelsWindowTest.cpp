@@ -1,6 +1,7 @@
 // The first level of each mission in a window under Xvfb, played with the mouse and Space as the README says:
 // the HUD's controls are drawn (fire, reload, aid kit, the slots with their pictures, health, crosshair) over
-// a drawn scene; Space holds the fire control while the mouse drags the crosshair; and in the first level the
+// a drawn scene; Space holds the fire control while the mouse drags the crosshair; a reload and a grenade thrown
+// back leave the HUD as it was; and in the first level the
 // level-up popup and the win screen's claim are pressed with the mouse, with no hint left over them.
 // RIDGELINE_KEEP_SHOTS=DIR keeps the screenshots to look at.
 #include <gtest/gtest.h>
@@ -11,6 +12,11 @@
 #include "actors/enemies/SimpleBot.h"
 #include "app/Autoplay.h"
 #include "combat/damage/DamageData.h"
+#include "combat/weapons/IWeaponReloadable.h"
+#include "combat/weapons/ReturnPTPGrenade.h"
+#include "combat/weapons/Weapon.h"
+#include "combat/weapons/Weapon_PTPGrenade.h"
+#include "characters/HumanoidWeaponsController.h"
 #include "content/templates/LevelCanvas.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Ui.h"
@@ -45,6 +51,61 @@ void ExpectDrawn(const Shot& shot, const char* name) {
     Transform* t = LevelHud(name);
     ASSERT_TRUE(t) << name << " is not on screen";
     EXPECT_GE(shot.Colours(ScreenRect(t)), 4) << name << " is blank";
+}
+
+Text* CaptionOf(Transform* t) {
+    auto* text = t ? t->gameObject()->GetComponentInChildren<Text>() : nullptr;
+    return text;
+}
+
+// The HUD after a reload with the mouse, and with an enemy grenade by the player's feet: the throw-back
+// control shows its caption over the fuse, which runs down; the HUD comes back once it is thrown.
+void ReloadAndThrowBack(WindowRun& run, const std::string& level) {
+    Humanoid* player = LevelPlayer();
+    ASSERT_NE(player, nullptr);
+    Weapon* gun = player->WeaponController ? player->WeaponController->SelectedWeapon.Get() : nullptr;
+    auto* magazine = dynamic_cast<IWeaponReloadable*>(gun);
+    ASSERT_NE(magazine, nullptr) << level << ": the first gun has no magazine";
+    magazine->SetBullets(1);
+    ASSERT_TRUE(Click(run, N::Controls, N::Reload, 240));
+    Shot reloaded = run.Look(level + "-reload");
+    Text* count = CaptionOf(LevelHud("WeaponSlot0") ? LevelHud("WeaponSlot0")->FindDeep("Bullets") : nullptr);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(magazine->Bullets(), magazine->BulletMax()) << level << ": the reload did not fill the magazine";
+    EXPECT_EQ(count->text, std::to_string(magazine->Bullets())) << level << ": the slot's count is not the magazine's";
+    EXPECT_NE(LevelHud(N::Reload), nullptr) << level << ": the reload control went away";
+
+    const Vector3 feet = player->transform()->position();
+    SceneObject* landed = Instantiate("Combat/ReturnPTPGrenade");
+    ASSERT_NE(landed, nullptr);
+    auto* grenade = landed->GetComponent<ReturnPTPGrenade>();
+    // Thrown by the nearest enemy, so the throw-back goes back to it.
+    Transform* thrower = nullptr;
+    auto consider = [&](Transform* t) {
+        if (!thrower || Vector3::Distance(t->position(), feet) < Vector3::Distance(thrower->position(), feet)) thrower = t;
+    };
+    for (Humanoid* h : FindObjectsOfType<Humanoid>())
+        if (h != player) consider(h->transform());
+    for (SimpleBot* bot : FindObjectsOfType<SimpleBot>()) consider(bot->transform());
+    ASSERT_NE(thrower, nullptr) << level << ": no enemy to throw the grenade";
+    grenade->Weapon->SetCustomTarget(thrower);
+    grenade->SetPoints(feet + Vector3{3, 1.5f, 3}, feet + Vector3{0.8f, 0.05f, 0.4f});
+    grenade->Throw();
+    ASSERT_TRUE(run.Until([] { return LevelHud("ThrowBackButton") != nullptr; }, 600)) << level << ": no throw-back control";
+    run.Frames(60);  // a second of its three
+    Shot close = run.Look(level + "-grenade");
+    Transform* back = LevelHud("ThrowBackButton");
+    const Rect r = ScreenRect(back);
+    // The caption is drawn over the fuse, white; the spent top of the fuse shows the control's own orange.
+    EXPECT_GT(close.Count(r, White), 40) << level << ": the throw-back caption is covered";
+    const Rect top{r.x, r.y + r.height * 0.8f, r.width, r.height * 0.2f};
+    EXPECT_GT(close.Count(top, [](const uint8_t* p) { return Near(p, Color(0.85f, 0.55f, 0.1f), 14); }), top.width * top.height / 2)
+        << level << ": the fuse does not run down";
+    ASSERT_TRUE(Click(run, N::Controls, "ThrowBackButton", 240));
+    run.Look(level + "-thrown");
+    EXPECT_EQ(LevelHud("ThrowBackButton"), nullptr) << level << ": the throw-back control stays";
+    EXPECT_NE(LevelHud(N::Reload), nullptr) << level << ": the reload control did not come back";
+    EXPECT_EQ(player->WeaponController->SelectedWeapon.Get(), gun) << level << ": the gun is not back in hand";
 }
 
 void LookAtTheLevel(WindowRun& run, const std::string& level) {
@@ -88,6 +149,8 @@ void LookAtTheLevel(WindowRun& run, const std::string& level) {
     EXPECT_TRUE(Window::PostMouse({from.x + 270, from.y + 90}, Window::MouseAction::Release));
     ASSERT_TRUE(Window::PostKey("Space", false));
     EXPECT_TRUE(run.Until([] { return PlayerLookOut() < 0.1f; }, 180)) << level << ": letting Space go does not duck";
+
+    ReloadAndThrowBack(run, level);
 }
 
 void PlayTheLevelsWithTheMouse() {
@@ -111,6 +174,9 @@ void PlayTheLevelsWithTheMouse() {
     Shot levelUp = run.Look("Level_1_1-levelup");
     EXPECT_GT(levelUp.Count(ScreenRect(LevelHud(N::LevelUpView)), White), 200) << "the level-up popup is blank";
     EXPECT_EQ(ShownHint(), nullptr) << "a hint stays over the level-up popup";
+    Text* reached = CaptionOf(LevelHud(N::LevelUpView) ? LevelHud(N::LevelUpView)->FindDeep("Level") : nullptr);
+    ASSERT_NE(reached, nullptr);
+    EXPECT_EQ(reached->text, "1") << "the first win reaches level 1 (a new player is at 0)";
     ASSERT_TRUE(Click(run, N::LevelUpView, N::Ok));
     ASSERT_TRUE(run.Until([&] { return Autoplay::FindTapPoint(N::WinView, N::Claim, at); }, 1800))
         << "the win screen's claim never came up";
@@ -129,3 +195,4 @@ void PlayTheLevelsWithTheMouse() {
 TEST(LevelsWindow, EachMissionsLevelIsPlayedWithTheMouseUnderXvfb) {
     RIDGELINE_UNDER_XVFB("LevelsWindow", "EachMissionsLevelIsPlayedWithTheMouseUnderXvfb", "1280x720x24", PlayTheLevelsWithTheMouse);
 }
+
