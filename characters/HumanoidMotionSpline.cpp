@@ -3,11 +3,16 @@
 #include "characters/Humanoid.h"
 #include "characters/HumanoidAnimation.h"
 #include "platform/animation/Animation.h"
+#include "platform/animation/AnimatorParameter.h"
 #include "platform/core/Log.h"
 #include "platform/animation/Spline.h"
 #include "platform/core/Time.h"
 
 namespace {
+// Written every frame.
+const AnimatorParameter kIsMove("IsMove");
+const AnimatorParameter kIsStopping("IsStopping");
+
 Animator* AnimatorOf(const Humanoid* owner) {
     return owner && owner->Animation ? owner->Animation->GetAnimator.Get() : nullptr;
 }
@@ -15,8 +20,8 @@ Animator* AnimatorOf(const Humanoid* owner) {
 
 void HumanoidMotionSpline::Update() {
     if (Animator* a = AnimatorOf(Owner.Get())) {
-        a->SetBool("IsMove", IsMoving);
-        a->SetBool("IsStopping", IsStoping);
+        kIsMove.SetBool(*a, IsMoving);
+        kIsStopping.SetBool(*a, IsStoping);
     }
 }
 

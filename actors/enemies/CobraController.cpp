@@ -1,7 +1,14 @@
 #include "actors/enemies/CobraController.h"
 
+#include "platform/animation/AnimatorParameter.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Input.h"
+
+namespace {
+// Written and read every frame.
+const AnimatorParameter kIsMoving("IsMoving");
+const AnimatorParameter kMoveSpeed("MoveSpeed");
+}  // namespace
 
 void CobraController::Terrifield() {
     if (_isMoving) return;
@@ -19,7 +26,7 @@ Routine CobraController::AttackIE() {
 void CobraController::Update() {
     if (!IsAlive()) return;
     Animator* a = GetAnimator.Get();
-    if (a) a->SetBool("IsMoving", _isMoving);
+    if (a) kIsMoving.SetBool(*a, _isMoving);
     const float dt = Time::deltaTime();
     Transform* t = transform();
     if (_isMoving) {
@@ -28,7 +35,7 @@ void CobraController::Update() {
             _isMoving = false;
             return;
         }
-        const float speed = a ? a->GetFloat("MoveSpeed") : 0.0f;
+        const float speed = a ? kMoveSpeed.GetFloat(*a) : 0.0f;
         const Vector3 from = t->position();
         t->SetPosition(Vector3::MoveTowards(from, target->position(), speed * MoveSpeed * dt));
         const Vector3 dir = target->position() - from;
