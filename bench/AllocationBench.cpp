@@ -2,12 +2,13 @@
 // start. Every malloc family call of the process is counted (operator new, coroutine frames, Bullet and
 // Recast all end there).
 // RIDGELINE_ALLOC_FRAMES=N measures N frames instead of 300. With RIDGELINE_ALLOC_SITES=1 (or a number of stacks)
-// the busiest call stacks of the measured frames are printed (addresses for
-// addr2line -f -C -e <this binary>).
+// the frames that allocated and the busiest call stacks of the measured frames are printed (addresses for
+// addr2line -f -C -e <this binary>); RIDGELINE_ALLOC_FRAME=K keeps the stacks of frame K only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -33,12 +34,17 @@ int FramesMeasured() {
 void Measure(benchmark::State& state, int frames) {
     std::vector<unsigned long long> perFrame;
     perFrame.reserve(static_cast<size_t>(frames));
-    AllocationCounter::TraceSites(std::getenv("RIDGELINE_ALLOC_SITES") != nullptr);
+    const bool sites = std::getenv("RIDGELINE_ALLOC_SITES") != nullptr;
+    // RIDGELINE_ALLOC_FRAME=K keeps the stacks of measured frame K alone.
+    const char* only = std::getenv("RIDGELINE_ALLOC_FRAME");
+    const int onlyFrame = only ? std::atoi(only) : -1;
+    AllocationCounter::TraceSites(sites && onlyFrame < 0);
     double seconds = 0;
     for (auto _ : state) {
         perFrame.clear();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i) {
+            if (sites && onlyFrame >= 0) AllocationCounter::TraceSites(i == onlyFrame);
             AllocationCounter::Scope counting;
             Engine::Step();
             perFrame.push_back(counting.Allocations());
@@ -46,6 +52,16 @@ void Measure(benchmark::State& state, int frames) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     AllocationCounter::TraceSites(false);
+    if (std::getenv("RIDGELINE_ALLOC_SITES")) {
+        // Which frames allocated: a one-off (a first use) reads differently from a cycle.
+        std::fprintf(stderr, "== frames that allocated (frame: allocations)\n");
+        int shown = 0;
+        for (size_t i = 0; i < perFrame.size() && shown < 40; ++i)
+            if (perFrame[i]) {
+                std::fprintf(stderr, "%zu: %llu\n", i, perFrame[i]);
+                ++shown;
+            }
+    }
     unsigned long long total = 0;
     for (auto n : perFrame) total += n;
     std::vector<unsigned long long> sorted = perFrame;

@@ -1,4 +1,4 @@
-// Hot paths of the engine core, per item: Update dispatch, routine resume, Ref resolution.
+// Hot paths of the engine core, per item: Update dispatch, routine resume, Ref resolution, a rig's poses.
 #include <benchmark/benchmark.h>
 
 #include <utility>
@@ -109,4 +109,58 @@ void BM_RefResolution(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(BM_RefResolution);
+
+// A soldier's rig as the animator and its aim and hand solvers use it each frame: a turn high in the spine,
+// reads of both hands' chains, the spine turned again, then the hands placed and a finger read. Two hundred
+// rigs, so that their transforms do not all stay in the cache between frames.
+void BM_RigPoses(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine::Init({});
+    struct Rig {
+        Transform *spine, *hands[2], *finger;
+    };
+    std::vector<Rig> rigs;
+    for (int r = 0; r < 200; ++r) {
+        auto* root = SceneObject::Create("soldier")->transform();
+        auto* hips = SceneObject::Create("hips", root)->transform();
+        for (int leg = 0; leg < 2; ++leg) {
+            auto* thigh = SceneObject::Create("thigh", hips)->transform();
+            SceneObject::Create("foot", SceneObject::Create("shin", thigh)->transform());
+        }
+        Rig rig{};
+        rig.spine = SceneObject::Create("spine", hips)->transform();
+        auto* chest = SceneObject::Create("chest", rig.spine)->transform();
+        SceneObject::Create("head", chest);
+        for (int side = 0; side < 2; ++side) {
+            auto* arm = SceneObject::Create("upper_arm", chest)->transform();
+            arm->SetLocalPosition({side ? -0.2f : 0.2f, 0, 0});
+            auto* hand = SceneObject::Create("hand", SceneObject::Create("forearm", arm)->transform())->transform();
+            hand->SetLocalPosition({0, -0.25f, 0});
+            rig.hands[side] = hand;
+            for (int f = 0; f < 5; ++f) {
+                auto* bone = hand;
+                for (int k = 0; k < 3; ++k) bone = SceneObject::Create("finger", bone)->transform();
+                if (f == 1 && side == 0) rig.finger = bone;
+            }
+            for (int k = 0; k < 4; ++k) SceneObject::Create("point", hand);
+        }
+        rigs.push_back(rig);
+    }
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 1;
+        for (const Rig& rig : rigs) {
+            rig.spine->SetLocalRotation(Quaternion::Euler(0, angle, 0));
+            benchmark::DoNotOptimize(rig.hands[0]->position());
+            benchmark::DoNotOptimize(rig.hands[1]->position());
+            rig.spine->SetLocalRotation(Quaternion::Euler(angle, angle, 0));
+            for (Transform* hand : rig.hands) hand->SetPositionAndRotation(hand->position(), hand->rotation());
+            benchmark::DoNotOptimize(rig.finger->position());
+        }
+    }
+    state.counters["ns_per_rig"] = benchmark::Counter(static_cast<double>(rigs.size()) * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_RigPoses)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,6 +1,8 @@
 // Layout and hit testing of a scrolled list of 200 cells, each an image with two texts; the frame over a
-// battle's world-space labels.
+// battle's world-space labels; spawning world canvases.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Input.h"
@@ -134,5 +136,35 @@ void BM_UiWorldLabels(benchmark::State& state) {
     Engine::Shutdown();
 }
 BENCHMARK(BM_UiWorldLabels)->Arg(50)->Arg(400)->ArgNames({"soldiers"})->Unit(benchmark::kMicrosecond);
+
+// N world canvases spawned into a scene that already holds N, one frame run, then the new ones destroyed and
+// a frame run: registering a canvas and making its layout tree should cost the same at 500 as at 50 (beyond
+// about 1,000 canvases in all the layout trees no longer fit their cache, which is another cost).
+void BM_UiCanvasSpawn(benchmark::State& state) {
+    Engine::Init({});
+    Log::SetConsoleEnabled(false);
+    const int count = static_cast<int>(state.range(0));
+    auto spawn = [count](std::vector<SceneObject*>& out) {
+        out.clear();
+        for (int i = 0; i < count; ++i) {
+            auto* holder = SceneObject::Create("Label");
+            holder->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+            out.push_back(holder);
+        }
+    };
+    std::vector<SceneObject*> standing, spawned;
+    spawn(standing);
+    Engine::Step();
+    for (auto _ : state) {
+        spawn(spawned);
+        Engine::Step();
+        for (SceneObject* o : spawned) Destroy(o);
+        Engine::Step();
+    }
+    state.counters["ns_per_canvas"] =
+        benchmark::Counter(double(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Engine::Shutdown();
+}
+BENCHMARK(BM_UiCanvasSpawn)->Arg(50)->Arg(200)->Arg(500)->ArgNames({"canvases"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,14 +2,24 @@
 
 #include "platform/animation/Animation.h"
 
+FingerPoser::~FingerPoser() { StopPosing(); }
+
 void FingerPoser::Awake() {
-    AnimatorSystem::Get().AddPostIk([this] { ApplyPose(); }, this);
+    if (!_postIk)
+        _postIk = AnimatorSystem::Get().AddPostIk([](void* poser) { static_cast<FingerPoser*>(poser)->ApplyPose(); }, this);
+}
+
+void FingerPoser::OnDestroy() { StopPosing(); }
+
+void FingerPoser::StopPosing() {
+    if (_postIk) AnimatorSystem::Get().RemovePostIk(_postIk);
+    _postIk = 0;
 }
 
 void FingerPoser::ApplyPose() {
-    if (!isActiveAndEnabled()) return;
+    // The pose first: a hand whose target is not active (the usual case) reads nothing more.
     FingerPose* target = TargetPose.Get();
-    if (!target || !target->Active) return;
+    if (!target || !target->Active || !isActiveAndEnabled()) return;
     auto blend = [&](const std::vector<Ref<Transform>>& mine, const std::vector<Ref<Transform>>& theirs) {
         // A pose with fewer bones than the hand poses only the bones it has.
         size_t n = std::min(mine.size(), theirs.size());

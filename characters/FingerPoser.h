@@ -13,11 +13,17 @@ public:
     Ref<FingerPose> TargetPose;
     std::vector<Ref<Transform>> PalmBones, Thumb, Index, Middle, Ring, Pinky;
 
+    ~FingerPoser() override;
     void Awake() override;
+    void OnDestroy() override;
     void SetPose(FingerPose* pose) { TargetPose = pose ? pose : DefaultPose.Get(); }
     void SetDefaultPose() { TargetPose = DefaultPose; }
     void FillBlenderBonesL() { FingerPose::FillBones(*this, transform(), "L"); }
     void FillBlenderBonesR() { FingerPose::FillBones(*this, transform(), "R"); }
     // The blend itself; run after the animators' IK pass.
     void ApplyPose();
+
+private:
+    void StopPosing();
+    int _postIk = 0;  // the post-IK step's token, 0 when none
 };

@@ -1,5 +1,7 @@
 #include "characters/HumanoidAnimation.h"
 
+#include "characters/Humanoid.h"
+
 HumanoidAnimation::HumanoidAnimation()
     : _hashIdle(Animator::StringToHash("Base Layer.Idle")),
       _hashMoveStart(Animator::StringToHash("Base Layer.MoveMachine.MoveStart")),
@@ -25,4 +27,11 @@ void HumanoidAnimation::OnHit(int hitType) {
 
 void HumanoidAnimation::SetAnimatorController(std::shared_ptr<const AnimatorController> controller) {
     if (GetAnimator && controller) GetAnimator->SetController(std::move(controller));
+}
+
+Animator* RigAnimator::Get(const Humanoid* owner) const {
+    if (Animator* a = _animator.Get()) return a;
+    Animator* a = owner && owner->Animation ? owner->Animation->GetAnimator.Get() : nullptr;
+    if (a) _animator = a;
+    return a;
 }

@@ -5,6 +5,8 @@
 #include "platform/animation/Animation.h"
 #include "platform/core/Object.h"
 
+class Humanoid;
+
 class HumanoidAnimation : public SceneComponent {
 public:
     HumanoidAnimation();
@@ -32,4 +34,15 @@ public:
 private:
     Ref<AnimatorEventsListener> _eventsListener;
     int _hashIdle, _hashMoveStart, _hashMoveLoop, _hashIn, _hashOut, _hashStay;
+};
+
+// A rig part's own handle on the character's animator, found through the hub (Owner->Animation->GetAnimator)
+// on first use and kept: the hooks that write parameters every frame then read the animator alone, not the
+// three objects between. Found again once the kept one is gone.
+class RigAnimator {
+public:
+    Animator* Get(const Humanoid* owner) const;
+
+private:
+    mutable Ref<Animator> _animator;
 };

@@ -40,9 +40,7 @@ bool Approximately(float a, float b) {
 }
 }  // namespace
 
-Animator* HumanoidCombatController::GetAnimator() const {
-    return Owner && Owner->Animation ? Owner->Animation->GetAnimator.Get() : nullptr;
-}
+Animator* HumanoidCombatController::GetAnimator() const { return _animator.Get(Owner.Get()); }
 
 void HumanoidCombatController::Awake() {
     if (Owner && Owner->Motion) {

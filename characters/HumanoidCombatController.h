@@ -54,6 +54,7 @@ public:
 
 private:
     Animator* GetAnimator() const;
+    RigAnimator _animator;
     void EnterShelter(Shelter* shelter, bool force);
     void OnStartMove();
     void OnEndMove(bool force);

@@ -93,23 +93,28 @@ void HumanoidIK::Update() {
 void HumanoidIK::OnAnimatorIK(int layer) {
     if (layer != 0 || !_animator) return;
     Animator* a = _animator.Get();
-    if (LeftHandPoint) {
+    // A hand at weight 0 keeps the animator's own answer for its goal (the hand bone's pose): its point is
+    // not read then.
+    Transform* left = _leftHandWeight > 0 ? LeftHandPoint.Get() : nullptr;
+    if (left) {
         a->SetIKPositionWeight(AvatarIKGoal::LeftHand, _leftHandWeight);
         a->SetIKRotationWeight(AvatarIKGoal::LeftHand, _leftHandWeight);
-        a->SetIKPosition(AvatarIKGoal::LeftHand, LeftHandPoint->position());
-        a->SetIKRotation(AvatarIKGoal::LeftHand, Quaternion::LookRotation(LeftHandPoint->up(), LeftHandPoint->right()) *
+        const Quaternion r = left->rotation();
+        a->SetIKPosition(AvatarIKGoal::LeftHand, left->position());
+        a->SetIKRotation(AvatarIKGoal::LeftHand, Quaternion::LookRotation(r * Vector3::up(), r * Vector3::right()) *
                                                      Quaternion::Euler(LeftHandRotationOffset));
     } else {
         a->SetIKPositionWeight(AvatarIKGoal::LeftHand, 0);
         a->SetIKRotationWeight(AvatarIKGoal::LeftHand, 0);
     }
-    if (RightHandPoint) {
+    Transform* right = _rightHandWeight > 0 ? RightHandPoint.Get() : nullptr;
+    if (right) {
         a->SetIKPositionWeight(AvatarIKGoal::RightHand, _rightHandWeight);
         a->SetIKRotationWeight(AvatarIKGoal::RightHand, _rightHandWeight);
-        a->SetIKPosition(AvatarIKGoal::RightHand, RightHandPoint->position());
-        a->SetIKRotation(AvatarIKGoal::RightHand,
-                         Quaternion::LookRotation(RightHandPoint->up(), -RightHandPoint->right()) *
-                             Quaternion::Euler(RightHandRotationOffset));
+        const Quaternion r = right->rotation();
+        a->SetIKPosition(AvatarIKGoal::RightHand, right->position());
+        a->SetIKRotation(AvatarIKGoal::RightHand, Quaternion::LookRotation(r * Vector3::up(), -(r * Vector3::right())) *
+                                                      Quaternion::Euler(RightHandRotationOffset));
     } else {
         a->SetIKPositionWeight(AvatarIKGoal::RightHand, 0);
         a->SetIKRotationWeight(AvatarIKGoal::RightHand, 0);

@@ -62,6 +62,9 @@ public:
     float AimWeight() const { return Aim ? Aim->weight : 0; }
     float LeftHandWeight() const { return _leftHandWeight; }
     float RightHandWeight() const { return _rightHandWeight; }
+    // Whether a hand's point is read (the hand is on or still fading out); an idle hand's point need not move.
+    bool WantsLeftHandPoint() const { return IsLeftHandEnabled || _leftHandWeight > 0; }
+    bool WantsRightHandPoint() const { return IsRightHandEnabled || _rightHandWeight > 0; }
 
     // Where a foot animated at (p, r) stands on the ground under it, with sole offset u.
     void PlantedFootPose(Vector3 p, Quaternion r, float u, Vector3& position, Quaternion& rotation) const;

@@ -3,9 +3,7 @@
 #include "characters/Humanoid.h"
 #include "characters/HumanoidAnimation.h"
 
-Animator* HumanoidLookOutController::GetAnimator() const {
-    return Owner && Owner->Animation ? Owner->Animation->GetAnimator.Get() : nullptr;
-}
+Animator* HumanoidLookOutController::GetAnimator() const { return _animator.Get(Owner.Get()); }
 
 void HumanoidLookOutController::StateUpdate() {
     Animator* animator = GetAnimator();

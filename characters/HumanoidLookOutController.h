@@ -1,5 +1,6 @@
 #pragma once
 // Reads the lean-out from the base layer's state names and normalised time.
+#include "characters/HumanoidAnimation.h"
 #include "characters/LookOutController.h"
 
 class Humanoid;
@@ -12,4 +13,5 @@ public:
 
 private:
     Animator* GetAnimator() const;
+    RigAnimator _animator;
 };

@@ -21,8 +21,6 @@ void HumanoidMotionNav::Awake() {
     if (Agent) Agent->updateRotation = false;
 }
 
-void HumanoidMotionNav::Start() { _prevPosition = transform()->position(); }
-
 bool HumanoidMotionNav::CanWalk() const {
     return Agent && Agent->enabled() && gameObject()->activeInHierarchy();
 }
@@ -151,11 +149,10 @@ void HumanoidMotionNav::Update() {
                                                        Time::deltaTime() * RotationSpeed));
     }
     WriteAnimator();
-    _prevPosition = transform()->position();
 }
 
 void HumanoidMotionNav::WriteAnimator() {
-    Animator* a = Owner && Owner->Animation ? Owner->Animation->GetAnimator.Get() : nullptr;
+    Animator* a = _animator.Get(Owner.Get());
     if (!a) return;
     kIsMove.SetBool(*a, IsMoving);
     kIsStopping.SetBool(*a, IsStoping);

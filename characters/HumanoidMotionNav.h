@@ -1,5 +1,6 @@
 #pragma once
 // Walks the character on the navigation mesh and drives the walk animation by the agent's speed.
+#include "characters/HumanoidAnimation.h"
 #include "characters/HumanoidMotion.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/core/Routine.h"
@@ -16,7 +17,6 @@ public:
     float ApplyCameraOffsetsDistance = 1.5f;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
 
     void MoveToPoint(WayPoint* wayPoint) override;
@@ -37,6 +37,6 @@ private:
     bool _cameraOffsetsIsApply = false;
     bool _targetIsPoint = false;
     Vector3 _targetPosition;
-    Vector3 _prevPosition;
+    RigAnimator _animator;
     bool _needStopping = false;
 };

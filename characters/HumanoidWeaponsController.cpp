@@ -25,9 +25,7 @@
 // The cached interfaces point into the held weapon; they are only read while it is alive.
 #define HELD(iface) (SelectedWeapon ? (iface) : nullptr)
 
-Animator* HumanoidWeaponsController::GetAnimator() const {
-    return Owner && Owner->Animation ? Owner->Animation->GetAnimator.Get() : nullptr;
-}
+Animator* HumanoidWeaponsController::GetAnimator() const { return _animator.Get(Owner.Get()); }
 
 WeaponLayersHandler* HumanoidWeaponsController::ShootingLayer() {
     if (!_shootingLayer) {
@@ -293,8 +291,10 @@ void HumanoidWeaponsController::LateUpdate() {
     Weapon* w = SelectedWeapon.Get();
     if (!w || !_ik || !Owner || !Owner->IK) return;
     HumanoidIK* ik = Owner->IK.Get();
-    if (!w->LeftHanded && !IsReloading) ik->SetLeftHandPosition(_ik->LeftHandPoint());
-    ik->SetRightHandPosition(_ik->IsHeavy() ? HeavyWeaponPoint.Get() : _ik->RightHandPoint());
+    // A hand that is off and faded out reads no point: the grip is not looked up for it.
+    if (!w->LeftHanded && !IsReloading && ik->WantsLeftHandPoint()) ik->SetLeftHandPosition(_ik->LeftHandPoint());
+    if (ik->WantsRightHandPoint())
+        ik->SetRightHandPosition(_ik->IsHeavy() ? HeavyWeaponPoint.Get() : _ik->RightHandPoint());
     if (w->Type != Weapon::WeaponType::Throwing || !_throw) return;
     Transform* shootPoint = _ik->ShootPoint();
     if (!shootPoint) return;

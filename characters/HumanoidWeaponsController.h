@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Events.h"
+#include "characters/HumanoidAnimation.h"
 #include "platform/core/Object.h"
 
 class Humanoid;
@@ -68,6 +69,7 @@ public:
 
 private:
     Animator* GetAnimator() const;
+    RigAnimator _animator;
     void Attach(Weapon* weapon);
     void ClearFingerPoses();
     void SetHands(bool left, bool right);

@@ -55,7 +55,12 @@ int WeaponLayersHandler::GetLayerIndexForWeapon(const Weapon* weapon) const {
     switch (weapon->Type) {
         case Weapon::WeaponType::Empty:
         case Weapon::WeaponType::Rifle:
-        case Weapon::WeaponType::Throwing: return LayersOffset() + GetLayerForWeapon(weapon).Offset;
+        case Weapon::WeaponType::Throwing: {
+            // Read in place: called every frame, and the layer's data carries its name.
+            const size_t i = static_cast<size_t>(weapon->Type);
+            const int offset = Config && i < Config->WeaponLayers.size() ? Config->WeaponLayers[i].Offset : 0;
+            return LayersOffset() + offset;
+        }
         default: return 0;
     }
 }

@@ -6,18 +6,20 @@
 #include "platform/sdk/ProductAnalyticsSdk.h"
 #include "services/analytics/ProductAnalyticsReach.h"
 
-void SimpleAnalyticsEvent::SendEvent(const std::string& name, const std::string& placement) {
+void SimpleAnalyticsEvent::SendEvent(std::string_view name, std::string_view placement) {
     try {
         ProductAnalyticsSdk* sdk = OrvantisSDK::ProductAnalyticsOrDrop(name);
         if (!sdk) return;
+        const std::string event(name);
         if (placement.empty())
-            sdk->ReportEvent(name);
+            sdk->ReportEvent(event);
         else
-            sdk->ReportEvent(name, nlohmann::ordered_json{{"placement", placement}});
-        Log::Info("Analytics event " + name + (placement.empty() ? std::string() : " placement " + placement));
+            sdk->ReportEvent(event, nlohmann::ordered_json{{"placement", std::string(placement)}});
+        if (placement.empty()) Log::Infof("Analytics event {0}", name);
+        else Log::Infof("Analytics event {0} placement {1}", name, placement);
     } catch (const std::exception& e) {
-        Log::Error(std::string("Analytics event failed: ") + name + ": " + e.what());
+        Log::Errorf("Analytics event failed: {0}: {1}", name, e.what());
     } catch (...) {
-        Log::Error("Analytics event failed: " + name);
+        Log::Errorf("Analytics event failed: {0}", name);
     }
 }

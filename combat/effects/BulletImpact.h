@@ -10,8 +10,11 @@ public:
     void Start() override {
         if (!_life.IsRunning()) _life = StartRoutine(LifeIE());
     }
-    // A new life for an effect placed again.
-    void Restart() { _life = StartRoutine(LifeIE()); }
+    // A new life for an effect placed again (one still playing gives up what was left of its old one).
+    void Restart() {
+        if (_life.IsRunning()) StopRoutine(_life);
+        _life = StartRoutine(LifeIE());
+    }
     // A reused effect's particles start again from nothing, as a new one's would.
     static void ClearParticles(Transform* root);
 

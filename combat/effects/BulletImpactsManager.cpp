@@ -8,7 +8,7 @@
 BulletImpactsManager::Pool& BulletImpactsManager::PoolOf(const ObjectTemplate* kind) {
     auto pool = std::find_if(_pools.begin(), _pools.end(), [&](const Pool& p) { return p.kind == kind; });
     if (pool == _pools.end()) pool = _pools.insert(_pools.end(), Pool{kind, {}});
-    std::erase_if(pool->effects, [](const Ref<SceneObject>& r) { return !r.Get(); });
+    std::erase_if(pool->effects, [](const Kept& h) { return !h.effect.Get(); });
     return *pool;
 }
 
@@ -18,8 +18,18 @@ SceneObject* BulletImpactsManager::Build(Pool& pool, Vector3 position, Quaternio
     // Only effects that end themselves can come back; others live and go as the template made them.
     if (auto* impact = o->GetComponent<BulletImpact>()) {
         impact->ReturnsWhenDone = true;
-        pool.effects.emplace_back(o);
+        pool.effects.push_back({o, ++_placements});
     }
+    return o;
+}
+
+SceneObject* BulletImpactsManager::Place(Kept& held, BulletImpact& impact, Vector3 position, Quaternion rotation) {
+    SceneObject* o = held.effect.Get();
+    BulletImpact::ClearParticles(o->transform());
+    o->transform()->SetPositionAndRotation(position, rotation);
+    o->SetActive(true);
+    impact.Restart();
+    held.placed = ++_placements;
     return o;
 }
 
@@ -30,16 +40,20 @@ SceneObject* BulletImpactsManager::InstantiateImpact(const RaycastHit& hit) {
     if (!tpl) return nullptr;
     const Quaternion rotation = Quaternion::LookRotation(hit.normal);
     Pool& pool = PoolOf(tpl);
-    for (const Ref<SceneObject>& r : pool.effects) {
-        SceneObject* o = r.Get();
+    Kept* oldest = nullptr;
+    BulletImpact* oldestImpact = nullptr;
+    for (Kept& h : pool.effects) {
+        SceneObject* o = h.effect.Get();
         auto* impact = o->GetComponent<BulletImpact>();
-        if (o->activeSelf() || !impact) continue;
-        BulletImpact::ClearParticles(o->transform());
-        o->transform()->SetPositionAndRotation(hit.point, rotation);
-        o->SetActive(true);
-        impact->Restart();
-        return o;
+        if (!impact) continue;
+        if (!o->activeSelf()) return Place(h, *impact, hit.point, rotation);
+        if (!oldest || h.placed < oldest->placed) {
+            oldest = &h;
+            oldestImpact = impact;
+        }
     }
+    if (oldest && PrebuiltPerKind > 0 && pool.effects.size() >= static_cast<size_t>(PrebuiltPerKind))
+        return Place(*oldest, *oldestImpact, hit.point, rotation);
     return Build(pool, hit.point, rotation);
 }
 
@@ -54,7 +68,7 @@ void BulletImpactsManager::Prebuild(int perKind) {
         while (pool->effects.size() < static_cast<size_t>(perKind)) {
             SceneObject* o = Build(*pool, Vector3::zero(), Quaternion::identity());
             if (!o) return;
-            if (pool->effects.empty() || pool->effects.back().Get() != o) {  // a kind that does not come back
+            if (pool->effects.empty() || pool->effects.back().effect.Get() != o) {  // a kind that does not come back
                 Destroy(o);
                 return;
             }
@@ -74,7 +88,7 @@ size_t BulletImpactsManager::Held(const ObjectTemplate* kind) const {
     for (const Pool& p : _pools)
         if (p.kind == kind) {
             size_t n = 0;
-            for (const Ref<SceneObject>& r : p.effects) n += r.Get() != nullptr;
+            for (const Kept& h : p.effects) n += h.effect.Get() != nullptr;
             return n;
         }
     return 0;

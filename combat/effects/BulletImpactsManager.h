@@ -1,20 +1,23 @@
 #pragma once
 // Places impact effects by surface material. One per level scene; the latest live one answers. An effect
-// whose time is up is switched off and placed again for a later hit, so a fight builds no new ones once
-// each kind has as many as are ever seen at once.
+// whose time is up is switched off and placed again for a later hit; when every effect of a kind is still
+// playing and the kind already holds PrebuiltPerKind, the one placed longest ago starts over at the new hit
+// (its sparks and dust are long gone by then), so a fight never builds more.
 #include <vector>
 
 #include "combat/effects/ImpactFxSO.h"
 #include "platform/physics/Physics.h"
+
+class BulletImpact;
 
 class BulletImpactsManager : public SceneComponent {
 public:
     static inline Ref<BulletImpactsManager> Instance;
     AssetRef<ImpactFxSO> Impacts;
 
-    // Effects built switched off when the level starts, per kind the asset names: a fight's usual hits find
-    // them ready instead of building their own.
-    int PrebuiltPerKind = 8;
+    // Effects built switched off when the level starts, per kind the asset names, and the most a kind holds:
+    // room for a shotgun's charge (up to ten pellets) with soldiers' hits around it.
+    int PrebuiltPerKind = 16;
 
     void Awake() override { Instance = this; }
     void Start() override { Prebuild(PrebuiltPerKind); }
@@ -30,12 +33,19 @@ public:
     }
 
 private:
+    struct Kept {
+        Ref<SceneObject> effect;
+        unsigned long long placed = 0;  // when it was last placed (a serial, for the oldest)
+    };
     struct Pool {
         const ObjectTemplate* kind;
-        std::vector<Ref<SceneObject>> effects;
+        std::vector<Kept> effects;
     };
+    unsigned long long _placements = 0;
     std::vector<Pool> _pools;
     Pool& PoolOf(const ObjectTemplate* kind);
     // A new effect of the kind at the pose, noted in its pool when it can come back.
     SceneObject* Build(Pool& pool, Vector3 position, Quaternion rotation);
+    // Puts a held effect at the hit and starts its life again.
+    SceneObject* Place(Kept& held, BulletImpact& impact, Vector3 position, Quaternion rotation);
 };

@@ -22,4 +22,6 @@ private:
     std::vector<Vector3> _rest;
     Vector3 _lastPosition;
     float _phase = 0;
+    bool _still = false;       // the last update found the character standing, and set both feet down
+    uint64_t _stillCount = 0;  // the character's change count then
 };

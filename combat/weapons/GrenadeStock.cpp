@@ -4,6 +4,7 @@
 
 #include "combat/weapons/PTPGrenade.h"
 #include "combat/weapons/ReturnPTPGrenade.h"
+#include "combat/weapons/Weapon_PTPGrenade.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Rendering.h"
 
@@ -75,6 +76,7 @@ void GrenadeStock::Reserve(const ObjectTemplate& kind, size_t count) {
             }
             k.entries.back().parked = true;
             for (ParticleSystem* p : o->GetComponentsInChildren<ParticleSystem>(true)) p->ReserveParticles();
+            for (Weapon_PTPGrenade* w : o->GetComponentsInChildren<Weapon_PTPGrenade>(true)) w->Prepare();
         }
         // Once in the physics world all together before they are parked: what their colliders take there is
         // then kept for them, and a throw's switch-on finds it instead of asking for more.

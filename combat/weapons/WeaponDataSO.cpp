@@ -7,8 +7,12 @@ REGISTER_DATA_ASSET(WeaponDataSO);
 REGISTER_DATA_ASSET(RifleWeaponDataSO);
 
 void WeaponDataSO::Load() {
+    // Weapons read their levels when they first switch on, which may be mid-fight: the key is put together in
+    // a kept buffer rather than a new string each time.
+    thread_local std::string key;
     for (auto& p : Parameters) {
-        int index = PreferenceStore::GetInt(UpgradeKey(p), 0);
+        key.assign(Key).append("_upgrade_").append(p.PPKey);
+        int index = PreferenceStore::GetInt(key, 0);
         // A stored level outside the parameter's levels is kept in range rather than trusted.
         int last = static_cast<int>(p.Items.size()) - 1;
         p.Index = last < 0 ? 0 : std::clamp(index, 0, last);

@@ -6,16 +6,17 @@
 #include "combat/weapons/WeaponDataSO.h"
 
 struct WeaponDataValues {
+    // Read in place (a copy of the parameter would copy its levels too, at a weapon's switch-on mid-fight).
     static bool TryGetFloat(WeaponDataSO* data, const std::string& key, float& out) {
-        UpgradeableParameter p;
-        if (!data || !data->TryGetParameter(key, p) || p.Items.empty()) return false;
-        out = p.ValueType == UpgradeableParameter::ValueTypes::Float ? p.GetValueF() : static_cast<float>(p.GetValueI());
+        const UpgradeableParameter* p = data ? data->GetParameter(key) : nullptr;
+        if (!p || p->Items.empty()) return false;
+        out = p->ValueType == UpgradeableParameter::ValueTypes::Float ? p->GetValueF() : static_cast<float>(p->GetValueI());
         return true;
     }
     static bool TryGetInt(WeaponDataSO* data, const std::string& key, int& out) {
-        UpgradeableParameter p;
-        if (!data || !data->TryGetParameter(key, p) || p.Items.empty()) return false;
-        out = p.ValueType == UpgradeableParameter::ValueTypes::Float ? static_cast<int>(p.GetValueF()) : p.GetValueI();
+        const UpgradeableParameter* p = data ? data->GetParameter(key) : nullptr;
+        if (!p || p->Items.empty()) return false;
+        out = p->ValueType == UpgradeableParameter::ValueTypes::Float ? static_cast<int>(p->GetValueF()) : p->GetValueI();
         return true;
     }
     // The values every hit-scan gun reads from its data: damage, accuracy, pace (60 / shots per minute)

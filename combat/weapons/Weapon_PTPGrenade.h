@@ -24,6 +24,13 @@ public:
 
     Weapon_PTPGrenade();
     void Start() override;
+    // Reads the data file and makes room for the holder's shot listener now, while the level loads, rather than
+    // when the weapon is first switched on and taken up in the fight (a throw-back weapon only is when its
+    // grenade is first thrown).
+    void Prepare() {
+        WeaponData.Get();
+        ShootEvent.Reserve(1);
+    }
     bool SwapLock() const override { return _swapLock; }
 
     void OnGrip() override;

@@ -227,6 +227,7 @@ void BuildLevel(const LevelLayout& layout) {
             if (Inventory* inv = bot->Controlled->EquipController ? bot->Controlled->EquipController->Inventory.Get() : nullptr)
                 if (SceneObject* g = Place("Combat/BotGrenadeWeapon", inv->transform()))
                     if (auto* w = g->GetComponent<Weapon_PTPGrenade>()) {
+                        w->Prepare();
                         // A grenade in hand for every thrower, built now so that the fight builds none.
                         grenadeKind = w->EjectedTemplate;
                         ++grenadeThrowers;

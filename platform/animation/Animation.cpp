@@ -474,19 +474,21 @@ void Animator::Update(float dt) {
     // Back to the kept pose before this frame's IK. A bone already there (one the last IK left alone) is not
     // set again: setting it would mark everything below it stale for nothing. Compared exactly, with the
     // rotation as the setter would store it, so the pose comes out the same either way.
+    Transform* root = transform();
+    if (const uint64_t tree = gameObject()->treeVersion(); tree != _poseTree) {
+        _poseTree = tree;
+        _poseBelow = true;
+        for (const PoseBone& pb : _pose) {
+            Transform* t = pb.bone.Get();
+            _poseBelow = _poseBelow && t && (t == root || t->IsChildOf(root));
+        }
+    }
     for (auto& pb : _pose)
-        if (Transform* t = pb.bone.Get()) {
+        if (Transform* t = _poseBelow ? pb.bone.RawPointer() : pb.bone.Get()) {
             if (!SameBits(t->localPosition(), pb.localPosition)) t->SetLocalPosition(pb.localPosition);
             if (!SameBits(t->localRotation(), pb.localRotation.normalized())) t->SetLocalRotation(pb.localRotation);
         }
-    Transform* root = transform();
-    for (int g = 0; g < 4; ++g) {
-        IkGoal& goal = _goals[g];
-        Transform* bone = goal.bone.Get();
-        goal.position = bone ? bone->position() : root->position();
-        goal.rotation = bone ? bone->rotation() : root->rotation();
-        goal.positionWeight = goal.rotationWeight = 0;
-    }
+    _goalState = {};
     _lookAtWeight = 0;
 
     std::vector<PendingEvent>& events = _eventScratch;
@@ -524,7 +526,8 @@ void Animator::Update(float dt) {
         }
         WriteCurves(layer);
     }
-    _deltaPosition = root->rotation() * rootLocal;
+    // Most states have no root motion: the root's world rotation is not worth a read then.
+    _deltaPosition = rootLocal == Vector3::zero() ? Vector3::zero() : root->rotation() * rootLocal;
     _deltaRotation = Quaternion::Euler(0, rootYaw, 0);
     if (applyRootMotion && (rootLocal != Vector3::zero() || rootYaw != 0)) {
         root->SetPosition(root->position() + _deltaPosition);
@@ -636,25 +639,38 @@ void Animator::RunIkPass() {
     }
 }
 
-void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) { _goals[static_cast<int>(goal)].position = position; }
-void Animator::SetIKRotation(AvatarIKGoal goal, Quaternion rotation) { _goals[static_cast<int>(goal)].rotation = rotation; }
+void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) {
+    _goals[static_cast<int>(goal)].position = position;
+    _goalState.positionSet |= static_cast<uint8_t>(1u << static_cast<int>(goal));
+}
+void Animator::SetIKRotation(AvatarIKGoal goal, Quaternion rotation) {
+    _goals[static_cast<int>(goal)].rotation = rotation;
+    _goalState.rotationSet |= static_cast<uint8_t>(1u << static_cast<int>(goal));
+}
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
-    _goals[static_cast<int>(goal)].positionWeight = Mathf::Clamp01(weight);
+    _goalState.positionWeight[static_cast<int>(goal)] = Mathf::Clamp01(weight);
 }
 void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
-    _goals[static_cast<int>(goal)].rotationWeight = Mathf::Clamp01(weight);
+    _goalState.rotationWeight[static_cast<int>(goal)] = Mathf::Clamp01(weight);
 }
-Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const { return _goals[static_cast<int>(goal)].position; }
-Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const { return _goals[static_cast<int>(goal)].rotation; }
-float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return _goals[static_cast<int>(goal)].positionWeight; }
-float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return _goals[static_cast<int>(goal)].rotationWeight; }
+Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
+    const IkGoal& g = _goals[static_cast<int>(goal)];
+    if (_goalState.positionSet & (1u << static_cast<int>(goal))) return g.position;
+    if (Transform* bone = g.bone.Get()) return bone->position();
+    return transform() ? transform()->position() : g.position;
+}
+Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
+    const IkGoal& g = _goals[static_cast<int>(goal)];
+    if (_goalState.rotationSet & (1u << static_cast<int>(goal))) return g.rotation;
+    if (Transform* bone = g.bone.Get()) return bone->rotation();
+    return transform() ? transform()->rotation() : g.rotation;
+}
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return _goalState.positionWeight[static_cast<int>(goal)]; }
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return _goalState.rotationWeight[static_cast<int>(goal)]; }
 void Animator::SetGoalBone(AvatarIKGoal goal, Transform* bone) {
-    IkGoal& g = _goals[static_cast<int>(goal)];
-    g.bone = bone;
-    if (bone) {
-        g.position = bone->position();
-        g.rotation = bone->rotation();
-    }
+    _goals[static_cast<int>(goal)].bone = bone;
+    _goalState.positionSet &= static_cast<uint8_t>(~(1u << static_cast<int>(goal)));
+    _goalState.rotationSet &= static_cast<uint8_t>(~(1u << static_cast<int>(goal)));
 }
 
 void Animator::AddPoseBone(Transform* bone) {
@@ -666,6 +682,7 @@ void Animator::AddPoseBone(Transform* bone) {
             return;
         }
     _pose.push_back({Ref<Transform>(bone), bone->localPosition(), bone->localRotation()});
+    _poseTree = 0;
 }
 
 void Animator::CapturePose() {
@@ -826,9 +843,13 @@ void AnimatorSystem::OnAnimate(float dt) {
     for (size_t i = 0; i < count && i < _postIk.size(); ++i) {
         const PostIk& p = _postIk[i];
         if (p.removed || (p.owned && !p.owner)) continue;
-        std::function<void()>& callback = *p.callback;
         try {
-            callback();
+            if (p.step) {
+                p.step(p.context);
+            } else {
+                std::function<void()>& callback = *p.callback;
+                callback();
+            }
         } catch (const std::exception& ex) {
             Log::Error(fmt::format("Post-IK step failed: {0}", ex.what()));
         }
@@ -849,8 +870,14 @@ void AnimatorSystem::OnShutdown() {
 
 int AnimatorSystem::AddPostIk(std::function<void()> callback, Object* owner) {
     int token = _nextToken++;
-    _postIk.push_back({token, std::make_shared<std::function<void()>>(std::move(callback)), Ref<Object>(owner),
-                       owner != nullptr, false});
+    _postIk.push_back({token, std::make_shared<std::function<void()>>(std::move(callback)), nullptr, nullptr,
+                       Ref<Object>(owner), owner != nullptr, false});
+    return token;
+}
+
+int AnimatorSystem::AddPostIk(void (*step)(void*), void* context) {
+    int token = _nextToken++;
+    _postIk.push_back({token, nullptr, step, context, Ref<Object>(), false, false});
     return token;
 }
 

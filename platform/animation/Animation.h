@@ -263,8 +263,9 @@ public:
     Vector3 deltaPosition() const { return _deltaPosition; }
     Quaternion deltaRotation() const { return _deltaRotation; }
 
-    // IK goals, meant to be set from OnAnimatorIK. They are stored; GetIKPosition/Rotation answer the goal
-    // bone's pose when one is set (SetGoalBone) and the weight is 0, else the stored goal.
+    // IK goals, meant to be set from OnAnimatorIK. They are stored; GetIKPosition/Rotation answer the one set
+    // this update, else the goal bone's pose (SetGoalBone), else the root's. Each update clears them and the
+    // weights; the bone is read only when asked, so an update reads no bone for goals nobody sets or asks.
     void SetIKPosition(AvatarIKGoal goal, Vector3 position);
     void SetIKRotation(AvatarIKGoal goal, Quaternion rotation);
     void SetIKPositionWeight(AvatarIKGoal goal, float weight);
@@ -315,10 +316,15 @@ private:
         const AnimatorState* state;
         float time;
     };
+    // What an update clears, for all four goals together (34 bytes); their poses and bones lie apart.
+    struct IkGoalState {
+        float positionWeight[4] = {0, 0, 0, 0};
+        float rotationWeight[4] = {0, 0, 0, 0};
+        uint8_t positionSet = 0, rotationSet = 0;  // bits by goal: set this update; else the bone's (or root's) pose
+    };
     struct IkGoal {
         Vector3 position;
         Quaternion rotation;
-        float positionWeight = 0, rotationWeight = 0;
         Ref<Transform> bone;
     };
     struct PoseBone {
@@ -345,16 +351,22 @@ private:
     void ReserveEventStorage();
     void RunIkPass();
 
+    // What every update reads and writes first, together.
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<double> _values;  // parameter values by index (ints, bools and triggers as whole numbers)
-    std::vector<float> _dampVelocity;
     std::vector<LayerRuntime> _layers;
+    std::vector<PoseBone> _pose;
+    // The tree version of this object at which every pose bone was alive and below it: while it stands, none
+    // can have gone (a bone destroyed or moved away renews it), so the bones are read without their handles.
+    uint64_t _poseTree = 0;
+    bool _poseBelow = false;
+    IkGoalState _goalState;
+    float _lookAtWeight = 0;
     Vector3 _deltaPosition;
     Quaternion _deltaRotation = Quaternion::identity();
+    std::vector<float> _dampVelocity;
     IkGoal _goals[4];
     Vector3 _lookAtPosition;
-    float _lookAtWeight = 0;
-    std::vector<PoseBone> _pose;
     mutable std::vector<std::string> _warned;
     std::vector<PendingEvent> _eventScratch;
     std::vector<Ref<SceneComponent>> _ikTargets;  // kept with the components version it was found at
@@ -408,6 +420,9 @@ public:
 
     // Runs after every animator's IK pass, in the order added, while its owner lives (no owner: always).
     int AddPostIk(std::function<void()> callback, Object* owner = nullptr);
+    // A plain function with its context, for the many per-rig steps: nothing on the heap to read each frame and
+    // no owner to check (the one who adds it removes it before the context goes).
+    int AddPostIk(void (*step)(void*), void* context);
     void RemovePostIk(int token);
 
 private:
@@ -421,6 +436,8 @@ private:
     struct PostIk {
         int token;
         std::shared_ptr<std::function<void()>> callback;  // on the heap, so it stays put while the list grows
+        void (*step)(void*);                               // else this, with its context
+        void* context;
         Ref<Object> owner;
         bool owned;
         bool removed;  // removed while the list was walked: erased when the walk ends

@@ -156,6 +156,55 @@ std::shared_ptr<const AudioClipData> AudioClips::Data(const AudioClip* clip) {
 // ---- voices
 
 namespace {
+// Every clip and source name a record has named, for the run: copied once each into blocks that never move and
+// found again by hash, so that a record copies no name and a name first heard mid-fight takes room already there.
+class NameTable {
+public:
+    NameTable() : _slots(1024) {
+        _blocks.reserve(16);
+        NewBlock(kBlock);
+    }
+
+    std::string_view Keep(std::string_view name) {
+        if (name.empty()) return {};
+        const size_t mask = _slots.size() - 1;
+        size_t i = std::hash<std::string_view>{}(name) & mask;
+        for (; _slots[i].data(); i = (i + 1) & mask)
+            if (_slots[i] == name) return _slots[i];
+        if (_blockUsed + name.size() > _blockSize) NewBlock(std::max(kBlock, name.size()));
+        char* at = _blocks.back().get() + _blockUsed;
+        std::memcpy(at, name.data(), name.size());
+        _blockUsed += name.size();
+        _slots[i] = std::string_view(at, name.size());
+        if (++_count * 2 > _slots.size()) Grow();
+        return _slots[i];
+    }
+
+private:
+    static constexpr size_t kBlock = 16 * 1024;
+    void NewBlock(size_t size) {
+        _blocks.push_back(std::make_unique<char[]>(size));
+        _blockSize = size;
+        _blockUsed = 0;
+    }
+    // Kept at most half full; the names stay where they are.
+    void Grow() {
+        std::vector<std::string_view> slots(_slots.size() * 2);
+        const size_t mask = slots.size() - 1;
+        for (std::string_view n : _slots) {
+            if (!n.data()) continue;
+            size_t i = std::hash<std::string_view>{}(n) & mask;
+            while (slots[i].data()) i = (i + 1) & mask;
+            slots[i] = n;
+        }
+        _slots.swap(slots);
+    }
+    std::vector<std::string_view> _slots;  // a null view is a free slot
+    size_t _count = 0;
+    std::vector<std::unique_ptr<char[]>> _blocks;
+    size_t _blockSize = 0, _blockUsed = 0;
+};
+
 struct Voice {
     uint64_t id;
     Ref<AudioSource> source;
@@ -170,6 +219,7 @@ class AudioSystem final : public EngineSystem {
 public:
     std::vector<Voice> voices;
     std::vector<AudioRecord> records;
+    NameTable names;
     std::unique_ptr<AudioSink> sink;
     uint64_t nextId = 1;
     int resets = 0;
@@ -203,7 +253,7 @@ public:
         if (!data) return;
         Voice v{nextId++, src, data, 0, volumeScale, oneShot ? false : src->loop, oneShot};
         if (records.size() >= kRecords) records.erase(records.begin(), records.begin() + kRecords / 2);
-        records.push_back({clip->name, src->gameObject()->name, src->volume * volumeScale, src->pitch, v.loop,
+        records.push_back({names.Keep(clip->name), names.Keep(src->gameObject()->name), src->volume * volumeScale, src->pitch, v.loop,
                            oneShot, Time::unscaledTime()});
         if (sink) sink->Start(v.id, data, Gain(v), src->pitch, v.loop);
         voices.push_back(std::move(v));

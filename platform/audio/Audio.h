@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Assets.h"
@@ -39,10 +40,11 @@ public:
     static bool ParseWav(const std::vector<uint8_t>& bytes, AudioClipData& out);
 };
 
-// What was played, in order (headless runs and tests read it).
+// What was played, in order (headless runs and tests read it). The names are kept by the audio system for the
+// whole run, once each, so that a record per sound copies no name.
 struct AudioRecord {
-    std::string clip;
-    std::string source;  // the playing object's name
+    std::string_view clip;
+    std::string_view source;  // the playing object's name
     float volume = 1;
     float pitch = 1;
     bool loop = false;

@@ -267,6 +267,7 @@ public:
         if (t->_parent) {
             auto& c = t->_parent->_children;
             c.erase(std::remove(c.begin(), c.end(), t), c.end());
+            t->_parent->ChildrenChanged();  // the later siblings moved up
             t->_parent->gameObject()->TouchTree();
             ++SceneObject::s_parentStamp;
             t->_parent = nullptr;

@@ -74,6 +74,12 @@ struct LineScratch {
 // Set when the thread's kept scratch is gone (lines from destructors run after it use their own).
 thread_local bool t_scratchGone = false;
 struct KeptScratch : LineScratch {
+    // Room for a long line from the start: a level's first warning may come mid-fight.
+    KeptScratch() {
+        entry.text.reserve(512);
+        entry.context.reserve(64);
+        sinks.reserve(8);
+    }
     ~KeptScratch() { t_scratchGone = true; }
 };
 }  // namespace

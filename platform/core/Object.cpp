@@ -81,6 +81,7 @@ void Transform::SetSiblingIndex(int index) {
     c.erase(std::find(c.begin(), c.end(), this));
     index = std::clamp(index, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + index, this);
+    _parent->ChildrenChanged();
     _parent->gameObject()->TouchTree();
 }
 
@@ -136,7 +137,38 @@ void Transform::MarkDirty() {
     // A clean transform always has clean ancestors, so a dirty one has dirty descendants already.
     if (_dirty) return;
     _dirty = true;
-    for (Transform* c : _children) c->MarkDirty();
+    MarkChildren();
+}
+
+void Transform::MarkStale() {
+    ++_changeCount;
+    if (_watchers && _changedIndex < 0) List();
+    if (_dirty) return;
+    _dirty = true;
+    MarkChildren();
+}
+
+void Transform::MarkChildren() {
+    const size_t n = _children.size();
+    uint64_t visit = _cleanChildren;
+    if (n < MaskedChildren) visit &= (uint64_t{1} << n) - 1;
+    uint64_t watched = 0;
+    // Only the children read since they were last marked, and the watched ones, in the order of the list.
+    while (visit) {
+        const int i = __builtin_ctzll(visit);
+        const uint64_t bit = visit & (~visit + 1);
+        visit &= visit - 1;
+        Transform* c = _children[static_cast<size_t>(i)];
+        c->MarkStale();
+        if (c->_watchers) watched |= bit;
+    }
+    _cleanChildren = watched;
+    for (size_t i = MaskedChildren; i < n; ++i) _children[i]->MarkStale();
+}
+
+void Transform::ChildrenChanged() {
+    for (size_t i = 0; i < _children.size(); ++i) _children[i]->_siblingIndex = static_cast<uint32_t>(i);
+    _cleanChildren = ~uint64_t{0};
 }
 
 void Transform::List() {
@@ -155,6 +187,7 @@ void Transform::Delist() {
 
 void Transform::Watch() {
     if (_watchers++ == 0 && _changedIndex < 0) List();
+    if (_parent && _siblingIndex < MaskedChildren) _parent->_cleanChildren |= uint64_t{1} << _siblingIndex;
 }
 
 void Transform::Unwatch() {
@@ -177,14 +210,16 @@ const std::vector<Transform*>& Transform::TakeChanged() {
 void Transform::RefreshWorld() const {
     if (!_dirty) return;
     Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    if (_parent) {
-        _world = _parent->localToWorldMatrix() * local;
-        _worldRotation = (_parent->rotation() * _localRotation).normalized();
+    if (Transform* p = _parent) {
+        p->RefreshWorld();
+        _world = p->_world * local;
+        _worldRotation = (p->_worldRotation * _localRotation).normalized();
+        // Clean now: the parent's next change must reach it.
+        if (_siblingIndex < MaskedChildren) p->_cleanChildren |= uint64_t{1} << _siblingIndex;
     } else {
         _world = local;
         _worldRotation = _localRotation;
     }
-    _worldPosition = _world.GetPosition();
     _dirty = false;
 }
 
@@ -209,7 +244,7 @@ void Transform::SetLocalScale(Vector3 s) {
 
 Vector3 Transform::position() const {
     RefreshWorld();
-    return _worldPosition;
+    return _world.GetPosition();
 }
 Quaternion Transform::rotation() const {
     RefreshWorld();
@@ -267,7 +302,6 @@ SceneComponent::~SceneComponent() {
     }
 }
 
-Transform* SceneComponent::transform() const { return _owner ? _owner->transform() : nullptr; }
 const std::string& SceneComponent::tag() const { return _owner->tag; }
 bool SceneComponent::CompareTag(const std::string& t) const { return _owner && _owner->tag == t; }
 
@@ -307,6 +341,7 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
     auto t = std::make_unique<Transform>();
     raw->_transform = t.get();
     t->_owner = raw;
+    t->_transform = t.get();
     t->_awoken = true;
     t->_hookMask = 0;
     raw->_components.push_back(std::move(t));
@@ -315,6 +350,7 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
         raw->_scene = parent->gameObject()->_scene;
         raw->_transform->_parent = parent;
         parent->_children.push_back(raw->_transform);
+        raw->_transform->_siblingIndex = static_cast<uint32_t>(parent->_children.size() - 1);  // born stale: no bit
         parent->gameObject()->TouchTree();
         raw->layer = parent->gameObject()->layer;
         raw->_activeInHierarchy = parent->gameObject()->_activeInHierarchy;
@@ -328,6 +364,7 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
 void SceneObject::Attach(std::unique_ptr<SceneComponent> component) {
     SceneComponent* c = component.get();
     c->_owner = this;
+    c->_transform = _transform;
     c->name = name;
     _components.push_back(std::move(component));
     ++_componentsVersion;
@@ -385,6 +422,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         _parent = newParent;
         newParent->_children.push_back(this);
+        _siblingIndex = static_cast<uint32_t>(newParent->_children.size() - 1);
+        if (_siblingIndex < MaskedChildren) newParent->_cleanChildren |= uint64_t{1} << _siblingIndex;  // it may be watched
         newParent->gameObject()->TouchTree();
         ++SceneObject::s_parentStamp;
         Scene* s = newParent->gameObject()->_scene;

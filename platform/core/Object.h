@@ -103,7 +103,8 @@ public:
     ~SceneComponent() override;
 
     SceneObject* gameObject() const { return _owner; }
-    Transform* transform() const;
+    // Kept on the component, so the question reads the component's own line rather than its object's.
+    Transform* transform() const { return _transform; }
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
 
@@ -154,6 +155,7 @@ private:
     friend struct RoutineState;
     friend class Routine;
     SceneObject* _owner = nullptr;
+    Transform* _transform = nullptr;  // its object's, set with the owner
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
@@ -241,25 +243,38 @@ private:
     friend class EngineImpl;
     static inline uint64_t s_changeStamp = 0;
     static inline std::vector<Transform*> s_changed, s_taken;
+    static constexpr uint32_t MaskedChildren = 64;  // children with a bit in _cleanChildren; later ones are always visited
+    // Its own change: counted, listed if watched, and the subtree marked stale unless it already is.
     void MarkDirty();
+    // A parent's change reaching it: counted and listed like its own, the walk ending at a stale one.
+    void MarkStale();
+    // Marks stale the children with their bits set; afterwards only the watched ones keep their bits.
+    void MarkChildren();
+    // After children were removed or reordered: numbers them again and takes them all as possibly clean.
+    void ChildrenChanged();
     void List();
     void Delist();
     void RefreshWorld() const;
 
-    // Laid out by use, a cache line each (the object starts on one): what marking a subtree stale walks, then
-    // the local and world pose that reads of the pose use, then the matrix.
-    Transform* _parent = nullptr;
+    // Laid out by use, a cache line each (the object starts on one): after the component's fields, what marking
+    // a subtree stale and refreshing a chain read; then the local pose and world rotation; then the matrix.
+    alignas(64) Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     uint64_t _changeCount = 0;
+    // Bit i set when child i may be clean, and always when it is clean or watched: marking stale visits only
+    // those, so a subtree already stale below a chain cleaned by a read is not walked again, while a watched
+    // child's count still moves with every change above it (physics compares counts it noted while stale).
+    // A child sets its bit when it is refreshed or watched; marking clears the others.
+    mutable uint64_t _cleanChildren = 0;
     uint32_t _watchers = 0;
     int32_t _changedIndex = -1;  // its place on the changed list, -1 when not on it
+    uint32_t _siblingIndex = 0;  // its place among its parent's children
     mutable bool _dirty = true;
-    Vector3 _localScale{1, 1, 1};
-    Vector3 _localPosition;
+    alignas(64) Vector3 _localPosition;
     Quaternion _localRotation;
-    mutable Vector3 _worldPosition;
+    Vector3 _localScale{1, 1, 1};
     mutable Quaternion _worldRotation;
-    mutable Matrix4x4 _world;
+    alignas(64) mutable Matrix4x4 _world;  // the world position is its last column
 };
 
 // Which per-frame hooks a component class overrides, decided from its type when it is added: only those

@@ -15,23 +15,24 @@ class Routine;
 enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, Until, While, FixedStep, EndOfFrame, Child };
 
 struct RoutineState {
-    std::coroutine_handle<> handle;
-    Ref<SceneComponent> owner;
-    SceneComponent* ownerRaw = nullptr;
+    // What the per-frame scan of waits reads, together at the start (32 bytes), the condition right after.
     WaitKind wait = WaitKind::None;
-    double until = 0;            // time the wait ends (scaled or real)
+    bool running = false;
+    bool done = false;
+    bool stopped = false;
     int frame = 0;               // frame the wait began
+    double until = 0;            // time the wait ends (scaled or real)
     double waitStartTime = 0;    // scaled time the condition wait began (for the long-wait warning)
     bool warned = false;
     std::function<bool()> predicate;
+    std::coroutine_handle<> handle;
+    Ref<SceneComponent> owner;
+    SceneComponent* ownerRaw = nullptr;
     RoutineState* parent = nullptr;  // resumed when this one ends
     RoutineState* child = nullptr;
     // The owner's routines, linked through their states: starting one never allocates a list.
     RoutineState* ownerPrev = nullptr;
     RoutineState* ownerNext = nullptr;
-    bool running = false;
-    bool done = false;
-    bool stopped = false;
     uint64_t id = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -256,6 +257,15 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+// Bullet keeps the contact manifolds in a list it doubles when full: room is made as objects are added, so that
+// a grenade's first touch mid-fight does not grow it.
+struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    void ReserveManifolds(int n) {
+        if (m_manifoldsPtr.capacity() < n) m_manifoldsPtr.reserve(n);
+    }
+};
+
 // Room for every joint in the world's constraint lists, taken as joints are added (at build), so the step's sort
 // of the constraints allocates nothing when the dead fall.
 //
@@ -294,6 +304,10 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     }
     // Any object in or out may change the world's order. Room is made as objects come (which allocates
     // anyway), not in the step after a death.
+    void ReserveObjects(int n) {
+        if (m_collisionObjects.capacity() < n) m_collisionObjects.reserve(n);
+        if (_moving.capacity() < static_cast<size_t>(n)) _moving.reserve(static_cast<size_t>(n));
+    }
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
         _movingStale = true;
@@ -401,7 +415,7 @@ void PhysicsWorld::Create() {
     (void)s_memoryInstalled;
     PhysicsMemory::Install();  // a world made while statics are still being set up comes first
     _config = std::make_unique<btDefaultCollisionConfiguration>();
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _dispatcher = std::make_unique<Dispatcher>(_config.get());
     _dispatcher->setNearCallback(&FilteredNearCallback);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<Solver>();
@@ -507,11 +521,14 @@ void PhysicsWorld::AddCollider(Collider* c) {
 
 // The step's island search keeps one entry per world object: room is made as objects are added (which allocates
 // anyway), not in the step that first sees them.
+// Switched-off colliders count: they may come back in play.
 void PhysicsWorld::MakeObjectRoom() {
-    const size_t objects = _colliders.size() + _bodies.size();
+    const size_t objects = _colliders.size() + _bodies.size() + _parkedColliders;
     if (objects <= _objectRoom) return;
     _objectRoom = objects * 2;
     _world->getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(_objectRoom));
+    static_cast<DynamicsWorld*>(_world.get())->ReserveObjects(static_cast<int>(_objectRoom));
+    static_cast<Dispatcher*>(_dispatcher.get())->ReserveManifolds(static_cast<int>(std::max<size_t>(_objectRoom, 1024)));
 }
 
 // Everything the scene built goes into the world now, and the switched-off colliders that may join it in play
@@ -581,7 +598,13 @@ void PhysicsWorld::DropParked(Collider* c) {
 }
 
 ColliderBackend* PhysicsWorld::NewColliderBackend() {
-    if (_spareColliders.empty()) return new ColliderBackend();
+    if (_spareColliders.empty()) {
+        // Room for a deep chain (a weapon in a soldier's hand is a dozen levels down), so that a collider moved
+        // deeper mid-fight does not grow its list at the next resolve.
+        auto* cb = new ColliderBackend();
+        cb->chain.reserve(32);
+        return cb;
+    }
     ColliderBackend* cb = _spareColliders.back();
     _spareColliders.pop_back();
     return cb;
@@ -621,6 +644,9 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     if (rb->_backend) return;
     auto* b = new BodyBackend();
     b->rb = rb;
+    // A body that takes a collider or two more mid-fight (a weapon gripped by a hand) keeps them in this room.
+    b->children.reserve(4);
+    b->previousChildren.reserve(4);
     btRigidBody::btRigidBodyConstructionInfo info(rb->_mass, nullptr, _placeholder.get());
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserIndex(kOwnerBody);
@@ -705,6 +731,9 @@ void PhysicsWorld::AddJoint(Joint* j) {
     _joints.push_back(j);
     _stepListsStale = true;
     if (_solvedJoints.capacity() < _joints.size()) _solvedJoints.reserve(_joints.size() * 2);
+    // A resolve owes every joint a placement, in lists that trade places: both have room for all.
+    if (_jointScratch.capacity() < _joints.size()) _jointScratch.reserve(_joints.size() * 2);
+    if (_queuedJoints.capacity() < _joints.size()) _queuedJoints.reserve(_joints.size() * 2);
     static_cast<DynamicsWorld*>(_world.get())->ReserveConstraints(static_cast<int>(_joints.size()));
     _structureDirty = true;
 }
@@ -1568,6 +1597,9 @@ void PhysicsWorld::CollectContacts() {
         _pairs.records.reserve(target);
         while (_pairs.records.size() < target) _pairs.records.emplace_back().state.contacts.reserve(kContactsKept);
     }
+    // A step's events are at most its pairs and the last step's.
+    if (const size_t events = _pairs.records.size() + _previousPairs.records.size(); _events.capacity() < events)
+        _events.reserve(events);
     if (_contactScratch.capacity() < bound * kContactsKept)
         _contactScratch.reserve((bound + bound / 2 + 16) * kContactsKept);
     for (int i = 0; i < n; ++i) {
@@ -1641,8 +1673,17 @@ Vector3 BodyVelocity(Rigidbody* rb) {
 
 // Delivery is not re-entered in practice; the depth guard keeps it correct if a hook ever does.
 int s_deliverDepth = 0;
-std::vector<Ref<SceneComponent>> s_targets[4];
-Collision s_collision;
+// Kept with room for an object of many components and a rich contact, so that a first touch mid-fight grows nothing.
+std::array<std::vector<Ref<SceneComponent>>, 4> s_targets = [] {
+    std::array<std::vector<Ref<SceneComponent>>, 4> t;
+    for (auto& v : t) v.reserve(32);
+    return t;
+}();
+Collision s_collision = [] {
+    Collision c;
+    c.contacts.reserve(16);
+    return c;
+}();
 
 void DeliverTo(SceneObject* o, Collider* other, bool trigger, Phase phase, const Collision* col) {
     if (!o || !o->IsAlive() || !o->activeInHierarchy()) return;

@@ -68,6 +68,9 @@ UiTree::LayoutRole RoleOf(SceneComponent* c, ILayoutElement* element, ILayoutCon
 }
 // Trees unused for this long are forgotten when a new one is made: their roots are gone or idle.
 constexpr int kIdleFrames = 120;
+// The frame whose idle trees were last forgotten: they are looked for once a frame, not once per new tree
+// (a crowd of canvases spawned in one frame would make spawning grow with the square of the canvases).
+int g_sweptFrame = -1;
 }  // namespace
 
 void UiTree::Clear() {
@@ -75,6 +78,7 @@ void UiTree::Clear() {
     Spares().clear();
     Index().clear();
     layoutTree = nullptr;
+    g_sweptFrame = -1;
 }
 
 UiTree& UiTree::For(SceneObject* root) {
@@ -94,9 +98,12 @@ UiTree& UiTree::For(SceneObject* root) {
         }
     }
     const int now = Time::frameCount();
-    for (auto& t : trees)
-        if (t.get() != layoutTree && now - t->_lastFrame > kIdleFrames) Retire(t);
-    std::erase(trees, nullptr);
+    if (now != g_sweptFrame) {
+        g_sweptFrame = now;
+        for (auto& t : trees)
+            if (t.get() != layoutTree && now - t->_lastFrame > kIdleFrames) Retire(t);
+        std::erase(trees, nullptr);
+    }
     if (trees.size() >= kMaxTrees) {
         // Forget the least recently used tree that is not being laid out.
         auto victim = trees.end();

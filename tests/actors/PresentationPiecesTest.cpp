@@ -29,7 +29,7 @@ AudioClip* Clip(const char* path) {
 
 std::vector<std::string> PlayedClips() {
     std::vector<std::string> out;
-    for (const AudioRecord& r : AudioDevice::Records()) out.push_back(r.clip);
+    for (const AudioRecord& r : AudioDevice::Records()) out.emplace_back(r.clip);
     return out;
 }
 }  // namespace

@@ -83,6 +83,22 @@ TEST_F(HandsTest, TheFingersBlendTowardTheGripByTheWeightAndOnlyForAnActivePose)
     EXPECT_NEAR(AngleOf(poser->Ring[1]), 20, 0.5f);
 }
 
+// The frame's post-IK step poses the hand while the poser lives, and stops with it: a destroyed poser is
+// never called again, even while its memory waits to be freed at the frame's end.
+TEST_F(HandsTest, TheFramePosesTheHandUntilThePoserIsDestroyed) {
+    poser->SetPose(grip);
+    Engine::Step();
+    EXPECT_NEAR(AngleOf(poser->Index[0]), 80, 0.5f);
+    Ref<Transform> bone = poser->Index[0];
+    Destroy(poser);
+    bone->SetLocalRotation(Quaternion::identity());
+    Engine::Step();  // destroyed at this frame's end
+    bone->SetLocalRotation(Quaternion::identity());
+    Engine::Step();
+    Engine::Step();
+    EXPECT_NEAR(AngleOf(bone), 0, 1e-3f);
+}
+
 TEST_F(HandsTest, APoseKeptAsDataIsWrittenBackOntoAnotherHand) {
     FingerPoseDataSO data;
     data.SetFromPose(*grip);

@@ -12,6 +12,10 @@
 #include "combat/damage/IHealth.h"
 #include "platform/core/Time.h"
 #include "combat/damage/SphericalDamageTool.h"
+#include "combat/weapons/WeaponDataValues.h"
+#include "platform/store/Preferences.h"
+#define RIDGELINE_ALLOCATION_COUNTER_API_ONLY
+#include "support/AllocationCounter.h"
 
 class GrenadeTest : public CombatTest {};
 
@@ -327,6 +331,58 @@ TEST_F(GrenadeTest, ReservedGrenadesServeOverlappingThrowsWithoutNewBuilds) {
         ASSERT_TRUE(Engine::RunUntil([&] { return GrenadeStock::Parked() == 4u; }, 30));
         Engine::RunFrames(90);
     }
+}
+
+// A reserved grenade's throw-back weapon first switches on when the grenade is first thrown, mid-fight: its data
+// file is read at the reserve, and its switch-on reads the levels and values without allocating.
+TEST_F(GrenadeTest, AReservedThrowBackWeaponHasItsDataReadAtTheReserve) {
+    Resources::AddInMemory("Test/ThrowBackData", R"({"$type":"RifleWeaponDataSO","Key":"Weapon_TestThrowBackGrenade",
+        "Parameters":[{"PPKey":"伤害","ValueType":"Int","Items":[{"ValueI":70},{"ValueI":90}]},
+                      {"PPKey":"Radius","ValueType":"Float","Items":[{"ValueF":3.5},{"ValueF":4}]}]})");
+    RegisterPtpWithThrowBack("Test/PtpData");
+    static TemplateRegistration withData("Test/PtpDataKind", "t-ptp-data-kind", [](Transform* p) {
+        auto* o = SceneObject::Create("ptp return with data", p);
+        auto* r = o->AddComponent<ReturnPTPGrenade>();
+        r->Grenade = *TemplateRegistry::Find("Test/PtpDataInner");
+        auto* w = SceneObject::Create("throw-back weapon", o->transform())->AddComponent<Weapon_PTPGrenade>();
+        w->AutoThrow = true;
+        w->WeaponData = AssetRef<RifleWeaponDataSO>("Test/ThrowBackData");
+        r->Weapon = w;
+        return o;
+    });
+    auto loaded = [] {
+        bool found = false;
+        Resources::ForEachLoaded([&](DataAsset* a) { found = found || a->path == "Test/ThrowBackData"; });
+        return found;
+    };
+    ASSERT_FALSE(loaded());
+    const ObjectTemplate& kind = *TemplateRegistry::Find("Test/PtpDataKind");
+    GrenadeStock::Reserve(kind, 2);
+    EXPECT_TRUE(loaded());
+
+    auto* data = Resources::Load<RifleWeaponDataSO>("Test/ThrowBackData");
+    ASSERT_NE(data, nullptr);
+    PreferenceStore::SetInt(data->UpgradeKey(data->Parameters[0]), 1);
+    data->Load();  // as the weapons switched on at the level's start have
+    float damage = 0, radius = 0;
+    {
+        AllocationCounter::Scope counting;
+        data->Load();
+        EXPECT_TRUE(WeaponDataValues::TryGetFloat(data, "伤害", damage));
+        EXPECT_TRUE(WeaponDataValues::TryGetFloat(data, "Radius", radius));
+        EXPECT_EQ(counting.Allocations(), 0u);
+    }
+    EXPECT_FLOAT_EQ(damage, 90);  // the stored level
+    EXPECT_FLOAT_EQ(radius, 3.5f);
+
+    // Thrown, the weapon reads the same values when it first switches on.
+    SceneObject* g = GrenadeStock::Take(kind, {0, 1, 0}, Quaternion::identity());
+    ASSERT_NE(g, nullptr);
+    g->SetActive(true);
+    Engine::RunFrames(1);
+    auto* w = g->GetComponentInChildren<Weapon_PTPGrenade>(true);
+    EXPECT_FLOAT_EQ(w->DataDamage(), 90);
+    EXPECT_FLOAT_EQ(w->DataRadius(), 3.5f);
 }
 
 TEST_F(GrenadeTest, AnUntakenReturnGrenadeExplodesThroughAFreshInnerGrenade) {

@@ -9,6 +9,7 @@
 #include "combat/damage/ShotThrough.h"
 #include "combat/weapons/Weapon_Rifle.h"
 #include "platform/render/Rendering.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 class ThinRecorder : public HitRecorder, public IShotThrough {
@@ -277,6 +278,55 @@ TEST_F(RifleTest, PrebuiltImpactsServeTheHitsAndLiveOneLifetimeEach) {
         EXPECT_TRUE(FindObjectsOfType<BulletImpact>().empty());
         EXPECT_EQ(mgr->Held(kind), 3u);
     }
+}
+
+// A kind that holds its full count with every effect still playing places the one placed longest ago at the
+// next hit instead of building another; that effect then lives a whole lifetime from its new hit.
+TEST_F(RifleTest, AFullKindPlacesItsOldestEffectAgainAndBuildsNone) {
+    static TemplateRegistration fx("Test/CappedFx", "t-capped-fx", [](Transform* p) {
+        auto* o = SceneObject::Create("capped fx", p);
+        o->AddComponent<BulletImpact>()->Lifetime = 0.5f;
+        return o;
+    });
+    Resources::AddInMemory("Test/CappedFxSet", R"({"$type":"ImpactFxSO","DefaultFx":"Test/CappedFx"})");
+    auto* mgr = SceneObject::Create("impacts")->AddComponent<BulletImpactsManager>();
+    mgr->Impacts = AssetRef<ImpactFxSO>("Test/CappedFxSet");
+    mgr->PrebuiltPerKind = 3;
+    Engine::RunFrames(1);
+    const ObjectTemplate* kind = TemplateRegistry::Find("Test/CappedFx");
+    ASSERT_EQ(mgr->Held(kind), 3u);
+
+    auto at = [](float x) {
+        RaycastHit hit;
+        hit.point = {x, 0, 0};
+        hit.normal = Vector3::up();
+        return hit;
+    };
+    std::vector<SceneObject*> placed;
+    for (int i = 0; i < 3; ++i) placed.push_back(BulletImpactsManager::Impact(at(static_cast<float>(i))));
+    Engine::RunFrames(10);
+    SceneObject* fourth = nullptr;
+    SceneObject* fifth = nullptr;
+    {
+        AllocationCounter::Scope counting;
+        fourth = BulletImpactsManager::Impact(at(3));
+        fifth = BulletImpactsManager::Impact(at(4));
+        EXPECT_EQ(counting.Allocations(), 0u);
+    }
+    EXPECT_EQ(fourth, placed[0]);
+    EXPECT_EQ(fifth, placed[1]);
+    EXPECT_EQ(fourth->transform()->position(), Vector3(3, 0, 0));
+    EXPECT_EQ(mgr->Held(kind), 3u);
+    EXPECT_EQ(FindObjectsOfType<BulletImpact>().size(), 3u);
+
+    // 0.5 s is 30 frames: the untouched third ends on its own time, the re-placed two on their new one.
+    Engine::RunFrames(25);
+    EXPECT_FALSE(placed[2]->activeSelf());
+    EXPECT_TRUE(fourth->activeSelf());
+    EXPECT_TRUE(fifth->activeSelf());
+    Engine::RunFrames(8);
+    EXPECT_FALSE(fourth->activeSelf());
+    EXPECT_FALSE(fifth->activeSelf());
 }
 
 TEST_F(RifleTest, AnImpactWhoseTimeIsUpIsPlacedAgainForTheNextHitAndEndsAgain) {

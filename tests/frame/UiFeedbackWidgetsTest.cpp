@@ -30,7 +30,7 @@ protected:
     }
     std::vector<std::string> Played() const {
         std::vector<std::string> out;
-        for (auto& r : AudioDevice::Records()) out.push_back(r.clip);
+        for (auto& r : AudioDevice::Records()) out.emplace_back(r.clip);
         return out;
     }
     GlobalAudio* audio = nullptr;

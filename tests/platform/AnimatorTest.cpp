@@ -330,6 +330,40 @@ TEST_F(AnimatorTest, ParametersTypesAndDefaults) {
     EXPECT_NEAR(animator->GetFloat("MoveValue"), 0.0f, 1e-3f);
 }
 
+// A goal set in the IK pass is answered until the next update; one not set answers its bone's pose as it is
+// when asked (the root's without a bone), and every update clears the weights.
+struct HandGoalSetter : SceneComponent {
+    Vector3 at{1, 2, 3};
+    bool set = true;
+    void OnAnimatorIK(int) override {
+        if (!set) return;
+        auto* a = GetComponent<Animator>();
+        a->SetIKPositionWeight(AvatarIKGoal::LeftHand, 0.5f);
+        a->SetIKPosition(AvatarIKGoal::LeftHand, at);
+    }
+};
+
+TEST_F(AnimatorTest, IkGoalsAnswerWhatWasSetElseTheirBoneAsItStands) {
+    object->transform()->SetPosition({0, 0, 5});
+    Transform* hand = SceneObject::Create("Hand")->transform();
+    hand->SetParent(object->transform(), false);
+    hand->SetLocalPosition({0.3f, 1, 0});
+    animator->SetGoalBone(AvatarIKGoal::LeftHand, hand);
+    auto* setter = object->AddComponent<HandGoalSetter>();
+    Engine::Step();
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), Vector3(1, 2, 3));
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.5f);
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::RightHand), Vector3(0, 0, 5)) << "no bone: the root";
+
+    setter->set = false;
+    Engine::Step();
+    EXPECT_FLOAT_EQ(animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0);
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), Vector3(0.3f, 1, 5));
+    object->transform()->SetPosition({0, 0, 7});
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), Vector3(0.3f, 1, 7)) << "read when asked";
+    EXPECT_EQ(animator->GetIKRotation(AvatarIKGoal::LeftHand), hand->rotation());
+}
+
 TEST_F(AnimatorTest, RootMotionIsReadableWithoutBeingApplied) {
     object->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
     animator->Play("MoveMachine.MoveLoop", 0, 0);

@@ -137,10 +137,11 @@ TEST_F(AudioTest, WavFilesParseAndBadOnesAreRefused) {
 }
 
 // A fight plays sounds for as long as it lasts: once its clip is read, playing one (a hundred at once, the
-// record of every sound growing all the while) allocates nothing.
+// record of every sound growing all the while) allocates nothing, names too long to fit in a string's own
+// room included.
 TEST_F(AudioTest, PlayingAReadClipAllocatesNothing) {
-    AudioClip* shot = AudioClips::Noise("TestShot", 1.0f);
-    auto* src = SceneObject::Create("gun")->AddComponent<AudioSource>();
+    AudioClip* shot = AudioClips::Noise("TestShotOfAFarAwayRifle", 1.0f);
+    auto* src = SceneObject::Create("BulletImpactsManager")->AddComponent<AudioSource>();
     src->PlayOneShot(shot);
     Engine::Step();
     unsigned long long allocations = 0;
@@ -151,5 +152,7 @@ TEST_F(AudioTest, PlayingAReadClipAllocatesNothing) {
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(AudioDevice::Records().size(), 101u);
+    EXPECT_EQ(AudioDevice::Records().back().clip, "TestShotOfAFarAwayRifle");
+    EXPECT_EQ(AudioDevice::Records().back().source, "BulletImpactsManager");
     EXPECT_TRUE(src->isPlaying());
 }
