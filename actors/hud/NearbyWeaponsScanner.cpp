@@ -83,6 +83,13 @@ void NearbyWeaponsScanner::Update() {
                 Show(b, false);
             }
         }
+        // A level places fewer pick-up buttons than the sweep sees things: a grenade landed among the later
+        // hits still gets its throw-back button.
+        for (int i = static_cast<int>(Buttons.size()); i < n && !_nearbyReturnGrenade; ++i) {
+            Collider* c = _hits[static_cast<size_t>(i)].collider;
+            if (!c || c->GetComponentInParent<Weapon>()) continue;
+            if (auto* g = c->GetComponent<ReturnPTPGrenade>()) _nearbyReturnGrenade = g;
+        }
     } else {
         for (int i = 0; i < n; ++i) {
             Collider* c = _hits[static_cast<size_t>(i)].collider;

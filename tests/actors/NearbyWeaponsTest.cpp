@@ -73,3 +73,25 @@ TEST_F(NearbyWeaponsTest, AGrenadeWithinReachIsTakenFromTheButtonWithItsEventAnd
     EXPECT_TRUE(Engine::RunUntil([&] { return rig.hub->WeaponController->SelectedWeapon.Get() == taken.Get(); }, 120));
     ASSERT_TRUE(taken);
 }
+
+TEST_F(NearbyWeaponsTest, AGrenadeBeyondTheLastPickupButtonStillGetsTheThrowBackButton) {
+    // Two pick-up buttons, as a level with loose weapons places them, and two things at the player's feet
+    // that take the sweep's first hits before the grenade lying further along it.
+    scanner->ScanAllWeapons = true;
+    {
+        CreationBatch batch;
+        for (int i = 0; i < 2; ++i) {
+            auto* b = Box("PickupButton", controls->transform(), {200, 300.0f + 140.0f * static_cast<float>(i)},
+                          {300, 100}, true)->gameObject()->AddComponent<Button>();
+            scanner->Buttons.emplace_back(b);
+            auto* crate = SceneObject::Create("crate");
+            crate->transform()->SetPosition(rig.root->transform()->position() + Vector3{0.3f * static_cast<float>(i), 0.2f, 0.5f});
+            crate->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+        }
+    }
+    ReturnPTPGrenade* near = LandedGrenade(rig.root->transform()->position() + Vector3{0, 4, 0});
+    Engine::RunFrames(2);
+    EXPECT_EQ(scanner->NearbyReturnGrenade(), near);
+    EXPECT_TRUE(back->gameObject()->activeSelf());
+    for (const auto& b : scanner->Buttons) EXPECT_FALSE(b->gameObject()->activeSelf());
+}
