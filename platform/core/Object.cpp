@@ -130,19 +130,15 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 void Transform::MarkDirty() {
     ++s_changeStamp;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
     ++_changeCount;
     // Listed before the early return: a watched transform is clean or listed, so a dirty one is listed already
     // unless this is its own change since it was last taken.
     if (_watchers && _changedIndex < 0) List();
     // A clean transform always has clean ancestors, so a dirty one has dirty descendants already.
-    if (_dirty) return;
-    _dirty = true;
-    MarkChildren();
-}
-
-void Transform::MarkStale() {
-    ++_changeCount;
-    if (_watchers && _changedIndex < 0) List();
     if (_dirty) return;
     _dirty = true;
     MarkChildren();
