@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
+#include <mutex>
 
 #include "platform/core/EngineImpl.h"
 #include "platform/core/HierarchyStamp.h"
@@ -32,8 +34,84 @@ std::array<std::string, 32>& LayerNames() {
 }
 }  // namespace
 
-Object::Object() : _life(std::make_shared<LifeToken>()), _id(g_nextId++) {}
-Object::~Object() { _life->alive = false; }
+namespace ObjectLife {
+std::atomic<uint32_t> g_stamps[kMaxSlots];
+
+namespace {
+// Never destroyed: objects kept in statics may die after every other static.
+struct Slots {
+    std::mutex lock;
+    std::vector<uint64_t> freeBits;  // one bit per slot handed out so far, set while the slot is free
+    uint32_t count = 0;              // slots handed out so far
+    uint32_t freeCount = 0;
+    uint32_t cursor = 0;  // next-fit: objects made one after another get neighbouring slots
+};
+Slots& S() {
+    static Slots* s = new Slots;
+    return *s;
+}
+
+std::atomic<uint32_t>& Entry(uint32_t slot) { return g_stamps[slot]; }
+
+uint32_t NextFree(Slots& s) {
+    uint32_t words = static_cast<uint32_t>(s.freeBits.size());
+    uint32_t w = s.cursor >> 6;
+    uint64_t bits = w < words ? s.freeBits[w] & (~0ull << (s.cursor & 63)) : 0;
+    // freeCount > 0, so a free bit exists somewhere: at worst the scan wraps once.
+    for (uint32_t seen = 0; bits == 0 && seen <= words; ++seen) {
+        w = w + 1 < words ? w + 1 : 0;
+        bits = s.freeBits[w];
+    }
+    return w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+}
+
+uint32_t Acquire(uint32_t& stamp) {
+    Slots& s = S();
+    std::lock_guard<std::mutex> hold(s.lock);
+    uint32_t slot;
+    if (s.freeCount > 0) {
+        slot = NextFree(s);
+        s.freeBits[slot >> 6] &= ~(1ull << (slot & 63));
+        --s.freeCount;
+    } else {
+        if (s.count == kMaxSlots) {
+            Log::Errorf("More than {} live objects: out of life slots", kMaxSlots);
+            std::abort();
+        }
+        slot = s.count++;
+        if ((slot >> 6) >= s.freeBits.size()) s.freeBits.resize(s.freeBits.size() + 64, 0);
+    }
+    s.cursor = slot + 1;
+    stamp = Entry(slot).load(std::memory_order_relaxed);
+    if (stamp == 0) {
+        stamp = 1;
+        Entry(slot).store(stamp, std::memory_order_relaxed);
+    }
+    return slot;
+}
+
+void Release(uint32_t slot, uint32_t stamp) {
+    Slots& s = S();
+    std::lock_guard<std::mutex> hold(s.lock);
+    // Marked dead earlier: the slot may already serve another object.
+    if (Entry(slot).load(std::memory_order_relaxed) != stamp) return;
+    uint32_t next = stamp + 1;
+    Entry(slot).store(next == 0 ? 1 : next, std::memory_order_relaxed);
+    s.freeBits[slot >> 6] |= 1ull << (slot & 63);
+    ++s.freeCount;
+}
+}  // namespace
+
+uint32_t SlotsInUse() {
+    Slots& s = S();
+    std::lock_guard<std::mutex> hold(s.lock);
+    return s.count - s.freeCount;
+}
+}  // namespace ObjectLife
+
+Object::Object() : _id(g_nextId++) { _slot = ObjectLife::Acquire(_stamp); }
+Object::~Object() { ObjectLife::Release(_slot, _stamp); }
+void Object::MarkDead() { ObjectLife::Release(_slot, _stamp); }
 
 namespace LayerMask {
 int NameToLayer(const std::string& name) {

@@ -20,10 +20,17 @@ struct RoutineState;
 class Routine;
 class RoutineHandle;
 
-// Shared by an object and every Ref to it; cleared when the object is really destroyed.
-struct LifeToken {
-    bool alive = true;
-};
+// Every object holds a slot in one dense table of stamps; a Ref keeps its target's slot and stamp and reads
+// as empty once the slot's stamp moves on. The stamps of objects made together sit together, so a soldier's
+// Ref reads share a few lines instead of each touching its own heap token.
+namespace ObjectLife {
+// Room for this many live objects at once; the table sits in zeroed memory the system maps as it is touched.
+inline constexpr uint32_t kMaxSlots = 1u << 24;
+extern std::atomic<uint32_t> g_stamps[kMaxSlots];
+inline bool Holds(uint32_t slot, uint32_t stamp) { return g_stamps[slot].load(std::memory_order_relaxed) == stamp; }
+// Slots in use, for tests and leak checks.
+uint32_t SlotsInUse();
+}  // namespace ObjectLife
 
 // Base of everything a Ref can point at: scene objects, components, data assets.
 class Object {
@@ -35,16 +42,19 @@ public:
 
     std::string name;
 
-    bool IsAlive() const { return _life->alive; }
-    const std::shared_ptr<LifeToken>& Life() const { return _life; }
+    bool IsAlive() const { return ObjectLife::Holds(_slot, _stamp); }
+    uint32_t LifeSlot() const { return _slot; }
+    uint32_t LifeStamp() const { return _stamp; }
     // Stable for the process; handy as a map key or a log id.
     uint64_t InstanceId() const { return _id; }
 
 protected:
-    void MarkDead() { _life->alive = false; }
+    void MarkDead();
 
 private:
-    std::shared_ptr<LifeToken> _life;
+    uint32_t _slot;
+    uint32_t _stamp;
+    uint64_t _reserved = 0;  // keeps the object header at one line, the layout the transform's fields assume
     uint64_t _id;
 };
 
@@ -55,25 +65,27 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _ptr(target) {
-        if (target) _life = static_cast<const Object*>(target)->Life();
+        if (target) {
+            const Object* o = static_cast<const Object*>(target);
+            _slot = o->LifeSlot();
+            _stamp = o->LifeStamp();
+        }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : _life(other.LifeHandle()), _ptr(other.RawPointer()) {}
+    Ref(const Ref<U>& other) : _ptr(other.RawPointer()), _slot(other.LifeSlot()), _stamp(other.LifeStamp()) {}
 
-    T* Get() const { return (_life && _life->alive) ? _ptr : nullptr; }
+    T* Get() const { return (_ptr && ObjectLife::Holds(_slot, _stamp)) ? _ptr : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); }
-    void Reset() {
-        _life.reset();
-        _ptr = nullptr;
-    }
+    void Reset() { _ptr = nullptr; }
     bool IsSet() const { return _ptr != nullptr; }  // was ever assigned, even if now gone
 
     // Used for conversions between Ref types.
-    const std::shared_ptr<LifeToken>& LifeHandle() const { return _life; }
     T* RawPointer() const { return _ptr; }
+    uint32_t LifeSlot() const { return _slot; }
+    uint32_t LifeStamp() const { return _stamp; }
 
     template <class U>
     bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
@@ -81,8 +93,9 @@ public:
     bool operator==(const T* p) const { return Get() == p; }
 
 private:
-    std::shared_ptr<LifeToken> _life;
     T* _ptr = nullptr;
+    uint32_t _slot = 0;
+    uint32_t _stamp = 0;
 };
 
 // Named layers; layer 2 is the ignore-ray layer.

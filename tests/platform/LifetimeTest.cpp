@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -497,4 +498,42 @@ TEST_F(Lifetime, TreeVersionMovesWithEveryChangeOfShapeBelowAndNotWithAPose) {
     const uint64_t stamp = SceneObject::ParentStamp();
     leaf->transform()->SetParent(nullptr);
     EXPECT_NE(SceneObject::ParentStamp(), stamp);
+}
+
+namespace {
+struct PlainObject : Object {
+    using Object::MarkDead;
+};
+}  // namespace
+
+// A handle must stay empty when its target's slot in the life table serves a newer object, including when the
+// target was marked dead and its memory goes only later (the engine's graveyard does that within a frame).
+TEST(LifeSlots, AReusedSlotNeverRevivesAnOldHandleNorDiesWithItsOldOwner) {
+    uint32_t baseline = ObjectLife::SlotsInUse();
+    auto first = std::make_unique<PlainObject>();
+    Ref<PlainObject> oldRef(first.get());
+    Ref<Object> oldBase(oldRef);
+    ASSERT_TRUE(oldRef && oldBase);
+    first->MarkDead();
+    EXPECT_FALSE(oldRef);
+    EXPECT_FALSE(oldBase);
+    EXPECT_FALSE(first->IsAlive());
+
+    // New objects take the free slots in turn; dropping each one that missed walks the ring to the old slot.
+    std::unique_ptr<PlainObject> heir;
+    for (int i = 0; i < 10'000'000 && !heir; ++i) {
+        auto candidate = std::make_unique<PlainObject>();
+        if (candidate->LifeSlot() == first->LifeSlot()) heir = std::move(candidate);
+    }
+    ASSERT_TRUE(heir);
+    Ref<PlainObject> heirRef(heir.get());
+    first.reset();  // the old owner's destructor leaves the slot's new owner alone
+    EXPECT_TRUE(heir->IsAlive());
+    EXPECT_EQ(heirRef.Get(), heir.get());
+    EXPECT_FALSE(oldRef);
+    EXPECT_TRUE(oldRef.IsSet());
+
+    heir.reset();
+    EXPECT_FALSE(heirRef);
+    EXPECT_EQ(ObjectLife::SlotsInUse(), baseline);
 }
