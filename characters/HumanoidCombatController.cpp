@@ -316,9 +316,11 @@ void HumanoidCombatController::CombatUpdate() {
             ik->IsLookAtEnabled = false;
         } else if (LookOut) {
             ik->TargetAimValue = LookOut->LookOutValue;
-            bool swapping = Owner->EquipController && Owner->EquipController->SwapAction;
-            ik->IsLookAtEnabled = !LockAim && !(held && held->WeaponOnStand) && LookOut->IsTransition &&
-                                  !(weapons && weapons->IsReloading) && !swapping;
+            // What is at hand first: behind cover (no lean under way) the weapon and the equipment are not read.
+            bool aim = !LockAim && LookOut->IsTransition && !(weapons && weapons->IsReloading) &&
+                       !(held && held->WeaponOnStand);
+            if (aim) aim = !(Owner->EquipController && Owner->EquipController->SwapAction);
+            ik->IsLookAtEnabled = aim;
         }
     }
     if (Animator* a = GetAnimator(); a && LookOut) {

@@ -16,6 +16,18 @@ public:
     Ref<Humanoid> Owner;
     bool LookOutEnabled = true;
     bool LockAim = false;
+
+private:
+    // What Update reads every frame, beside the flags and handles above.
+    Shelter::ShelterType _shelterType = Shelter::ShelterType::Empty;
+    Shelter::DirectionType _shelterDirectionType = Shelter::DirectionType::Up;
+    float _shelterTypeValue = 2;
+    float _shelterDirectionTypeValue = 2;
+    float _shelterValuesSpeed = 10;
+    RigAnimator _animator;
+    Ref<WeaponStand> _weaponStand;
+
+public:
     Ref<Shelter> TargetShelter;
     float ToShelterTransitionTime = 0.1f;
     float RotateSpeed = 10;
@@ -54,7 +66,6 @@ public:
 
 private:
     Animator* GetAnimator() const;
-    RigAnimator _animator;
     void EnterShelter(Shelter* shelter, bool force);
     void OnStartMove();
     void OnEndMove(bool force);
@@ -65,11 +76,5 @@ private:
     Routine InitShelterPlayerPositionIE(bool force);
     Routine ShelterStayForceExitIE();
 
-    Shelter::ShelterType _shelterType = Shelter::ShelterType::Empty;
-    Shelter::DirectionType _shelterDirectionType = Shelter::DirectionType::Up;
-    float _shelterTypeValue = 2;
-    float _shelterDirectionTypeValue = 2;
-    float _shelterValuesSpeed = 10;
     RoutineHandle _initShelterCor;
-    Ref<WeaponStand> _weaponStand;
 };

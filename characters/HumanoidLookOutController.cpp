@@ -3,16 +3,23 @@
 #include "characters/Humanoid.h"
 #include "characters/HumanoidAnimation.h"
 
+namespace {
+// The lean clips' short names, as HumanoidAnimation has them: kept here, so the hub's animation part is
+// not read every frame for three constants.
+const int kHashIn = Animator::StringToHash("In");
+const int kHashOut = Animator::StringToHash("Out");
+const int kHashStay = Animator::StringToHash("Idle");
+}  // namespace
+
 Animator* HumanoidLookOutController::GetAnimator() const { return _animator.Get(Owner.Get()); }
 
 void HumanoidLookOutController::StateUpdate() {
     Animator* animator = GetAnimator();
     if (!animator) return;
-    HumanoidAnimation* anim = Owner->Animation.Get();
     AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
-    bool isIn = info.shortNameHash == anim->HashShort_LookOut_In();
-    bool isOut = info.shortNameHash == anim->HashShort_LookOut_Out();
-    bool isStay = info.shortNameHash == anim->HashShort_LookOut_Idle();
+    bool isIn = info.shortNameHash == kHashIn;
+    bool isOut = info.shortNameHash == kHashOut;
+    bool isStay = info.shortNameHash == kHashStay;
     if (isIn) LookOutValue = Mathf::Clamp01(info.normalizedTime);
     else if (isOut) LookOutValue = Mathf::Clamp01(1 - info.normalizedTime);
 

@@ -80,6 +80,8 @@ void HumanoidWeaponsController::SelectWeapon(Weapon* weapon) {
         _throw = nullptr;
         _fireMode = nullptr;
         _swapLock = nullptr;
+        _heldIK = nullptr;
+        _heldLeftHanded = false;
         IsReloading = false;
         if (!old->WeaponOnStand) old->transform()->SetParent(nullptr, true);
         old->ActionEnd(true);
@@ -100,6 +102,9 @@ void HumanoidWeaponsController::SelectWeapon(Weapon* weapon) {
         _throw = dynamic_cast<IWeaponThrow*>(weapon);
         _fireMode = dynamic_cast<IWeaponFireMode*>(weapon);
         _swapLock = dynamic_cast<IWeaponSwapLock*>(weapon);
+        // Only an IK inside this rig is kept raw: it goes when the rig goes, never before.
+        _heldIK = ik && ik->transform()->IsChildOf(transform()) ? ik : nullptr;
+        _heldLeftHanded = weapon->LeftHanded;
         _shootToken = weapon->ShootEvent.AddListener(this, [this] {
             if (Animator* a = GetAnimator()) a->SetTrigger("Shoot");
             ShootEvent.Invoke();
@@ -288,14 +293,21 @@ void HumanoidWeaponsController::WeaponActions() {
 }
 
 void HumanoidWeaponsController::LateUpdate() {
+    // Up to the hands everything is read from this component's own fields: the weapon's capabilities and the
+    // IK kept when it was taken (an IK outside the rig is still found through the hub).
+    if (!_ik) return;
     Weapon* w = SelectedWeapon.Get();
-    if (!w || !_ik || !Owner || !Owner->IK) return;
-    HumanoidIK* ik = Owner->IK.Get();
+    if (!w) return;
+    HumanoidIK* ik = _heldIK;
+    if (!ik) {
+        if (!Owner || !Owner->IK) return;
+        ik = Owner->IK.Get();
+    }
     // A hand that is off and faded out reads no point: the grip is not looked up for it.
-    if (!w->LeftHanded && !IsReloading && ik->WantsLeftHandPoint()) ik->SetLeftHandPosition(_ik->LeftHandPoint());
+    if (!_heldLeftHanded && !IsReloading && ik->WantsLeftHandPoint()) ik->SetLeftHandPosition(_ik->LeftHandPoint());
     if (ik->WantsRightHandPoint())
         ik->SetRightHandPosition(_ik->IsHeavy() ? HeavyWeaponPoint.Get() : _ik->RightHandPoint());
-    if (w->Type != Weapon::WeaponType::Throwing || !_throw) return;
+    if (!_throw || w->Type != Weapon::WeaponType::Throwing) return;
     Transform* shootPoint = _ik->ShootPoint();
     if (!shootPoint) return;
     if (w->IsShooting) {

@@ -19,6 +19,7 @@ class IWeaponThrow;
 class IWeaponFireMode;
 class IWeaponSwapLock;
 class Animator;
+class HumanoidIK;
 
 class HumanoidWeaponsController : public SceneComponent {
 public:
@@ -26,15 +27,35 @@ public:
 
     Ref<Humanoid> Owner;
     Ref<Weapon> SelectedWeapon;
+    bool IsReloading = false;
+    bool ShootInAnyState = false;
+    bool HideAfterThrowEnabled = true;
     ThrowPointSides SelectedThrowPointSide = ThrowPointSides::LeftSit;
+
+private:
+    // What the per-frame hooks read, next to the handles above: the held weapon's capabilities and the
+    // trigger's last state.
+    IWeaponIK* _ik = nullptr;
+    IWeaponThrow* _throw = nullptr;
+    // The soldier's own IK, taken with the weapon: a part of the same rig, it lives as long as this
+    // controller, so the hand hook reads it without going through the hub.
+    HumanoidIK* _heldIK = nullptr;
+    bool _heldLeftHanded = false;  // fixed when the weapon is taken: it is attached to that hand
+    bool _cancelMainAction = false;
+    bool _lastMainActionInput = false;
+    IWeaponLookOutControl* _lookOut = nullptr;
+    IWeaponReloadable* _reloadable = nullptr;
+    float _lastShootTime = 0;
+    float _autoReloadDelay = 0.25f;
+    Ref<WeaponLayersHandler> _shootingLayer;
+    RigAnimator _animator;
+
+public:
     bool OldBotRightHandFix = false;
     Vector3 RightHandCustomAngles{25, -90, 0};
-    bool HideAfterThrowEnabled = true;
-    bool ShootInAnyState = false;
     Ref<Transform> WeaponPointLeft, WeaponPointRight, HeavyWeaponPoint, ReloadHandPoint;
     bool NeedEnableLeftHandIK = false;
     bool NeedEnableRightHandIK = false;
-    bool IsReloading = false;
     std::string ReloadStart_AEvent = "Reload_Start";
     std::string ReloadEnd_AEvent = "Reload_End";
     std::string Throw_AEvent = "Throw";
@@ -69,7 +90,6 @@ public:
 
 private:
     Animator* GetAnimator() const;
-    RigAnimator _animator;
     void Attach(Weapon* weapon);
     void ClearFingerPoses();
     void SetHands(bool left, bool right);
@@ -79,19 +99,10 @@ private:
     void ReloadEnd();
     void DetachMagazine();
 
-    Ref<WeaponLayersHandler> _shootingLayer;
-    IWeaponIK* _ik = nullptr;
-    IWeaponReloadable* _reloadable = nullptr;
-    IWeaponLookOutControl* _lookOut = nullptr;
     IWeaponConsumable* _consumable = nullptr;
-    IWeaponThrow* _throw = nullptr;
     IWeaponFireMode* _fireMode = nullptr;
     IWeaponSwapLock* _swapLock = nullptr;
     ListenerToken _shootToken = 0;
-    bool _cancelMainAction = false;
-    bool _lastMainActionInput = false;
     Vector3 _shootPointPositionBuffer;
     Quaternion _shootPointRotationBuffer;
-    float _lastShootTime = 0;
-    float _autoReloadDelay = 0.25f;
 };
