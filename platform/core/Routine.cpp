@@ -48,9 +48,19 @@ FramePool& Frames() {
 }
 size_t FrameSizeIndex(size_t size) { return (size + kFrameStep - 1) / kFrameStep; }  // 1.. for a pooled size
 
+// What the per-frame scan needs to pass over a routine whose wait cannot end this frame, as its last wait set it,
+// kept in a dense list beside `active` (one entry per routine, at the same place): the scan reads a routine's
+// own state only when this entry says its wait may be over, or the wait is a condition or a child.
+struct FrameWait {
+    int frame = 0;
+    WaitKind kind = WaitKind::None;
+    double until = 0;
+};
+
 struct SchedulerData {
     // In the order they started, which is the order of their ids.
     std::vector<RoutineState*> active;
+    std::vector<FrameWait> waits;  // beside `active`
     std::vector<RoutineState*> dead;  // Collect's scratch, kept so that collecting does not allocate
     uint64_t nextId = 1;
     uint64_t fixedStepIndex = 0;
@@ -66,6 +76,7 @@ SchedulerData& Data() {
     static SchedulerData d = [] {
         SchedulerData made;
         made.active.reserve(1024);  // a crowded level's routines at once, without growing mid-fight
+        made.waits.reserve(1024);
         made.dead.reserve(1024);
         return made;
     }();
@@ -106,6 +117,7 @@ void ResumePassWaits(WaitKind kind, uint64_t serial, bool& mayWait) {
     auto& d = Data();
     const size_t n = d.active.size();
     for (size_t i = 0; i < n; ++i) {
+        if (d.waits[i].kind != kind) continue;  // its last wait was another kind (see FrameWait)
         RoutineState* st = d.active[i];
         if (st->done || st->stopped || st->wait != kind) continue;
         if (!st->running && st->until < static_cast<double>(serial)) ResumeState(st);
@@ -210,6 +222,7 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> pa
         return false;
     }
     parent->wait = WaitKind::Child;
+    Data().waits[parent->slot].kind = WaitKind::Child;
     parent->child = cs;
     parent->running = false;
     parent->waitStartTime = Time::timeAsDouble();
@@ -241,6 +254,7 @@ void Wait::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h
         default: break;
     }
     if (predicate) st->predicate = std::move(predicate);
+    Data().waits[st->slot] = FrameWait{st->frame, kind, st->until};
 }
 
 namespace Wait {
@@ -274,7 +288,9 @@ RoutineHandle RoutineScheduler::Start(SceneComponent* owner, Routine routine) {
     st->ownerRaw = owner;
     st->id = d.nextId++;
     h.promise().state = st;
+    st->slot = static_cast<uint32_t>(d.active.size());
     d.active.push_back(st);
+    d.waits.emplace_back();
     st->ownerNext = owner->_routines;
     if (st->ownerNext) st->ownerNext->ownerPrev = st;
     owner->_routines = st;
@@ -304,6 +320,23 @@ void RoutineScheduler::ResumeFrameWaits() {
     const double realNow = Time::realtimeSinceStartup();
     const size_t n = d.active.size();
     for (size_t i = 0; i < n; ++i) {
+        // Read afresh each time: a resumed routine may start others, which grow the list.
+        const FrameWait& w = d.waits[i];
+        switch (w.kind) {
+            case WaitKind::NextFrame:
+                if (w.frame >= frame) continue;
+                break;
+            case WaitKind::Seconds:
+                if (w.frame >= frame || now < w.until) continue;
+                break;
+            case WaitKind::RealSeconds:
+                if (w.frame >= frame || realNow < w.until) continue;
+                break;
+            case WaitKind::Until:
+            case WaitKind::While:
+            case WaitKind::Child: break;
+            default: continue;  // no frame wait: none set yet, or a fixed step's or the frame end's
+        }
         RoutineState* st = d.active[i];
         if (st->done || st->stopped || st->running) continue;
         bool resume = false;
@@ -353,14 +386,23 @@ void RoutineScheduler::Collect() {
     d.collecting = true;
     std::vector<RoutineState*>& dead = d.dead;
     dead.clear();
-    auto keep = std::remove_if(d.active.begin(), d.active.end(), [&](RoutineState* st) {
+    // Both lists close up together, in order; a routine that moves is told its new place.
+    size_t kept = 0;
+    for (size_t i = 0; i < d.active.size(); ++i) {
+        RoutineState* st = d.active[i];
         if ((st->done || st->stopped) && !st->running) {
             dead.push_back(st);
-            return true;
+            continue;
         }
-        return false;
-    });
-    d.active.erase(keep, d.active.end());
+        if (kept != i) {
+            d.active[kept] = st;
+            d.waits[kept] = d.waits[i];
+            st->slot = static_cast<uint32_t>(kept);
+        }
+        ++kept;
+    }
+    d.active.resize(kept);
+    d.waits.resize(kept);
     for (RoutineState* st : dead) {
         // Off its owner's list (`ownerRaw` is the list's component until that component is freed, which
         // clears it: a destroyed owner's memory may outlive its life token until then).

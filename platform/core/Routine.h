@@ -24,6 +24,7 @@ struct RoutineState {
     double until = 0;            // time the wait ends (scaled or real)
     double waitStartTime = 0;    // scaled time the condition wait began (for the long-wait warning)
     bool warned = false;
+    uint32_t slot = 0;           // its place in the scheduler's list, and in the list of frame waits beside it
     std::function<bool()> predicate;
     std::coroutine_handle<> handle;
     Ref<SceneComponent> owner;

@@ -301,22 +301,44 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
         btDiscreteDynamicsWorld::removeRigidBody(body);
         changed = true;
         _movingStale = true;
+        _islandsStale = true;
     }
     // Any object in or out may change the world's order. Room is made as objects come (which allocates
     // anyway), not in the step after a death.
     void ReserveObjects(int n) {
         if (m_collisionObjects.capacity() < n) m_collisionObjects.reserve(n);
+        if (_islandObjects.capacity() < n) _islandObjects.reserve(n);
         if (_moving.capacity() < static_cast<size_t>(n)) _moving.reserve(static_cast<size_t>(n));
     }
     void addCollisionObject(btCollisionObject* o, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
         _movingStale = true;
-        const size_t objects = static_cast<size_t>(m_collisionObjects.size());
-        if (_moving.capacity() < objects) _moving.reserve(objects * 2);
+        _islandsStale = true;
+        const int objects = m_collisionObjects.size();
+        if (_moving.capacity() < static_cast<size_t>(objects)) _moving.reserve(static_cast<size_t>(objects) * 2);
+        if (_islandObjects.capacity() < objects) _islandObjects.reserve(objects * 2);
     }
     void removeCollisionObject(btCollisionObject* o) override {
         btDiscreteDynamicsWorld::removeCollisionObject(o);
         _movingStale = true;
+        _islandsStale = true;
+    }
+
+    // Bullet's island search and its island build walk the world's whole object list, yet only the bodies the
+    // solver moves take part: a static collider or a kinematic body (every part of a living soldier's ragdoll)
+    // is read only to be passed over, a cache line each per step. For those two passes the world's list is
+    // exchanged for the list of the bodies that take part, in the world's order, so that the islands, their
+    // numbering and the order the solver meets bodies in come out exactly as from the whole list.
+    void calculateSimulationIslands() override {
+        if (_islandsStale) RefreshIslandObjects();
+        ExchangeObjectLists();
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        ExchangeObjectLists();
+    }
+    void solveConstraints(btContactSolverInfo& info) override {
+        ExchangeObjectLists();
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        ExchangeObjectLists();
     }
     void addConstraint(btTypedConstraint* c, bool disableCollisions) override {
         btDiscreteDynamicsWorld::addConstraint(c, disableCollisions);
@@ -348,9 +370,37 @@ struct DynamicsWorld : btDiscreteDynamicsWorld {
     }
 
 private:
+    // The bodies that take part in islands, in the world's order. Those left out are given once the marks the
+    // island search would give them each step (no island, no solver entry, a whole step ahead); nothing else in
+    // the step changes those marks on a static or kinematic object.
+    void RefreshIslandObjects() {
+        _islandObjects.resize(0);
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!o->isStaticOrKinematicObject()) {
+                _islandObjects.push_back(o);
+                continue;
+            }
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+            o->setHitFraction(1);
+        }
+        _islandsStale = false;
+    }
+    // The two lists trade places whole: each keeps its storage, so nothing is copied or allocated. The array
+    // type holds a size, a capacity, a pointer and an ownership flag and no pointer into itself, so its bytes
+    // move as they are.
+    void ExchangeObjectLists() {
+        using List = btAlignedObjectArray<btCollisionObject*>;
+        alignas(List) unsigned char held[sizeof(List)];
+        std::memcpy(held, static_cast<void*>(&m_collisionObjects), sizeof(List));
+        std::memcpy(static_cast<void*>(&m_collisionObjects), static_cast<void*>(&_islandObjects), sizeof(List));
+        std::memcpy(static_cast<void*>(&_islandObjects), held, sizeof(List));
+    }
     void OffMovingList(btRigidBody* body) {
         changed = true;
         _movingStale = true;
+        _islandsStale = true;
         if (!body->isKinematicObject()) return;
         // Out again, the others keeping their order.
         const int at = m_nonStaticRigidBodies.findLinearSearch(body);
@@ -360,6 +410,8 @@ private:
     }
     std::vector<btCollisionObject*> _moving;
     bool _movingStale = true;
+    btAlignedObjectArray<btCollisionObject*> _islandObjects;
+    bool _islandsStale = true;
 };
 
 // The solver's working lists sized at creation for a pile of ragdolls, so the first deaths of a fight grow none.
@@ -1177,8 +1229,7 @@ void PhysicsWorld::SwitchBodyKind(BodyBackend* b) {
         if (j->_backend && (j->_backend->a == b || j->_backend->b == b)) MarkJointDirty(j->_backend);
 }
 
-void PhysicsWorld::SyncBody(BodyBackend* b, bool resolved) {
-    Transform* t = b->transform;
+void PhysicsWorld::SyncBody(BodyBackend* b, Transform* t, bool resolved) {
     // The children are checked when one of them says it changed (its fields, its scale, its own transform) or
     // after a resolve; a body that only moved takes its new pose.
     const bool check = resolved || b->childrenDirty;
@@ -1390,7 +1441,7 @@ void PhysicsWorld::VisitChanged(const std::vector<Transform*>& changed, bool res
         if (!w) continue;
         if (BodyBackend* b = w->body) {
             if (reshaped && !b->children.empty() && !Same(t->lossyScale(), b->syncedScale)) b->childrenDirty = true;
-            SyncBody(b, false);
+            SyncBody(b, t, false);  // the record keyed by the body's transform
         }
         if (!w->moving) continue;
         for (Collider* c : *w->colliders) {

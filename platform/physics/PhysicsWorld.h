@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -58,14 +59,16 @@ struct ColliderBackend {
     bool fieldsDirty = false;         // a shape field or the scale changed since the last visit
 };
 
-struct BodyBackend {
-    Rigidbody* rb = nullptr;
+// What a pass reads of a body whose transform changed (its change count, the pose last taken, the centre of
+// mass, the flags and the Bullet body) fills the record's first cache line; the changed-transform pass hands
+// the transform over, so the line is all it reads of the record.
+struct alignas(64) BodyBackend {
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::vector<Collider*> children;
-    std::vector<Collider*> previousChildren;  // the list before the last resolve
-    std::vector<std::vector<float>> childKeys;  // relative pose and shape of each child at the last build
-    Vector3 com;                                // centre of mass in the body's unscaled local frame
+    uint64_t syncedCount = ~0ull;  // the transform's change count when pos and rot were taken
+    // Transform pose at the last sync or write-back.
+    Vector3 pos;
+    Quaternion rot;
+    Vector3 com;  // centre of mass in the body's unscaled local frame
     bool inWorld = false;
     bool worldKinematic = false;
     bool structureDirty = true;
@@ -73,14 +76,15 @@ struct BodyBackend {
     bool posesDirty = false;  // children moved against the body, shapes unchanged: refitted in place
     bool childrenDirty = false;  // a child's fields or scale changed, or a child moved on its own transform
     bool queued = false;         // on the world's list of bodies the next pass visits
-    Vector3 syncedScale;         // the transform's world scale when the children were last checked
-    Vector3 preStepVelocity;  // for the relative velocity of new contacts
-    // Transform pose at the last sync or write-back.
-    Vector3 pos;
-    Quaternion rot;
-    uint64_t syncedCount = ~0ull;  // the transform's change count when pos and rot were taken
     // Its own transform, which the sync follows (kept here, the sync's walks skip a hop through the object).
     Transform* transform = nullptr;
+    Rigidbody* rb = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<Collider*> children;
+    std::vector<Collider*> previousChildren;  // the list before the last resolve
+    std::vector<std::vector<float>> childKeys;  // relative pose and shape of each child at the last build
+    Vector3 syncedScale;         // the transform's world scale when the children were last checked
+    Vector3 preStepVelocity;  // for the relative velocity of new contacts
     // The drags and step the body's damping was last worked out for.
     float dampingDrag = -1, dampingAngularDrag = -1, dampingDt = -1;
 };
@@ -299,7 +303,8 @@ private:
     void SwitchBodyKind(BodyBackend* b);
     void MakeObjectRoom();
     void PlaceJoint(JointBackend* jb);
-    void SyncBody(BodyBackend* b, bool resolved);
+    void SyncBody(BodyBackend* b, bool resolved) { SyncBody(b, b->transform, resolved); }
+    void SyncBody(BodyBackend* b, Transform* t, bool resolved);  // t: the body's own transform
     void SyncJoint(JointBackend* j, bool resolved);
     void SyncJoints(bool resolved);
     void QueueBody(BodyBackend* b);

@@ -341,3 +341,57 @@ TEST_F(Routines, AComponentsRoutinesNeedNoListOfTheirOwnAndStopTogether) {
     Engine::Step();
     EXPECT_EQ(RoutineScheduler::ActiveCount(), 0u);
 }
+
+// Routines end and are collected between the waits of others, so the survivors move up the scheduler's list
+// (and new ones join it mid-scan): each waiting routine still resumes on the first frame its own wait is over,
+// never earlier, never later, and never twice.
+TEST_F(Routines, WaitsKeepTheirTimesWhileOthersEndAndStartAroundThem) {
+    auto* h = SceneObject::Create("h")->AddComponent<Host>();
+    struct Record {
+        int resumes = 0;
+        int early = 0;
+        int late = 0;
+    };
+    std::vector<Record> records(12);
+    int shortLived = 0;
+    for (int k = 0; k < 12; ++k) {
+        if (k % 3 == 0) {
+            // Ends within a few frames, leaving a hole before the others, and starts another on its way out.
+            h->Run([&, k](Host* host) -> Routine {
+                for (int i = 0; i <= k / 3; ++i) co_await Wait::NextFrame();
+                ++shortLived;
+                host->Run([&](Host*) -> Routine {
+                    co_await Wait::Seconds(0.05f);
+                    ++shortLived;
+                });
+            });
+            continue;
+        }
+        const double wait = k % 3 == 1 ? 0.0 : 0.03 * k;  // every frame, or a few frames apart
+        h->Run([&, k, wait](Host*) -> Routine {
+            for (;;) {
+                const double began = Time::timeAsDouble();
+                const int frame = Time::frameCount();
+                if (wait == 0) co_await Wait::NextFrame();
+                else co_await Wait::Seconds(static_cast<float>(wait));
+                Record& r = records[static_cast<size_t>(k)];
+                ++r.resumes;
+                const double now = Time::timeAsDouble();
+                const double before = now - Time::deltaTime();
+                if (Time::frameCount() <= frame || now < began + wait) ++r.early;
+                if (Time::frameCount() > frame + 1 && before >= began + static_cast<float>(wait)) ++r.late;
+            }
+        });
+    }
+    Engine::RunFrames(60);
+    EXPECT_EQ(shortLived, 8);
+    for (int k = 0; k < 12; ++k) {
+        if (k % 3 == 0) continue;
+        SCOPED_TRACE(k);
+        const Record& r = records[static_cast<size_t>(k)];
+        EXPECT_EQ(r.early, 0);
+        EXPECT_EQ(r.late, 0);
+        if (k % 3 == 1) EXPECT_EQ(r.resumes, 60);
+        else EXPECT_GT(r.resumes, 2);
+    }
+}
