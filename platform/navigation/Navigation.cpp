@@ -508,8 +508,8 @@ bool NavMesh::Raycast(Vector3 from, Vector3 to, NavHit& hit) {
 
 // ---- NavAgent
 
-struct NavAgentState {
-    dtPathCorridor corridor;
+// What every step reads first, then the corridor, then what a walk reads.
+struct alignas(64) NavAgentState {
     int generation = -1;
     bool placed = false;
     bool hasPath = false;
@@ -517,14 +517,16 @@ struct NavAgentState {
     bool stopped = false;
     bool onLink = false;
     bool written = false;
+    bool cornersValid = false;
     NavPathStatus status = NavPathStatus::Invalid;
+    int ncorners = 0;
+    Vector3 pos, lastWritten, desired;
+    dtPathCorridor corridor;
+    Vector3 destination;
     OffMeshLinkData link;
-    Vector3 pos, lastWritten, velocity, desired, destination;
-    float remaining = 0;
     float corners[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];
     dtPolyRef refs[kMaxCorners];
-    int ncorners = 0;
     // What the corners above were found from: an agent standing still (stopped in cover) has the same
     // corridor every frame, and the straight-path query is the dearest part of its step.
     struct CornersKey {
@@ -534,7 +536,6 @@ struct NavAgentState {
         Vector3 linkEnd, at, from;
         std::vector<dtPolyRef> path;
     } cornersFrom;
-    bool cornersValid = false;
 
     NavAgentState() {
         corridor.init(kMaxPathPolys);
@@ -542,8 +543,21 @@ struct NavAgentState {
     }
 };
 
+namespace {
+NavigationSystem* g_system = nullptr;  // once made, never destroyed: an agent freed late still unregisters
+}  // namespace
+
 NavAgent::NavAgent() : _s(std::make_unique<NavAgentState>()) {}
-NavAgent::~NavAgent() = default;
+// An agent destroyed without its disable hook (a scene torn down without hooks) leaves the list here.
+NavAgent::~NavAgent() {
+    if (_slot != UINT32_MAX && g_system) g_system->Unregister(this);
+}
+
+void NavAgent::Wake() {
+    _restful = false;
+    if (_slot != UINT32_MAX && g_system && _slot < g_system->_agents.size() && g_system->_agents[_slot].agent == this)
+        g_system->_agents[_slot].restCount = NavigationSystem::NotResting;
+}
 
 bool NavAgent::EnsurePlaced() {
     NavAgentState& s = *_s;
@@ -569,7 +583,7 @@ bool NavAgent::EnsurePlaced() {
         s.pos = p;
         s.placed = true;
         s.written = false;
-        s.velocity = Vector3::zero();
+        _velocity = Vector3::zero();
     }
     return true;
 }
@@ -582,7 +596,7 @@ void NavAgent::RefreshCorners() {
     NavAgentState& s = *_s;
     if (!s.hasPath || s.arrived) {
         s.ncorners = 0;
-        s.remaining = 0;
+        _remaining = 0;
         s.cornersValid = false;
         return;
     }
@@ -621,11 +635,12 @@ void NavAgent::RefreshCorners() {
     // More corners than the buffer: count the rest as a straight line.
     if (s.ncorners == kMaxCorners && !(s.flags[s.ncorners - 1] & DT_STRAIGHTPATH_END))
         sum += Vector3::Distance(from, FromF(s.corridor.getTarget()));
-    s.remaining = sum;
+    _remaining = sum;
 }
 
 bool NavAgent::SetDestination(Vector3 point) {
     NavAgentState& s = *_s;
+    Wake();
     if (!isActiveAndEnabled() || !EnsurePlaced()) return false;
     MeshState& m = M();
     // Accept a move of the transform made since the last step.
@@ -668,15 +683,14 @@ bool NavAgent::SetDestination(Vector3 point) {
 Vector3 NavAgent::destination() const { return _s->hasPath ? _s->destination : transform()->position(); }
 bool NavAgent::hasPath() const { return _s->hasPath; }
 NavPathStatus NavAgent::pathStatus() const { return _s->status; }
-float NavAgent::remainingDistance() const { return _s->remaining; }
-Vector3 NavAgent::velocity() const { return _s->velocity; }
 Vector3 NavAgent::desiredVelocity() const { return _s->desired; }
 Vector3 NavAgent::nextPosition() const { return _s->placed ? _s->pos : transform()->position(); }
 bool NavAgent::isStopped() const { return _s->stopped; }
 void NavAgent::SetIsStopped(bool stopped) {
+    Wake();
     _s->stopped = stopped;
     if (stopped) {
-        _s->velocity = Vector3::zero();
+        _velocity = Vector3::zero();
         _s->desired = Vector3::zero();
     }
 }
@@ -685,13 +699,14 @@ OffMeshLinkData NavAgent::currentOffMeshLinkData() const { return _s->onLink ? _
 
 void NavAgent::ResetPath() {
     NavAgentState& s = *_s;
+    Wake();
     s.hasPath = false;
     s.arrived = false;
     s.onLink = false;
     s.link = {};
-    s.velocity = Vector3::zero();
+    _velocity = Vector3::zero();
     s.desired = Vector3::zero();
-    s.remaining = 0;
+    _remaining = 0;
     s.ncorners = 0;
     s.cornersValid = false;
     s.status = NavPathStatus::Invalid;
@@ -708,6 +723,7 @@ void NavAgent::ResetPath() {
 
 bool NavAgent::Warp(Vector3 position) {
     NavAgentState& s = *_s;
+    Wake();
     if (!NavMesh::HasMesh()) return false;
     s.generation = NavMesh::Generation();
     dtPolyRef ref;
@@ -733,10 +749,11 @@ bool NavAgent::Warp(Vector3 position) {
 void NavAgent::CompleteOffMeshLink() {
     NavAgentState& s = *_s;
     if (!s.onLink) return;
+    Wake();
     s.onLink = false;
     s.link = {};
     s.pos = FromF(s.corridor.getPos());
-    s.velocity = Vector3::zero();
+    _velocity = Vector3::zero();
     if (updatePosition) {
         transform()->SetPosition(s.pos);
         s.lastWritten = s.pos;
@@ -754,6 +771,7 @@ std::vector<Vector3> NavAgent::pathCorners() const {
 }
 
 void NavAgent::OnEnable() {
+    Wake();
     _s->placed = false;
     NavigationSystem::Get().Register(this);
 }
@@ -766,15 +784,19 @@ void NavAgent::OnDisable() {
 
 void NavAgent::Step(float dt) {
     NavAgentState& s = *_s;
+    _restful = false;
     if (!EnsurePlaced()) {
-        s.velocity = Vector3::zero();
+        _velocity = Vector3::zero();
         return;
     }
     MeshState& m = M();
     Transform* tr = transform();
+    // Standing still with the transform where the last step left it: the same step again changes nothing.
+    bool still = updatePosition && s.written && !s.onLink;
     if (updatePosition && s.written && !s.onLink) {
         Vector3 tp = tr->position();
         if ((tp - s.lastWritten).sqrMagnitude() > 1e-10f) {
+            still = false;
             float f[3];
             ToF(tp, f);
             s.corridor.movePosition(f, m.query, &m.filter);
@@ -784,9 +806,11 @@ void NavAgent::Step(float dt) {
     }
     s.desired = Vector3::zero();
     if (s.onLink || !s.hasPath || s.stopped || s.arrived || dt <= 0) {
-        s.velocity = Vector3::zero();
+        _velocity = Vector3::zero();
         RefreshCorners();
+        still = still && (!s.hasPath || s.stopped || s.arrived);
     } else {
+        still = false;
         RefreshCorners();
         // Distance to where the agent must stand still: the path end or the next link.
         int first = 0;
@@ -806,13 +830,13 @@ void NavAgent::Step(float dt) {
                     break;
                 }
             }
-            if (!stopAtLink) toStop = s.remaining;
+            if (!stopAtLink) toStop = _remaining;
         }
         float maxSpeed = speed;
         float brakeRoom = stopAtLink ? toStop : toStop - stoppingDistance;
-        if (!stopAtLink && s.remaining <= stoppingDistance && stoppingDistance > 0) maxSpeed = 0;
+        if (!stopAtLink && _remaining <= stoppingDistance && stoppingDistance > 0) maxSpeed = 0;
         if (autoBraking) maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * acceleration * std::max(0.0f, brakeRoom)));
-        float currentSpeed = s.velocity.magnitude();
+        float currentSpeed = _velocity.magnitude();
         float newSpeed = Mathf::MoveTowards(currentSpeed, maxSpeed, acceleration * dt);
         // An agent that can still cover the rest this frame takes it (no crawling at the end).
         if (autoBraking && newSpeed * dt < 1e-4f && brakeRoom > 0) newSpeed = std::min(brakeRoom / dt, speed);
@@ -860,7 +884,7 @@ void NavAgent::Step(float dt) {
             }
         }
         s.desired = dir * maxSpeed;
-        s.velocity = (arrivedNow || s.onLink) ? Vector3::zero() : dir * newSpeed;
+        _velocity = (arrivedNow || s.onLink) ? Vector3::zero() : dir * newSpeed;
         if (arrivedNow) s.arrived = true;
         if (updateRotation && dir.sqrMagnitude() > 0.5f && newSpeed > 1e-3f) {
             Quaternion target = Quaternion::LookRotation(dir);
@@ -870,49 +894,87 @@ void NavAgent::Step(float dt) {
         if (s.onLink && autoTraverseOffMeshLink) CompleteOffMeshLink();
     }
     if (updatePosition && !s.onLink) {
-        if (!s.written || (tr->position() - s.pos).sqrMagnitude() > 0) tr->SetPosition(s.pos);
+        if (!s.written || (tr->position() - s.pos).sqrMagnitude() > 0) {
+            tr->SetPosition(s.pos);
+            still = false;
+        }
         s.lastWritten = s.pos;
         s.written = true;
     }
+    _restful = still;
 }
 
 // ---- NavigationSystem
 
 NavigationSystem& NavigationSystem::Get() {
-    static NavigationSystem system;
-    Engine::AddSystem(&system);
-    return system;
+    if (!g_system) g_system = new NavigationSystem;
+    Engine::AddSystem(g_system);
+    return *g_system;
 }
 
 void NavigationSystem::Register(NavAgent* agent) {
-    for (auto& r : _agents)
-        if (r.RawPointer() == agent) return;
-    _agents.push_back(Ref<NavAgent>(agent));
+    if (agent->_slot < _agents.size() && _agents[agent->_slot].agent == agent) return;
+    agent->_slot = uint32_t(_agents.size());
+    _agents.push_back({agent, agent->transform(), NotResting});
 }
 
+// The place is only emptied here: a pass running now keeps its positions.
 void NavigationSystem::Unregister(NavAgent* agent) {
-    std::erase_if(_agents, [agent](const Ref<NavAgent>& r) { return r.RawPointer() == agent; });
+    if (agent->_slot < _agents.size() && _agents[agent->_slot].agent == agent) {
+        _agents[agent->_slot].agent = nullptr;
+        ++_holes;
+    }
+    agent->_slot = UINT32_MAX;
+}
+
+void NavigationSystem::Compact() {
+    size_t to = 0;
+    for (size_t i = 0; i < _agents.size(); ++i) {
+        if (!_agents[i].agent) continue;
+        _agents[to] = _agents[i];
+        _agents[to].agent->_slot = uint32_t(to);
+        ++to;
+    }
+    _agents.resize(to);
+    _holes = 0;
 }
 
 void NavigationSystem::OnAnimate(float dt) {
-    std::erase_if(_agents, [](const Ref<NavAgent>& r) { return !r; });
-    _snapshot = _agents;
-    for (auto& r : _snapshot) {
-        NavAgent* a = r.Get();
-        if (!a || !a->isActiveAndEnabled()) continue;
+    if (_holes) Compact();
+    if (_generation != NavMesh::Generation()) {
+        _generation = NavMesh::Generation();
+        for (Entry& e : _agents) e.restCount = NotResting;
+    }
+    // Agents registered by a step wait for the next pass.
+    const size_t count = _agents.size();
+    for (size_t i = 0; i < count; ++i) {
+        {
+            const Entry& e = _agents[i];
+            if (!e.agent || e.transform->changeCount() == e.restCount) continue;
+        }
+        NavAgent* a = _agents[i].agent;
+        if (!a->isActiveAndEnabled()) continue;
+        bool rests = false;
         try {
             a->Step(dt);
+            rests = a->_restful;
         } catch (const std::exception& e) {
             Log::Error(fmt::format("NavAgent step failed: {0}", e.what()), a->gameObject());
         } catch (...) {
             Log::Error("NavAgent step failed", a->gameObject());
         }
+        Entry& e = _agents[i];  // by index: a step may have registered another agent
+        if (e.agent != a) continue;
+        // A step that baked or cleared the mesh leaves every agent awake for the next pass.
+        e.restCount = rests && _generation == NavMesh::Generation() ? e.transform->changeCount() : NotResting;
     }
 }
 
 void NavigationSystem::OnShutdown() {
+    for (Entry& e : _agents)
+        if (e.agent) e.agent->_slot = UINT32_MAX;
     _agents.clear();
-    _snapshot.clear();
+    _holes = 0;
     NavMesh::Clear();
     NavMesh::ClearOffMeshLinks();
     NavMesh::SetBakeStore({});  // the kept bakes stay: the next run of the same level loads them

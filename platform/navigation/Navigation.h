@@ -94,7 +94,14 @@ public:
 
 struct NavAgentState;
 
-class NavAgent : public SceneComponent {
+// Laid out for the per-frame readers (the object starts on a cache line): the state's pointer beside the
+// component's own fields, then on the next line what the step and the motion read every frame (the velocity,
+// the length still to walk, the settings).
+class alignas(64) NavAgent : public SceneComponent {
+    std::unique_ptr<NavAgentState> _s;
+    Vector3 _velocity;
+    float _remaining = 0;
+
 public:
     NavAgent();
     ~NavAgent() override;
@@ -119,8 +126,8 @@ public:
     bool pathPending() const { return false; }
     NavPathStatus pathStatus() const;
     // Path length still to walk; kept up to date while stopped; 0 once arrived.
-    float remainingDistance() const;
-    Vector3 velocity() const;
+    float remainingDistance() const { return _remaining; }
+    Vector3 velocity() const { return _velocity; }
     Vector3 desiredVelocity() const;
     Vector3 nextPosition() const;
     bool isStopped() const;
@@ -140,9 +147,15 @@ public:
     void Step(float dt);
 
 private:
+    friend class NavigationSystem;
     bool EnsurePlaced();
     void RefreshCorners();
-    std::unique_ptr<NavAgentState> _s;
+    // Every change of plan from outside the step: a resting agent is stepped again.
+    void Wake();
+    uint32_t _slot = UINT32_MAX;  // its place on the navigation system's list
+    // Set by a step that changed nothing and would change nothing again until the transform moves or the
+    // mesh is baked again (standing still: stopped, arrived or without a path).
+    bool _restful = false;
 };
 
 // Runs the agents after Update and before the animators.
@@ -155,9 +168,21 @@ public:
 
     void Register(NavAgent* agent);
     void Unregister(NavAgent* agent);
-    int AgentCount() const { return static_cast<int>(_agents.size()); }
+    int AgentCount() const { return static_cast<int>(_agents.size()) - _holes; }
 
 private:
-    std::vector<Ref<NavAgent>> _agents;
-    std::vector<Ref<NavAgent>> _snapshot;
+    friend class NavAgent;
+    // An agent at rest is not stepped while its transform's change count and the mesh's generation stay as
+    // they were when it came to rest: the step would change nothing. Kept here, in order, so that a crowd
+    // standing in cover costs a look at this list and at each transform's count, not at every agent.
+    static constexpr uint64_t NotResting = UINT64_MAX;  // no transform's count gets there
+    struct Entry {
+        NavAgent* agent;  // null: unregistered during a pass, dropped at the next
+        Transform* transform;
+        uint64_t restCount;  // the transform's change count when the agent came to rest, or NotResting
+    };
+    std::vector<Entry> _agents;
+    int _holes = 0;
+    int _generation = -1;  // the mesh's generation at the last pass: a new one wakes every agent
+    void Compact();
 };

@@ -116,6 +116,7 @@ public:
     void UpdateRootRect();
     static void ForceUpdateCanvases();
 
+    ~Canvas() override;
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;

@@ -203,6 +203,11 @@ void Canvas::Awake() {
 }
 void Canvas::OnEnable() { UiSystem::Register(this); }
 void Canvas::OnDestroy() { UiSystem::Unregister(this); }
+// A canvas freed without its destruction hook (an object torn down without hooks) still leaves the list, so
+// the UI system's kept root list never holds a freed canvas.
+Canvas::~Canvas() {
+    if (registrySlot != UINT32_MAX) UiSystem::Unregister(this);
+}
 
 void Canvas::RefreshLookups() const {
     const SceneObject* o = gameObject();

@@ -4,10 +4,21 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Input.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiTree.h"
 
 namespace {
+
+// A root canvas as the per-frame passes keep it between frames.
+struct RootEntry {
+    Canvas* canvas;
+    SceneObject* object;
+    int order;  // its sorting order when listed: the list is sorted again when one moves
+    // Its object's tree version when a pass found it needs nothing every frame (world space, no scaler, a
+    // settled layout with no controller); 0 when it does. It stays so while that version and its mode stand.
+    uint64_t quietTree;
+};
 
 struct UiState {
     // In registration order (the order equal sorting orders draw and hit-test in). An unregistered canvas
@@ -18,10 +29,18 @@ struct UiState {
     std::vector<const SceneObject*> holders;
     bool holdersStale = true;
     uint64_t holdersVersion = 1;  // moves on whenever the holders are listed again
+    // The registered canvases with no canvas above (active or not), in sorting order (stable), kept while the
+    // holders and every object's parent stay as they were. A canvas leaves the registry when it is destroyed
+    // (its hook or, failing that, its destructor), which makes the holders stale: no entry outlives its canvas.
+    std::vector<RootEntry> roots;
+    bool rootsKnown = false;
+    uint64_t rootsHolders = 0, rootsParents = 0;
+    uint64_t rootsGeneration = 0;  // moves on whenever the list is made again
 };
+// Never destroyed: a canvas freed at exit still unregisters.
 UiState& State() {
-    static UiState s;
-    return s;
+    static UiState* s = new UiState;
+    return *s;
 }
 
 const std::vector<const SceneObject*>& CanvasHolders() {
@@ -40,17 +59,12 @@ const std::vector<const SceneObject*>& CanvasHolders() {
     return s.holders;
 }
 
-// Whether a canvas is active in the hierarchy and a root: no object above it holds a canvas. Its ancestors
-// being active, every canvas on them has woken and registered, so the holders list answers without looking
-// through every component above it (and the canvas keeps the answer until the hierarchy or the list changes).
-bool IsActiveRoot(const Canvas* c, const std::vector<const SceneObject*>& holders) {
-    return c->gameObject()->activeInHierarchy() && !c->HasCanvasAbove(holders, State().holdersVersion);
-}
-
-// The root canvases in sorting order (stable), into out; false when a canvas had gone.
-bool TryCollectRoots(std::vector<Canvas*>& out) {
-    out.clear();
+// Lists the canvases no object above holds a canvas for; false when a canvas had gone. Their ancestors being
+// active, every canvas on them has woken and registered, so the holders list answers without looking through
+// every component above (and the canvas keeps the answer until the hierarchy or the list changes).
+bool TryListRoots() {
     UiState& s = State();
+    s.roots.clear();
     const std::vector<const SceneObject*>& holders = CanvasHolders();
     for (auto& r : s.canvases) {
         Canvas* c = r.Get();
@@ -60,37 +74,107 @@ bool TryCollectRoots(std::vector<Canvas*>& out) {
             s.holdersStale = true;
             return false;
         }
-        if (!IsActiveRoot(c, holders)) continue;
+        if (c->HasCanvasAbove(holders, s.holdersVersion)) continue;
+        const RootEntry e{c, c->gameObject(), c->sortingOrder, 0};
         // Insertion keeps equal orders as registered; most roots share the default order and go at the end.
-        if (!out.empty() && out.back()->sortingOrder <= c->sortingOrder) {
-            out.push_back(c);
+        if (!s.roots.empty() && s.roots.back().order <= e.order) {
+            s.roots.push_back(e);
             continue;
         }
-        auto at = std::upper_bound(out.begin(), out.end(), c->sortingOrder,
-                                   [](int order, Canvas* x) { return order < x->sortingOrder; });
-        out.insert(at, c);
+        auto at = std::upper_bound(s.roots.begin(), s.roots.end(), e.order,
+                                   [](int order, const RootEntry& x) { return order < x.order; });
+        s.roots.insert(at, e);
     }
     return true;
 }
 
-void CollectRoots(std::vector<Canvas*>& out) {
-    if (!TryCollectRoots(out)) TryCollectRoots(out);  // the second pass works on the renewed list
+void ListRoots() {
+    UiState& s = State();
+    if (!TryListRoots()) TryListRoots();  // the second pass works on the renewed list
+    s.rootsKnown = true;
+    s.rootsHolders = s.holdersVersion;
+    s.rootsParents = SceneObject::ParentStamp();
+    ++s.rootsGeneration;
 }
 
-// Per-frame passes over the roots reuse lists; one nested inside another (a layout hook forcing an update)
-// gets its own.
-struct RootList {
-    static inline std::vector<Canvas*> lists[4];
-    static inline int depth = 0;
-    std::vector<Canvas*> local;
-    std::vector<Canvas*>& list;
-    RootList() : list(depth < 4 ? lists[depth] : local) {
-        ++depth;
-        CollectRoots(list);
+// The kept list, made again when the canvases or a parent changed.
+std::vector<RootEntry>& Roots() {
+    UiState& s = State();
+    if (!s.rootsKnown || s.holdersStale || s.rootsHolders != s.holdersVersion ||
+        s.rootsParents != SceneObject::ParentStamp())
+        ListRoots();
+    return s.roots;
+}
+
+// Visits the entries of the roots active in the hierarchy, in sorting order: the list is made again (and the
+// visit started over) when one's sorting order has moved. An inactive one is no root now; its order is looked
+// at when it is active again.
+template <class Visit, class Restart>
+void VisitActiveRoots(Visit&& visit, Restart&& restart) {
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<RootEntry>& roots = Roots();
+        bool reordered = false;
+        for (size_t i = 0; i < roots.size(); ++i) {
+            RootEntry& e = roots[i];
+            if (!e.object->activeInHierarchy()) continue;
+            if (e.canvas->sortingOrder != e.order) {
+                reordered = true;
+                break;
+            }
+            visit(i, e);
+        }
+        if (!reordered) return;
+        ListRoots();
+        restart();
     }
-    ~RootList() {
+}
+
+// The root canvases in sorting order (stable): the listed ones active in the hierarchy.
+void CollectRoots(std::vector<Canvas*>& out) {
+    out.clear();
+    VisitActiveRoots([&](size_t, RootEntry& e) { out.push_back(e.canvas); }, [&] { out.clear(); });
+}
+
+// A root canvas a per-frame pass looks at, with its place on the kept list.
+struct RootWork {
+    Canvas* canvas;
+    size_t entry;
+};
+
+// The roots a per-frame pass has work for, in sorting order: a quiet one (see RootEntry) is passed over.
+void CollectWork(std::vector<RootWork>& out, uint64_t& generation) {
+    out.clear();
+    VisitActiveRoots(
+        [&](size_t i, RootEntry& e) {
+            if (e.quietTree != 0) {
+                if (e.canvas->renderMode == RenderMode::WorldSpace && e.object->treeVersion() == e.quietTree) return;
+                e.quietTree = 0;
+            }
+            out.push_back({e.canvas, i});
+        },
+        [&] { out.clear(); });
+    generation = State().rootsGeneration;
+}
+
+// Per-frame passes reuse lists; one nested inside another (a layout hook forcing an update) gets its own.
+struct WorkList {
+    static inline std::vector<RootWork> lists[4];
+    static inline int depth = 0;
+    std::vector<RootWork> local;
+    std::vector<RootWork>& list;
+    uint64_t generation = 0;
+    WorkList() : list(depth < 4 ? lists[depth] : local) {
+        ++depth;
+        CollectWork(list, generation);
+    }
+    ~WorkList() {
         list.clear();
         --depth;
+    }
+    // The kept entry of a root, while the list it came from stands.
+    RootEntry* Entry(const RootWork& w) const {
+        UiState& s = State();
+        return s.rootsGeneration == generation && w.entry < s.roots.size() ? &s.roots[w.entry] : nullptr;
     }
 };
 
@@ -104,8 +188,10 @@ void UpdateRoot(Canvas* c) {
 class UiFrameSystem final : public EngineSystem {
 public:
     void OnInput() override {
-        RootList roots;
-        for (Canvas* c : roots.list) UpdateRoot(c);
+        {
+            WorkList roots;
+            for (const RootWork& w : roots.list) UpdateRoot(w.canvas);
+        }
         EventSystem::current().Process();
     }
     void OnLayout() override { UiSystem::UpdateCanvases(); }
@@ -113,6 +199,8 @@ public:
         State().canvases.clear();
         State().holders.clear();
         State().holdersStale = true;
+        State().roots.clear();
+        State().rootsKnown = false;
         UiTree::Clear();
         EventSystem::current().Reset();
     }
@@ -300,8 +388,9 @@ void UiSystem::Walk(std::vector<Node>& out) {
 // A root's layout is rebuilt only while what the rebuild reads keeps changing: after a change it runs until
 // a rebuild leaves everything as it found it (settled), then not again until something moves.
 void UiSystem::UpdateCanvases() {
-    RootList roots;
-    for (Canvas* c : roots.list) {
+    WorkList roots;
+    for (const RootWork& w : roots.list) {
+        Canvas* c = w.canvas;
         UpdateRoot(c);
         RectTransform* rect = c->rect();
         if (!rect) continue;
@@ -309,13 +398,32 @@ void UiSystem::UpdateCanvases() {
         uint64_t was = 0;
         const bool known = before->LayoutInputDigest(was);
         const uint64_t builds = before->builds;
-        if (known && before->layoutSettled && was == before->layoutDigest) continue;
-        LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
-        UiTree& after = UiTree::For(c->gameObject());
-        uint64_t now = 0;
-        const bool stillKnown = after.LayoutInputDigest(now);
-        after.layoutSettled = known && stillKnown && &after == before && after.builds == builds && now == was;
-        after.layoutDigest = now;
+        const UiTree* tree = before;
+        if (!(known && before->layoutSettled && was == before->layoutDigest)) {
+            LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+            UiTree& after = UiTree::For(c->gameObject());
+            uint64_t now = 0;
+            const bool stillKnown = after.LayoutInputDigest(now);
+            after.layoutSettled = known && stillKnown && &after == before && after.builds == builds && now == was;
+            after.layoutDigest = now;
+            tree = &after;
+        }
+        // Settled with no controller anywhere, in world space without a scaler: the passes have nothing to do
+        // here until its tree changes.
+        if (RootEntry* e = roots.Entry(w)) {
+            const bool quiet = tree->layoutSettled && !tree->nodes.empty() && !tree->nodes[0].controlsBelow &&
+                               c->renderMode == RenderMode::WorldSpace && !c->scaler();
+            e->quietTree = quiet ? c->gameObject()->treeVersion() : 0;
+        }
+    }
+    // A quiet root's tree is not looked up by these passes: a slice of them each frame keeps theirs in use, so
+    // they are not forgotten as idle (and built again when drawn or hit).
+    UiState& s = State();
+    if (s.holdersStale) return;  // a canvas destroyed by a layout hook: the list is made again first
+    const size_t phase = size_t(Time::frameCount()) % UiTree::kKeepSlices;
+    for (size_t i = phase; i < s.roots.size(); i += UiTree::kKeepSlices) {
+        const RootEntry& e = s.roots[i];
+        if (e.quietTree != 0 && e.object->activeInHierarchy()) UiTree::For(e.object);
     }
 }
 

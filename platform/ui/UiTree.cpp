@@ -66,8 +66,6 @@ UiTree::LayoutRole RoleOf(SceneComponent* c, ILayoutElement* element, ILayoutCon
     if (controller) return UiTree::UnknownControllerRole;
     return element ? UiTree::ElementRole : UiTree::NoRole;
 }
-// Trees unused for this long are forgotten when a new one is made: their roots are gone or idle.
-constexpr int kIdleFrames = 120;
 // The frame whose idle trees were last forgotten: they are looked for once a frame, not once per new tree
 // (a crowd of canvases spawned in one frame would make spawning grow with the square of the canvases).
 int g_sweptFrame = -1;

@@ -46,6 +46,11 @@ public:
     // The node of a rect in the tree of the layout rebuild now running, or -1.
     static int LayoutNodeOf(const RectTransform* rect);
     static UiTree* layoutTree;
+    // Trees not used for this many frames are forgotten when a new one is made; a user that keeps a tree's
+    // answer across frames looks it up at least once every kKeepSlices frames.
+    static constexpr int kIdleFrames = 120;
+    static constexpr size_t kKeepSlices = 64;
+    static_assert(kKeepSlices < size_t(kIdleFrames));
 
     // Tells each rect where it sits, for the layout rebuild about to run.
     void MarkForLayout() const {

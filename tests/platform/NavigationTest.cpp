@@ -227,6 +227,42 @@ TEST_F(NavigationTest, MovedTransformIsFollowedAndStoppingDistanceHolds) {
     EXPECT_NEAR(agent->transform()->position().x, 3, 1e-3);
 }
 
+// A crowd standing in cover is not stepped while nothing moves it: each thing that should set one going again
+// must, and an agent leaving the list leaves the others stepping as before.
+TEST_F(NavigationTest, AgentsAtRestWakeForANewPlanAStartAReBakeAndLeaveTheListWhenDestroyed) {
+    ASSERT_TRUE(NavMesh::BakeBoxes({Slab(0, 20, -4, 4)}, SmallAgent()));
+    NavAgent* stopped = MakeAgent({1, 0, -2});
+    NavAgent* idle = MakeAgent({1, 0, 0});
+    NavAgent* gone = MakeAgent({1, 0, 2});
+    ASSERT_TRUE(stopped->SetDestination({10, 0, -2}));
+    stopped->SetIsStopped(true);
+    Engine::RunFrames(10);
+    EXPECT_EQ(NavigationSystem::Get().AgentCount(), 3);
+
+    Destroy(gone->gameObject());
+    Engine::RunFrames(2);
+    EXPECT_EQ(NavigationSystem::Get().AgentCount(), 2);
+    // Switched off and on again: listed once.
+    idle->SetEnabled(false);
+    idle->SetEnabled(true);
+    EXPECT_EQ(NavigationSystem::Get().AgentCount(), 2);
+
+    ASSERT_TRUE(idle->SetDestination({6, 0, 0}));
+    stopped->SetIsStopped(false);
+    ASSERT_TRUE(Engine::RunUntil([&] { return idle->remainingDistance() < 0.001f; }, 300));
+    EXPECT_NEAR(idle->transform()->position().x, 6, 1e-3);
+    EXPECT_GT(stopped->transform()->position().x, 5);
+
+    // Standing with a path when the mesh is baked again: the plan is dropped on the next frame.
+    stopped->SetIsStopped(true);
+    Engine::RunFrames(5);
+    ASSERT_TRUE(stopped->hasPath());
+    ASSERT_TRUE(NavMesh::BakeBoxes({Slab(0, 20, -4, 4)}, SmallAgent()));
+    Engine::Step();
+    EXPECT_FALSE(stopped->hasPath());
+    EXPECT_EQ(stopped->pathStatus(), NavPathStatus::Invalid);
+}
+
 }  // namespace
 
 TEST_F(NavigationTest, BakesFromWalkableCollidersOnly) {

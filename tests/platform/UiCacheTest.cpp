@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "support/UiFixture.h"
+#include "platform/ui/UiTree.h"
 
 #define RIDGELINE_ALLOCATION_COUNTER_API_ONLY
 #include "support/AllocationCounter.h"
@@ -240,6 +241,57 @@ TEST_F(UiCacheTest, TheFrameLayoutFollowsEachChangeItReadsAndSkipsRootsThatDidNo
         Engine::RunFrames(3);
         EXPECT_EQ(counter->passes, quiet);
     }
+}
+
+// A soldier's world-space label with nothing to lay out is passed over by the frame's passes once settled: each
+// change that gives those passes work again must be seen on the next frame, and its tree must stay kept.
+TEST_F(UiCacheTest, AQuietWorldCanvasIsTakenUpAgainWhenItsModeTreeOrOrderChanges) {
+    auto* label = SceneObject::Create("Label");
+    Canvas* world = label->AddComponent<Canvas>();
+    world->renderMode = RenderMode::WorldSpace;
+    RectTransform* rect = label->GetComponent<RectTransform>();
+    rect->SetSizeDelta({240, 80});
+    RectTransform::Create("Fill", rect->transform())->gameObject()->AddComponent<Image>();
+    Engine::RunFrames(3);
+    const UiTree* tree = &UiTree::For(label);
+    const uint64_t builds = tree->builds;
+    // Longer than a tree may go unused, then a new root makes the trees be swept: the label keeps its own.
+    Engine::RunFrames(UiTree::kIdleFrames + 10);
+    SceneObject::Create("Other")->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    Engine::Step();
+    EXPECT_EQ(&UiTree::For(label), tree);
+    EXPECT_EQ(UiTree::For(label).builds, builds);
+
+    // Switched to the screen: fitted over it on the next frame.
+    world->renderMode = RenderMode::ScreenSpaceOverlay;
+    Engine::Step();
+    EXPECT_EQ(rect->sizeDelta(), Vector2(1000, 800));
+    world->renderMode = RenderMode::WorldSpace;
+    rect->SetSizeDelta({240, 80});
+    Engine::RunFrames(3);
+
+    // A layout group added: its cells are placed on the next frame.
+    auto* group = label->AddComponent<VerticalLayoutGroup>();
+    group->childForceExpandHeight = false;
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 2; ++i) {
+        cells.push_back(RectTransform::Create("Cell", rect->transform()));
+        cells.back()->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(30);
+    }
+    Engine::Step();
+    EXPECT_FLOAT_EQ(cells[0]->rect().height, 30);
+    EXPECT_FLOAT_EQ(cells[1]->anchoredPosition().y - cells[0]->anchoredPosition().y, -30);
+    Destroy(group);
+    Engine::RunFrames(3);
+
+    // Reordered while switched off: drawn in its new place once on again.
+    label->SetActive(false);
+    Engine::Step();
+    world->sortingOrder = -1;
+    Engine::Step();
+    label->SetActive(true);
+    Engine::Step();
+    EXPECT_EQ(UiSystem::RootCanvases().front(), world);
 }
 
 // A battle lays out one world-space canvas per soldier every frame: each keeps its cached tree, so a steady
