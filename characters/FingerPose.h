@@ -7,7 +7,26 @@
 
 class FingerPose : public SceneComponent {
 public:
-    bool Active = false;
+    // Whether hands take this pose. The live poses that are on are counted, so that while none is (the game's
+    // usual case) a hand's per-frame step returns before it reads its target.
+    class Switch {
+    public:
+        Switch() = default;
+        Switch(const Switch&) = delete;
+        Switch& operator=(const Switch&) = delete;
+        ~Switch() { *this = false; }
+        Switch& operator=(bool on) {
+            if (on != _on) s_on += on ? 1 : -1;
+            _on = on;
+            return *this;
+        }
+        operator bool() const { return _on; }
+
+    private:
+        bool _on = false;
+    };
+    Switch Active;
+    static bool AnyActive() { return s_on > 0; }
     Ref<Transform> HandHolder;
     std::vector<Ref<Transform>> PalmBones, Thumb, Index, Middle, Ring, Pinky;
 
@@ -30,4 +49,7 @@ public:
     }
     static Transform* FindDescendant(Transform* root, const std::string& name);
     static std::string fmt_name(const char* format, int i);
+
+private:
+    static inline int s_on = 0;  // live poses with Active on
 };

@@ -17,7 +17,9 @@ void FingerPoser::StopPosing() {
 }
 
 void FingerPoser::ApplyPose() {
-    // The pose first: a hand whose target is not active (the usual case) reads nothing more.
+    // With no pose on anywhere (the usual case) there is nothing to blend toward, and the hand is not read.
+    if (!FingerPose::AnyActive()) return;
+    // The pose first: a hand whose target is not active reads nothing more.
     FingerPose* target = TargetPose.Get();
     if (!target || !target->Active || !isActiveAndEnabled()) return;
     auto blend = [&](const std::vector<Ref<Transform>>& mine, const std::vector<Ref<Transform>>& theirs) {

@@ -79,15 +79,37 @@ void HumanoidIK::Update() {
     _rightHandWeight = IsRightHandEnabled ? Mathf::MoveTowards(_rightHandWeight, 1, dt * RightHandTakeSpeed)
                                           : Mathf::MoveTowards(_rightHandWeight, 0, dt * RightHandOutSpeed);
     if (!_animator || !_animator->enabled()) {
-        if (FingerPoserLeft) FingerPoserLeft->Weight = 0;
-        if (FingerPoserRight) FingerPoserRight->Weight = 0;
+        SetFingerWeight(FingerPoserLeft, _leftFingers, 0);
+        SetFingerWeight(FingerPoserRight, _rightFingers, 0);
         return;
     }
-    if (FingerPoserLeft) FingerPoserLeft->Weight = Mathf::Clamp01((_leftHandWeight - 0.5f) * 2);
-    if (FingerPoserRight) {
-        if (IsRightHandEnabled) FingerPoserRight->Weight = Mathf::Clamp01((_rightHandWeight - 0.5f) * 2);
-        else FingerPoserRight->Weight = Mathf::MoveTowards(FingerPoserRight->Weight, 1, dt * RightHandTakeSpeed);
+    SetFingerWeight(FingerPoserLeft, _leftFingers, Mathf::Clamp01((_leftHandWeight - 0.5f) * 2));
+    if (IsRightHandEnabled) {
+        SetFingerWeight(FingerPoserRight, _rightFingers, Mathf::Clamp01((_rightHandWeight - 0.5f) * 2));
+    } else {
+        // Off, the right hand's fingers ease toward their grip from where they are.
+        const float step = dt * RightHandTakeSpeed;
+        if (KnowsFingerWeight(FingerPoserRight, _rightFingers))
+            SetFingerWeight(FingerPoserRight, _rightFingers, Mathf::MoveTowards(_rightFingers.weight, 1, step));
+        else if (FingerPoser* right = FingerPoserRight.Get())
+            SetFingerWeight(FingerPoserRight, _rightFingers, Mathf::MoveTowards(right->Weight, 1, step));
     }
+}
+
+bool HumanoidIK::KnowsFingerWeight(const Ref<FingerPoser>& poser, const KeptFingers& kept) {
+    // While no pose is on anywhere no poser reads its weight, so the one written last to the same poser is
+    // still its weight. With a pose on, the poser's own is read every frame.
+    return kept.poser && kept.poser == poser.LifeHandle() && !FingerPose::AnyActive();
+}
+
+void HumanoidIK::SetFingerWeight(const Ref<FingerPoser>& poser, KeptFingers& kept, float weight) {
+    // A weight that holds (a hand kept on its grip) is not written again, and the poser is not read.
+    if (weight == kept.weight && KnowsFingerWeight(poser, kept)) return;
+    FingerPoser* p = poser.Get();
+    if (!p) return;
+    p->Weight = weight;
+    kept.weight = weight;
+    if (kept.poser != poser.LifeHandle()) kept.poser = poser.LifeHandle();
 }
 
 void HumanoidIK::OnAnimatorIK(int layer) {

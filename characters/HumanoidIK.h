@@ -12,25 +12,50 @@
 
 class HumanoidIK : public SceneComponent {
 public:
+    // What the hooks read every frame comes first, together on the component's first lines, by when it is
+    // read: the switches and weights (every hook), the hand points (the weapons controller, and the IK pass
+    // with their offsets, the solvers and the animator), then the speeds and fingers (Update). The set-up and
+    // the rarely used points follow.
     bool IsLookAtEnabled = false;
     bool IsLeftHandEnabled = false;
     bool IsRightHandEnabled = false;
     bool IsAimed = false;
     bool IsLeftHandAIMenabled = false;
+    bool FootIKEnabled = false;
+
+private:
+    float _leftHandWeight = 0, _rightHandWeight = 0;
+
+public:
     Ref<Transform> LeftHandPoint, RightHandPoint;
-    Ref<Transform> LookAtPoint;
-    Ref<Transform> ThrowingLUp, ThrowingRUp, ThrowingLSit, ThrowingRSit;
-    std::unique_ptr<AimIk> AimLeftHand;
+    Vector3 LeftHandRotationOffset, RightHandRotationOffset;
     std::unique_ptr<AimIk> Aim;
+    std::unique_ptr<AimIk> AimLeftHand;
+    std::unique_ptr<LookAtIk> HeadIK;
+
+private:
+    Ref<Animator> _animator;
+
+public:
     float TargetAimValue = 0;
     float BlendInSpeed = 2.5f;
     float BlendOutSpeed = 5;
-    std::unique_ptr<LookAtIk> HeadIK;
     float LeftHandTakeSpeed = 2, LeftHandOutSpeed = 5;
     float RightHandTakeSpeed = 2, RightHandOutSpeed = 5;
-    Vector3 LeftHandRotationOffset, RightHandRotationOffset;
     Ref<FingerPoser> FingerPoserLeft, FingerPoserRight;
-    bool FootIKEnabled = false;
+
+private:
+    // A hand's finger weight as last written, and the poser it went to (its token held, so that no other
+    // poser can take its place unseen).
+    struct KeptFingers {
+        std::shared_ptr<LifeToken> poser;
+        float weight = 0;
+    };
+    KeptFingers _leftFingers, _rightFingers;
+
+public:
+    Ref<Transform> LookAtPoint;
+    Ref<Transform> ThrowingLUp, ThrowingRUp, ThrowingLSit, ThrowingRSit;
     Ref<Transform> FootCastPoint;
     int FootGroundMask = LayerMask::DefaultRaycastLayers;
     float FootCastLenght = 2;
@@ -70,9 +95,9 @@ public:
     void PlantedFootPose(Vector3 p, Quaternion r, float u, Vector3& position, Quaternion& rotation) const;
 
 private:
+    static bool KnowsFingerWeight(const Ref<FingerPoser>& poser, const KeptFingers& kept);
+    static void SetFingerWeight(const Ref<FingerPoser>& poser, KeptFingers& kept, float weight);
     void PlantFoot(AvatarIKGoal goal, float weight, float soleOffset, Quaternion& smoothed);
-    Ref<Animator> _animator;
-    float _leftHandWeight = 0, _rightHandWeight = 0;
     float _leftFootWeight = 0, _rightFoot = 0;
     Quaternion _leftFootRotation{0, 0, 0, 0}, _rightFootRotation{0, 0, 0, 0};
 };

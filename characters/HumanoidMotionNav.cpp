@@ -118,28 +118,32 @@ void HumanoidMotionNav::Update() {
         IHealth* health = Owner->Health();
         if (health && !health->IsAlive()) return;
     }
-    if (!Target && !_targetIsPoint) {
-        IsDestination = true;
-    } else if (!IsDestination && Agent) {
-        float d = Agent->remainingDistance();
-        if (d > StoppingDistance) _needStopping = true;
-        if (d < StoppingDistance && _needStopping) {
-            IsStoping = true;
-            _needStopping = false;
-        }
-        // The player's camera takes the target shelter's offsets a little before arrival, once per walk.
-        if (ApplyCameraOffsetsByDistance && !_cameraOffsetsIsApply && d < ApplyCameraOffsetsDistance) {
-            if (WayPoint* point = Target.Get())
-                if (Shelter* shelter = point->ChildShelter.Get())
-                    if (auto* offsets = shelter->GetComponentInChildren<ShelterCameraOffsets>(true)) offsets->ApplyToPlayer();
-            _cameraOffsetsIsApply = true;
-        }
-        if (d < 0.001f) {
-            if (StopAgentAtDestination) Agent->SetIsStopped(true);
-            IsStoping = false;
+    // Arrived (the usual case in cover), nothing below would change: the target is not read.
+    if (!IsDestination) {
+        if (!Target && !_targetIsPoint) {
             IsDestination = true;
-            IsMoving = false;
-            DestinationEvent.Invoke();
+        } else if (Agent) {
+            float d = Agent->remainingDistance();
+            if (d > StoppingDistance) _needStopping = true;
+            if (d < StoppingDistance && _needStopping) {
+                IsStoping = true;
+                _needStopping = false;
+            }
+            // The player's camera takes the target shelter's offsets a little before arrival, once per walk.
+            if (ApplyCameraOffsetsByDistance && !_cameraOffsetsIsApply && d < ApplyCameraOffsetsDistance) {
+                if (WayPoint* point = Target.Get())
+                    if (Shelter* shelter = point->ChildShelter.Get())
+                        if (auto* offsets = shelter->GetComponentInChildren<ShelterCameraOffsets>(true))
+                            offsets->ApplyToPlayer();
+                _cameraOffsetsIsApply = true;
+            }
+            if (d < 0.001f) {
+                if (StopAgentAtDestination) Agent->SetIsStopped(true);
+                IsStoping = false;
+                IsDestination = true;
+                IsMoving = false;
+                DestinationEvent.Invoke();
+            }
         }
     }
     if (IsMoving && Agent) {

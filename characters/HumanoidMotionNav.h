@@ -7,7 +7,16 @@
 
 class HumanoidMotionNav : public HumanoidMotion {
 public:
+    // The agent and the animator, read every frame, lie together with the flags the update tests.
     Ref<NavAgent> Agent;
+
+private:
+    RigAnimator _animator;
+    bool _targetIsPoint = false;
+    bool _needStopping = false;
+    bool _cameraOffsetsIsApply = false;
+
+public:
     float StoppingDistance = 1.5f;
     bool StopAgentAtDestination = true;
     float RotationSpeed = 10;
@@ -34,9 +43,5 @@ private:
     Routine MoveIE(Vector3 destination);
     void WriteAnimator();
 
-    bool _cameraOffsetsIsApply = false;
-    bool _targetIsPoint = false;
     Vector3 _targetPosition;
-    RigAnimator _animator;
-    bool _needStopping = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // One step sound per foot contact, found by a short ray from each foot at every physics step.
+#include <memory>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -10,8 +11,10 @@ public:
     struct Footstep {
         Ref<Transform> FootCastPoint;
         bool IsPlayed = false;
-        // The point and its change count at the last cast (read after its pose, so a later move shows).
-        uint64_t CastPointId = 0;
+        // The point's life token and its change count at the last cast (read after its pose, so a later move
+        // shows). The token is held, so no other object can take its place while it is compared: the same
+        // point is known from the handle alone, without reading the point.
+        std::shared_ptr<LifeToken> CastPoint;
         uint64_t CastCount = 0;
     };
     float CastLenght = 0.2f;

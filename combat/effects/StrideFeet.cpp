@@ -12,18 +12,19 @@ void StrideFeet::Awake() {
 void StrideFeet::Update() {
     Transform* self = transform();
     // Standing where it stood at the last update, both feet down: nothing would change, and the feet are not read.
-    if (_still && self->changeCount() == _stillCount) return;
+    if (self->changeCount() + 1 == _stillAt) return;
     Vector3 moved = self->position() - _lastPosition;
     _lastPosition = self->position();
     // Taken after the pose was read, so any later move of the character or a parent shows.
-    _stillCount = self->changeCount();
+    const uint64_t count = self->changeCount();
     moved.y = 0;
     const float walked = moved.magnitude();
     // A teleport is no stride.
     if (walked < 2 && StrideLength > 0) _phase += walked / StrideLength;
     // Standing: settle onto the nearest step, both feet down.
-    _still = walked < 0.001f;
-    if (_still) _phase = std::round(_phase);
+    const bool still = walked < 0.001f;
+    _stillAt = still ? count + 1 : 0;
+    if (still) _phase = std::round(_phase);
     const size_t n = std::min(Feet.size(), _rest.size());
     if (n == 0) return;
     // One foot in the air per step, in turn; it comes down as the step ends.

@@ -7,6 +7,10 @@
 #include "platform/core/Object.h"
 
 class StrideFeet : public SceneComponent {
+    // The character's change count + 1 at the last update that found it standing and set both feet down, 0
+    // after one that found it walking. First on the component, so that the still check reads one line of it.
+    uint64_t _stillAt = 0;
+
 public:
     // The points lifted, in stride order; their local positions at creation are the feet on the ground.
     std::vector<Ref<Transform>> Feet;
@@ -22,6 +26,4 @@ private:
     std::vector<Vector3> _rest;
     Vector3 _lastPosition;
     float _phase = 0;
-    bool _still = false;       // the last update found the character standing, and set both feet down
-    uint64_t _stillCount = 0;  // the character's change count then
 };

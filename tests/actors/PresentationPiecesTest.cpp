@@ -162,6 +162,16 @@ TEST_F(PresentationPiecesTest, AWalkingRigPlaysOneStepPerTouchDown) {
     walker->transform()->SetPosition(walker->transform()->position() - Vector3{0, 1, 0});
     Engine::RunFrames(30);
     EXPECT_EQ(AudioDevice::Records().size(), 7u);
+    // A foot given another point casts from it: moved onto one in the air and back, it touches down again.
+    auto* air = SceneObject::Create("AirCast")->transform();
+    air->SetPosition({0, 5, 0});
+    air->SetEulerAngles({-90, 0, 0});
+    Ref<Transform> kept = steps->Foots[0].FootCastPoint;
+    steps->Foots[0].FootCastPoint = air;
+    Engine::RunFrames(10);
+    steps->Foots[0].FootCastPoint = kept;
+    Engine::RunFrames(10);
+    EXPECT_EQ(AudioDevice::Records().size(), 8u);
 }
 
 // In play the aid only removes the hand model it was shown with.

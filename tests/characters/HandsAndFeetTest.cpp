@@ -5,6 +5,7 @@
 #include "characters/HumanoidIK.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "support/EngineFixture.h"
 
@@ -97,6 +98,76 @@ TEST_F(HandsTest, TheFramePosesTheHandUntilThePoserIsDestroyed) {
     Engine::Step();
     Engine::Step();
     EXPECT_NEAR(AngleOf(bone), 0, 1e-3f);
+}
+
+// With no pose on anywhere a hand's step returns at once, so the count of poses that are on must hold
+// whatever order they are switched in and destroyed: a pose switched on later still poses the hand.
+TEST_F(HandsTest, APoseSwitchedOnPosesTheHandAfterOthersWereSwitchedOffOrDestroyed) {
+    EXPECT_TRUE(FingerPose::AnyActive());
+    grip->Active = false;
+    relaxed->Active = false;
+    relaxed->Active = false;  // a second switch-off counts nothing
+    EXPECT_FALSE(FingerPose::AnyActive());
+    grip->Active = true;
+    grip->Active = true;
+    Destroy(grip->gameObject());
+    Engine::Step();  // gone at the frame's end, and its switch with it
+    EXPECT_FALSE(FingerPose::AnyActive());
+
+    poser->SetPose(relaxed);
+    Animate();
+    poser->ApplyPose();
+    EXPECT_NEAR(AngleOf(poser->Ring[1]), 0, 1e-3f) << "posed toward a pose that is off";
+    relaxed->Active = true;
+    EXPECT_TRUE(FingerPose::AnyActive());
+    Animate();
+    poser->ApplyPose();
+    EXPECT_NEAR(AngleOf(poser->Ring[1]), 20, 0.5f);
+}
+
+// The rig's IK gives each hand's fingers their weight: the left one follows its hand's weight, the right one
+// eases to 1 on its own while its hand is off, and both drop to 0 without a working animator. A weight that
+// holds is not written again while no pose is on; a poser put in its place still takes it at once.
+TEST_F(HandsTest, TheRigGivesEachPoserItsFingerWeightAndAPoserPutInItsPlaceTakesItAtOnce) {
+    FingerPoser* right = nullptr;
+    FingerPoser* spare = nullptr;
+    HumanoidIK* ik = nullptr;
+    Animator* animator = nullptr;
+    {
+        CreationBatch batch;
+        auto* body = SceneObject::Create("Body");
+        animator = body->AddComponent<Animator>();
+        ik = body->AddComponent<HumanoidIK>();
+        right = MakeHand("right", 0)->gameObject()->AddComponent<FingerPoser>();
+        spare = MakeHand("spare", 0)->gameObject()->AddComponent<FingerPoser>();
+        ik->FingerPoserLeft = poser;
+        ik->FingerPoserRight = right;
+    }
+    grip->Active = false;
+    relaxed->Active = false;
+    ASSERT_FALSE(FingerPose::AnyActive());
+    right->Weight = 0;
+    ik->EnableLeftHand();
+    Engine::RunFrames(60);
+    EXPECT_EQ(poser->Weight, 1.0f);
+    EXPECT_EQ(right->Weight, 1.0f);
+
+    // Put in place of a poser at rest, with weights of their own.
+    spare->Weight = 0.25f;
+    ik->FingerPoserLeft = spare;
+    right->Weight = 0;
+    FingerPoser* other = poser;
+    other->Weight = 0;
+    ik->FingerPoserRight = other;
+    Engine::Step();
+    EXPECT_EQ(spare->Weight, 1.0f);
+    EXPECT_NEAR(other->Weight, 2 * Time::deltaTime(), 1e-6f) << "the right one eases on from its own weight";
+    EXPECT_EQ(right->Weight, 0.0f) << "a poser no longer the rig's is left alone";
+
+    animator->SetEnabled(false);
+    Engine::Step();
+    EXPECT_EQ(spare->Weight, 0.0f);
+    EXPECT_EQ(other->Weight, 0.0f);
 }
 
 TEST_F(HandsTest, APoseKeptAsDataIsWrittenBackOntoAnotherHand) {
