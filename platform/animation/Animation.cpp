@@ -66,7 +66,47 @@ int Animator::StringToHash(const std::string& s) {
 float Animator::NaN() { return std::numeric_limits<float>::quiet_NaN(); }
 
 Animator::Animator() { AnimatorSystem::Get().Register(this); }
-Animator::~Animator() { AnimatorSystem::Get().Unregister(this); }
+Animator::~Animator() {
+    // A pass running a hook that destroyed this animator stops at once.
+    for (PassGuard* g = _passGuard; g; g = g->outer) g->gone = true;
+    AnimatorSystem::Get().Unregister(this);
+}
+
+void Animator::BlockDelete::operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t(64)); }
+
+namespace {
+size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
+}  // namespace
+
+// One block for what the controller and the pose bones size, on whole cache lines: the parameter values (the
+// callers' writes and the transitions' reads), the layers, then the pose the update writes back. Kept content
+// moves over; what is new starts at its defaults.
+void Animator::Reshape(size_t values, size_t layers, size_t poses) {
+    const size_t layersAt = RoundUp(values * sizeof(Value), alignof(LayerRuntime));
+    const size_t poseAt = RoundUp(layersAt + layers * sizeof(LayerRuntime), alignof(PoseBone));
+    const size_t size = poseAt + poses * sizeof(PoseBone);
+    std::unique_ptr<std::byte[], BlockDelete> block;
+    if (size > 0) block.reset(static_cast<std::byte*>(::operator new[](RoundUp(size, 64), std::align_val_t(64))));
+    auto* v = reinterpret_cast<Value*>(block.get());
+    auto* l = reinterpret_cast<LayerRuntime*>(block.get() + layersAt);
+    auto* pb = reinterpret_cast<PoseBone*>(block.get() + poseAt);
+    for (size_t i = 0; i < values; ++i) new (&v[i]) Value(i < _valueCount ? _values[i] : Value{});
+    for (size_t i = 0; i < layers; ++i) new (&l[i]) LayerRuntime(i < _layerCount ? _layers[i] : LayerRuntime{});
+    for (size_t i = 0; i < poses; ++i) new (&pb[i]) PoseBone(i < _poseCount ? _pose[i] : PoseBone{});
+    _block = std::move(block);
+    _values = values ? v : nullptr;
+    _layers = layers ? l : nullptr;
+    _pose = poses ? pb : nullptr;
+    _valueCount = static_cast<uint16_t>(values);
+    _layerCount = static_cast<uint16_t>(layers);
+    _poseCount = static_cast<uint16_t>(poses);
+}
+
+double Animator::ValueOf(int index) const {
+    const Value v = _values[index];
+    return _controller->parameters[index].type == AnimatorControllerParameterType::Float ? static_cast<double>(v.f)
+                                                                                        : static_cast<double>(v.i);
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     bool keep = _controller && controller && _controller->structure() == controller->structure();
@@ -97,27 +137,28 @@ void Animator::ReserveEventStorage() {
 
 void Animator::ResetRuntime(bool keepValues) {
     if (!_controller) {
-        _values.clear();
-        _layers.clear();
+        Reshape(0, 0, _poseCount);
         return;
     }
     if (keepValues) return;
     auto& c = *_controller;
-    _values.assign(c.parameters.size(), 0.0);
+    // Nothing kept: every value and layer starts from its default.
+    Reshape(0, 0, _poseCount);
+    Reshape(c.parameters.size(), c.layers.size(), _poseCount);
     _dampVelocity.assign(c.parameters.size(), 0.0f);
     for (size_t i = 0; i < c.parameters.size(); ++i) {
         auto& p = c.parameters[i];
+        Value& v = _values[i];
         switch (p.type) {
-            case AnimatorControllerParameterType::Float: _values[i] = p.defaultFloat; break;
-            case AnimatorControllerParameterType::Int: _values[i] = p.defaultInt; break;
-            case AnimatorControllerParameterType::Bool: _values[i] = p.defaultBool ? 1 : 0; break;
-            case AnimatorControllerParameterType::Trigger: _values[i] = 0; break;
+            case AnimatorControllerParameterType::Float: v.f = p.defaultFloat; break;
+            case AnimatorControllerParameterType::Int: v.i = p.defaultInt; break;
+            case AnimatorControllerParameterType::Bool: v.i = p.defaultBool ? 1 : 0; break;
+            case AnimatorControllerParameterType::Trigger: v.i = 0; break;
         }
     }
-    _layers.assign(c.layers.size(), LayerRuntime{});
     for (size_t i = 0; i < c.layers.size(); ++i) {
         _layers[i].weight = c.layers[i].defaultWeight;
-        _layers[i].current = {c.layers[i].states.empty() ? -1 : c.layers[i].defaultState, 0, true};
+        _layers[i].current = {0, static_cast<int16_t>(c.layers[i].states.empty() ? -1 : c.layers[i].defaultState), true};
     }
 }
 
@@ -144,22 +185,22 @@ int Animator::Param(int id, AnimatorControllerParameterType type, const std::str
 
 void Animator::SetBool(int id, bool value, const std::string* name) {
     int i = Param(id, AnimatorControllerParameterType::Bool, name);
-    if (i >= 0) _values[i] = value ? 1 : 0;
+    if (i >= 0) _values[i].i = value ? 1 : 0;
 }
 bool Animator::GetBool(int id, const std::string* name) const {
     // A trigger reads as a bool: set until a transition consumes it.
     int t = _controller ? _controller->FindParameter(id) : -1;
-    if (t >= 0 && _controller->parameters[t].type == AnimatorControllerParameterType::Trigger) return _values[t] != 0;
+    if (t >= 0 && _controller->parameters[t].type == AnimatorControllerParameterType::Trigger) return _values[t].i != 0;
     int i = Param(id, AnimatorControllerParameterType::Bool, name);
-    return i >= 0 && _values[i] != 0;
+    return i >= 0 && _values[i].i != 0;
 }
 void Animator::SetInteger(int id, int value, const std::string* name) {
     int i = Param(id, AnimatorControllerParameterType::Int, name);
-    if (i >= 0) _values[i] = value;
+    if (i >= 0) _values[i].i = value;
 }
 int Animator::GetInteger(int id, const std::string* name) const {
     int i = Param(id, AnimatorControllerParameterType::Int, name);
-    return i >= 0 ? static_cast<int>(_values[i]) : 0;
+    return i >= 0 ? _values[i].i : 0;
 }
 void Animator::SetFloat(int id, float value, const std::string* name) {
     int i = Param(id, AnimatorControllerParameterType::Float, name);
@@ -169,29 +210,29 @@ void Animator::SetFloat(int id, float value, const std::string* name) {
                              name ? *name : fmt::format("#{0}", id)));
         return;
     }
-    _values[i] = value;
+    _values[i].f = value;
 }
 void Animator::SetFloat(const std::string& name, float value, float dampTime, float deltaTime) {
     int i = Param(StringToHash(name), AnimatorControllerParameterType::Float, &name);
     if (i < 0 || !std::isfinite(value)) return;
-    _values[i] = Mathf::SmoothDamp(static_cast<float>(_values[i]), value, _dampVelocity[i], dampTime, deltaTime);
+    _values[i].f = Mathf::SmoothDamp(_values[i].f, value, _dampVelocity[i], dampTime, deltaTime);
 }
 float Animator::GetFloat(int id, const std::string* name) const {
     int i = Param(id, AnimatorControllerParameterType::Float, name);
-    return i >= 0 ? static_cast<float>(_values[i]) : 0.0f;
+    return i >= 0 ? _values[i].f : 0.0f;
 }
 void Animator::SetTrigger(int id, const std::string* name) {
     int i = Param(id, AnimatorControllerParameterType::Trigger, name);
-    if (i >= 0) _values[i] = 1;
+    if (i >= 0) _values[i].i = 1;
 }
 void Animator::ResetTrigger(int id, const std::string* name) {
     int i = Param(id, AnimatorControllerParameterType::Trigger, name);
-    if (i >= 0) _values[i] = 0;
+    if (i >= 0) _values[i].i = 0;
 }
 bool Animator::HasParameter(const std::string& n) const { return _controller && _controller->FindParameter(StringToHash(n)) >= 0; }
 int Animator::parameterCount() const { return _controller ? static_cast<int>(_controller->parameters.size()) : 0; }
 
-int Animator::layerCount() const { return static_cast<int>(_layers.size()); }
+int Animator::layerCount() const { return _layerCount; }
 std::string Animator::GetLayerName(int layer) const {
     return (layer >= 0 && layer < layerCount()) ? _controller->layers[layer].name : std::string();
 }
@@ -255,7 +296,7 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
         if (lr.current.state == state) return;
         normalizedTime = 0;
     }
-    lr.current = {state, normalizedTime, true};
+    lr.current = {normalizedTime, static_cast<int16_t>(state), true};
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
@@ -291,7 +332,7 @@ void Animator::StartTransition(int layer, int dest, float durationSeconds, float
     // An interrupted transition leaves its destination playing as the new source.
     if (lr.inTransition) lr.current = lr.next;
     if (!std::isfinite(offset)) offset = 0;
-    lr.next = {dest, offset, true};
+    lr.next = {offset, static_cast<int16_t>(dest), true};
     lr.transitionAny = anyState;
     lr.transitionNameHash = nameHash;
     lr.transitionElapsed = 0;
@@ -311,7 +352,7 @@ float Animator::StateLength(int layer, int state) const {
 float Animator::StateSpeed(int layer, int state) const {
     const AnimatorState& s = _controller->layers[layer].states[state];
     float v = s.speed;
-    if (s.speedParameterIndex >= 0) v *= static_cast<float>(_values[s.speedParameterIndex]);
+    if (s.speedParameterIndex >= 0) v *= static_cast<float>(ValueOf(s.speedParameterIndex));
     return v;
 }
 
@@ -385,7 +426,9 @@ void Animator::Advance(int layer, Playing& p, float dt, float, std::vector<Pendi
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
-        double v = _values[c.parameterIndex];
+        // Ints, bools and triggers are whole numbers; Greater and Less also test floats.
+        const Value value = _values[c.parameterIndex];
+        const double v = c.floatParameter ? static_cast<double>(value.f) : static_cast<double>(value.i);
         bool ok = false;
         switch (c.mode) {
             case AnimatorConditionMode::If: ok = v != 0; break;
@@ -403,7 +446,7 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
 void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
     for (const AnimatorCondition& c : t.conditions)
         if (_controller->parameters[c.parameterIndex].type == AnimatorControllerParameterType::Trigger)
-            _values[c.parameterIndex] = 0;
+            _values[c.parameterIndex].i = 0;
 }
 
 bool Animator::ExitTimeReached(const AnimatorStateTransition& t, int layer, float before, float after) const {
@@ -440,7 +483,7 @@ void Animator::WriteCurves(int layer) {
     const AnimationClip* b = lr.inTransition ? _controller->ClipOf(layer, lr.next.state) : nullptr;
     if (!b) {
         if (a)
-            for (const auto& c : a->curves) _values[c.parameterIndex] = c.curve.Evaluate(clipTime(a, lr.current.time));
+            for (const auto& c : a->curves) _values[c.parameterIndex].f = c.curve.Evaluate(clipTime(a, lr.current.time));
         return;
     }
     const float p = lr.transitionDuration > 0 ? Mathf::Clamp01(lr.transitionElapsed / lr.transitionDuration) : 1.0f;
@@ -449,16 +492,18 @@ void Animator::WriteCurves(int layer) {
     if (a)
         for (const auto& c : a->curves) {
             double va = c.curve.Evaluate(clipTime(a, lr.current.time));
-            double vb = _values[c.parameterIndex];
+            double vb = _values[c.parameterIndex].f;
             for (const auto& d : b->curves)
                 if (d.parameterIndex == c.parameterIndex) vb = d.curve.Evaluate(clipTime(b, lr.next.time));
-            _values[c.parameterIndex] = static_cast<float>(blend(va, vb));
+            _values[c.parameterIndex].f = static_cast<float>(blend(va, vb));
         }
     for (const auto& d : b->curves) {
         bool inA = false;
         if (a)
             for (const auto& c : a->curves) inA = inA || c.parameterIndex == d.parameterIndex;
-        if (!inA) _values[d.parameterIndex] = static_cast<float>(blend(_values[d.parameterIndex], d.curve.Evaluate(clipTime(b, lr.next.time))));
+        if (!inA)
+            _values[d.parameterIndex].f =
+                static_cast<float>(blend(_values[d.parameterIndex].f, d.curve.Evaluate(clipTime(b, lr.next.time))));
     }
 }
 
@@ -466,6 +511,19 @@ namespace {
 bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SameBits(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 }  // namespace
+
+// Whether every pose bone, and every goal bone, is alive and below the root at this tree version.
+void Animator::CheckBones(uint64_t tree) {
+    Transform* root = transform();
+    auto below = [root](const Ref<Transform>& r) {
+        Transform* t = r.Get();
+        return t && (t == root || t->IsChildOf(root));
+    };
+    _poseTree = tree;
+    _poseBelow = std::all_of(_poseRefs.begin(), _poseRefs.end(), below);
+    _goalsBelow = true;
+    for (const Ref<Transform>& g : _goalRefs) _goalsBelow = _goalsBelow && (!g.IsSet() || below(g));
+}
 
 void Animator::Update(float dt) {
     if (!_controller || !gameObject()) return;
@@ -475,19 +533,14 @@ void Animator::Update(float dt) {
     // set again: setting it would mark everything below it stale for nothing. Compared exactly, with the
     // rotation as the setter would store it, so the pose comes out the same either way.
     Transform* root = transform();
-    if (const uint64_t tree = gameObject()->treeVersion(); tree != _poseTree) {
-        _poseTree = tree;
-        _poseBelow = true;
-        for (const PoseBone& pb : _pose) {
-            Transform* t = pb.bone.Get();
-            _poseBelow = _poseBelow && t && (t == root || t->IsChildOf(root));
-        }
-    }
-    for (auto& pb : _pose)
-        if (Transform* t = _poseBelow ? pb.bone.RawPointer() : pb.bone.Get()) {
+    if (const uint64_t tree = gameObject()->treeVersion(); tree != _poseTree) CheckBones(tree);
+    for (size_t i = 0; i < _poseCount; ++i) {
+        const PoseBone& pb = _pose[i];
+        if (Transform* t = _poseBelow ? pb.bone : _poseRefs[i].Get()) {
             if (!SameBits(t->localPosition(), pb.localPosition)) t->SetLocalPosition(pb.localPosition);
             if (!SameBits(t->localRotation(), pb.localRotation.normalized())) t->SetLocalRotation(pb.localRotation);
         }
+    }
     _goalState = {};
     _lookAtWeight = 0;
 
@@ -598,53 +651,64 @@ void Animator::DeliverEvents(std::vector<PendingEvent>& events) {
 
 void Animator::RunIkPass() {
     if (!_controller || !gameObject()) return;
-    Ref<Animator> self(this);
-    std::vector<Ref<SceneComponent>> local;
+    // Told if a hook destroys this animator (nothing of it is read after that).
+    PassGuard guard{false, _passGuard};
+    _passGuard = &guard;
     // A hook that runs this animator's pass again gets its own list.
-    std::vector<Ref<SceneComponent>>& targets = _inIkPass ? local : _ikTargets;
     const bool outer = !_inIkPass;
+    std::vector<Ref<SceneComponent>> localRefs;
+    std::vector<Ref<SceneComponent>>& refs = outer ? _ikTargetRefs : localRefs;
     _inIkPass = true;
     struct Done {
         Animator* a;
+        PassGuard& guard;
         bool outer;
         ~Done() {
+            if (guard.gone) return;
+            a->_passGuard = guard.outer;
             if (outer) a->_inIkPass = false;
         }
-    } done{this, outer};
-    for (int layer = 0; self && _controller && layer < layerCount(); ++layer) {
+    } done{this, guard, outer};
+    for (int layer = 0; !guard.gone && _controller && layer < layerCount(); ++layer) {
         if (!_controller->layers[layer].ikPass) continue;
         // Those on the object that have an IK hook, found again only when its components change (the outer
-        // pass keeps its list between frames).
-        const uint32_t version = gameObject()->componentsVersion();
+        // pass keeps its list between frames). While the version holds, every one is still on the object.
+        SceneObject* owner = gameObject();
+        const uint32_t version = owner->componentsVersion();
         if (!outer || !_ikTargetsValid || _ikTargetsVersion != version) {
-            targets.clear();
-            for (auto& c : gameObject()->components())
-                if (c->hasAnimatorIK() && c.get() != this) targets.emplace_back(c.get());
+            refs.clear();
+            for (auto& c : owner->components())
+                if (c->hasAnimatorIK() && c.get() != this) refs.emplace_back(c.get());
             if (outer) {
+                for (size_t i = 0; i < kKeptIkTargets; ++i) _ikTargets[i] = i < refs.size() ? refs[i].RawPointer() : nullptr;
+                _ikTargetCount = static_cast<uint32_t>(refs.size());
                 _ikTargetsVersion = version;
                 _ikTargetsValid = true;
             }
         }
-        for (auto& r : targets) {
-            SceneComponent* c = r.Get();
-            if (!c || !c->isActiveAndEnabled()) continue;
+        const size_t count = outer ? _ikTargetCount : refs.size();
+        for (size_t i = 0; i < count && !guard.gone; ++i) {
+            // A kept one is still on this object: its owner is this animator's.
+            const bool kept = outer && i < kKeptIkTargets && owner->componentsVersion() == version;
+            SceneComponent* c = kept ? _ikTargets[i] : refs[i].Get();
+            if (!c || !(kept ? c->enabled() && owner->activeInHierarchy() : c->isActiveAndEnabled())) continue;
             try {
                 c->OnAnimatorIK(layer);
             } catch (const std::exception& ex) {
-                Log::Error(fmt::format("OnAnimatorIK failed: {0}", ex.what()), gameObject());
+                if (!guard.gone) Log::Error(fmt::format("OnAnimatorIK failed: {0}", ex.what()), gameObject());
             } catch (...) {
-                Log::Error("OnAnimatorIK failed", gameObject());
+                if (!guard.gone) Log::Error("OnAnimatorIK failed", gameObject());
             }
         }
     }
 }
 
 void Animator::SetIKPosition(AvatarIKGoal goal, Vector3 position) {
-    _goals[static_cast<int>(goal)].position = position;
+    _goalPosition[static_cast<int>(goal)] = position;
     _goalState.positionSet |= static_cast<uint8_t>(1u << static_cast<int>(goal));
 }
 void Animator::SetIKRotation(AvatarIKGoal goal, Quaternion rotation) {
-    _goals[static_cast<int>(goal)].rotation = rotation;
+    _goalRotation[static_cast<int>(goal)] = rotation;
     _goalState.rotationSet |= static_cast<uint8_t>(1u << static_cast<int>(goal));
 }
 void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
@@ -653,43 +717,53 @@ void Animator::SetIKPositionWeight(AvatarIKGoal goal, float weight) {
 void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
     _goalState.rotationWeight[static_cast<int>(goal)] = Mathf::Clamp01(weight);
 }
+Transform* Animator::GoalBone(AvatarIKGoal goal) const {
+    const int g = static_cast<int>(goal);
+    // While the tree is as checked, a bone below the root is alive: its handle is not read.
+    if (_goalsBelow && gameObject() && gameObject()->treeVersion() == _poseTree) return _goalBone[g];
+    return _goalRefs[g].Get();
+}
 Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
-    const IkGoal& g = _goals[static_cast<int>(goal)];
-    if (_goalState.positionSet & (1u << static_cast<int>(goal))) return g.position;
-    if (Transform* bone = g.bone.Get()) return bone->position();
-    return transform() ? transform()->position() : g.position;
+    const int g = static_cast<int>(goal);
+    if (_goalState.positionSet & (1u << g)) return _goalPosition[g];
+    if (Transform* bone = GoalBone(goal)) return bone->position();
+    return transform() ? transform()->position() : _goalPosition[g];
 }
 Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
-    const IkGoal& g = _goals[static_cast<int>(goal)];
-    if (_goalState.rotationSet & (1u << static_cast<int>(goal))) return g.rotation;
-    if (Transform* bone = g.bone.Get()) return bone->rotation();
-    return transform() ? transform()->rotation() : g.rotation;
+    const int g = static_cast<int>(goal);
+    if (_goalState.rotationSet & (1u << g)) return _goalRotation[g];
+    if (Transform* bone = GoalBone(goal)) return bone->rotation();
+    return transform() ? transform()->rotation() : _goalRotation[g];
 }
 float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return _goalState.positionWeight[static_cast<int>(goal)]; }
 float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return _goalState.rotationWeight[static_cast<int>(goal)]; }
 void Animator::SetGoalBone(AvatarIKGoal goal, Transform* bone) {
-    _goals[static_cast<int>(goal)].bone = bone;
+    _goalRefs[static_cast<int>(goal)] = bone;
+    _goalBone[static_cast<int>(goal)] = bone;
+    _poseTree = 0;  // checked again at the next update
     _goalState.positionSet &= static_cast<uint8_t>(~(1u << static_cast<int>(goal)));
     _goalState.rotationSet &= static_cast<uint8_t>(~(1u << static_cast<int>(goal)));
 }
 
 void Animator::AddPoseBone(Transform* bone) {
     if (!bone) return;
-    for (auto& pb : _pose)
-        if (pb.bone.Get() == bone) {
-            pb.localPosition = bone->localPosition();
-            pb.localRotation = bone->localRotation();
+    for (size_t i = 0; i < _poseCount; ++i)
+        if (_poseRefs[i].Get() == bone) {
+            _pose[i].localPosition = bone->localPosition();
+            _pose[i].localRotation = bone->localRotation();
             return;
         }
-    _pose.push_back({Ref<Transform>(bone), bone->localPosition(), bone->localRotation()});
+    Reshape(_valueCount, _layerCount, _poseCount + 1u);
+    _pose[_poseCount - 1] = {bone, bone->localPosition(), bone->localRotation()};
+    _poseRefs.emplace_back(bone);
     _poseTree = 0;
 }
 
 void Animator::CapturePose() {
-    for (auto& pb : _pose)
-        if (Transform* t = pb.bone.Get()) {
-            pb.localPosition = t->localPosition();
-            pb.localRotation = t->localRotation();
+    for (size_t i = 0; i < _poseCount; ++i)
+        if (Transform* t = _poseRefs[i].Get()) {
+            _pose[i].localPosition = t->localPosition();
+            _pose[i].localRotation = t->localRotation();
         }
 }
 
@@ -839,54 +913,89 @@ void AnimatorSystem::OnAnimate(float dt) {
     // Walked in place: those added by a callback wait for the next frame, those removed are only marked until
     // the walk ends (a callable stays where it is on the heap when the list grows, so a running one survives).
     ++_walkingPostIk;
-    const size_t count = _postIk.size();
-    for (size_t i = 0; i < count && i < _postIk.size(); ++i) {
-        const PostIk& p = _postIk[i];
-        if (p.removed || (p.owned && !p.owner)) continue;
+    const size_t count = _postIkSteps.size();
+    for (size_t i = 0; i < count && i < _postIkSteps.size(); ++i) {
+        const PostIkStep p = _postIkSteps[i];
+        if (!p.step) continue;
         try {
-            if (p.step) {
-                p.step(p.context);
-            } else {
-                std::function<void()>& callback = *p.callback;
-                callback();
-            }
+            p.step(p.context);
         } catch (const std::exception& ex) {
             Log::Error(fmt::format("Post-IK step failed: {0}", ex.what()));
         }
     }
-    if (--_walkingPostIk == 0)
-        _postIk.erase(std::remove_if(_postIk.begin(), _postIk.end(),
-                                     [](const PostIk& p) { return p.removed || (p.owned && !p.owner); }),
-                      _postIk.end());
+    if (--_walkingPostIk == 0 && (_postIkHoles || _ownedPostIk > 0)) {
+        _postIkHoles = false;
+        size_t kept = 0;
+        for (size_t i = 0; i < _postIkSteps.size(); ++i)
+            if (!Gone(i)) {
+                _postIkSteps[kept] = _postIkSteps[i];
+                _postIk[kept] = std::move(_postIk[i]);
+                ++kept;
+            } else if (_postIk[i].callback && _postIk[i].callback->owned) {
+                --_ownedPostIk;
+            }
+        _postIkSteps.resize(kept);
+        _postIk.resize(kept);
+    }
+}
+
+// Removed, or a callback whose owner has gone.
+bool AnimatorSystem::Gone(size_t i) const {
+    const PostIkCallback* c = _postIk[i].callback.get();
+    return !_postIkSteps[i].step || (c && c->owned && !c->owner);
+}
+
+void AnimatorSystem::RunCallback(void* callback) {
+    auto* c = static_cast<PostIkCallback*>(callback);
+    if (c->owned && !c->owner) return;
+    c->callback();
 }
 
 void AnimatorSystem::OnShutdown() {
     if (!_walkingPostIk) {
+        _postIkSteps.clear();
         _postIk.clear();
+        _ownedPostIk = 0;
         return;
     }
-    for (auto& p : _postIk) p.removed = true;
+    for (auto& p : _postIkSteps) p.step = nullptr;
+    _postIkHoles = true;
 }
 
 int AnimatorSystem::AddPostIk(std::function<void()> callback, Object* owner) {
     int token = _nextToken++;
-    _postIk.push_back({token, std::make_shared<std::function<void()>>(std::move(callback)), nullptr, nullptr,
-                       Ref<Object>(owner), owner != nullptr, false});
+    auto c = std::make_shared<PostIkCallback>(PostIkCallback{std::move(callback), Ref<Object>(owner), owner != nullptr});
+    _postIkSteps.push_back({&AnimatorSystem::RunCallback, c.get()});
+    if (owner) ++_ownedPostIk;
+    _postIk.push_back({token, std::move(c)});
     return token;
 }
 
 int AnimatorSystem::AddPostIk(void (*step)(void*), void* context) {
     int token = _nextToken++;
-    _postIk.push_back({token, nullptr, step, context, Ref<Object>(), false, false});
+    _postIkSteps.push_back({step, context});
+    _postIk.push_back({token, nullptr});
     return token;
 }
 
 void AnimatorSystem::RemovePostIk(int token) {
     if (_walkingPostIk) {
-        for (auto& p : _postIk)
-            if (p.token == token) p.removed = true;
+        for (size_t i = 0; i < _postIk.size(); ++i)
+            if (_postIk[i].token == token) {
+                _postIkSteps[i].step = nullptr;
+                _postIkHoles = true;
+            }
         return;
     }
-    _postIk.erase(std::remove_if(_postIk.begin(), _postIk.end(), [token](const PostIk& p) { return p.token == token; }),
-                  _postIk.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < _postIk.size(); ++i)
+        if (_postIk[i].token != token) {
+            _postIkSteps[kept] = _postIkSteps[i];
+            _postIk[kept] = std::move(_postIk[i]);
+            ++kept;
+        } else if (_postIk[i].callback && _postIk[i].callback->owned) {
+            --_ownedPostIk;
+        }
+    _postIkSteps.resize(kept);
+    _postIk.resize(kept);
 }

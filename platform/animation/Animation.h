@@ -74,6 +74,7 @@ struct AnimatorCondition {
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     std::string parameter;
     int parameterIndex = -1;
+    bool floatParameter = false;  // the parameter is a float (else a whole number: int, bool or trigger)
     float threshold = 0;
 };
 
@@ -195,7 +196,60 @@ public:
     virtual void OnAnimationEvent(const AnimationEvent& e) { Call(e.functionName); }
 };
 
-class Animator : public SceneComponent {
+// Aligned so that its per-frame fields, which follow the component's header, fill whole cache lines.
+class alignas(64) Animator : public SceneComponent {
+    // Sized by the controller and kept in one block (see `_block`); what an update reads of the animator
+    // itself comes first, in the order it reads it, and the goals the IK pass writes right after.
+    union Value;
+    struct LayerRuntime;
+    struct PoseBone;
+    struct IkGoalState {
+        float positionWeight[4] = {0, 0, 0, 0};
+        float rotationWeight[4] = {0, 0, 0, 0};
+        uint8_t positionSet = 0, rotationSet = 0;  // bits by goal: set this update; else the bone's (or root's) pose
+    };
+
+public:
+    float speed = 1;
+    bool applyRootMotion = false;
+
+private:
+    bool _poseBelow = false;   // every pose bone below the root at _poseTree: read without their handles
+    bool _goalsBelow = false;  // the same for the goal bones
+    bool _inIkPass = false;
+    std::shared_ptr<const AnimatorController> _controller;
+    Value* _values = nullptr;  // by parameter index: floats as floats, ints, bools and triggers as whole numbers
+    LayerRuntime* _layers = nullptr;
+    PoseBone* _pose = nullptr;
+    // The tree version of this object at which every pose (and goal) bone was alive and below it: while it
+    // stands, none can have gone (a bone destroyed or moved away renews it), so they are read without handles.
+    uint64_t _poseTree = 0;
+    uint16_t _valueCount = 0, _layerCount = 0, _poseCount = 0;
+    bool _ikTargetsValid = false;
+    uint32_t _ikTargetsVersion = 0;
+    float _lookAtWeight = 0;
+    Vector3 _deltaPosition;
+    Quaternion _deltaRotation = Quaternion::identity();
+    IkGoalState _goalState;
+    struct PendingEvent {
+        float order;  // fraction of the update at which it fell
+        int layer;
+        const AnimationClipEvent* clipEvent;
+        const AnimatorState* state;
+        float time;
+    };
+    struct PassGuard;
+    PassGuard* _passGuard = nullptr;
+    std::vector<PendingEvent> _eventScratch;
+    // Those on the object with an IK hook (the first few), kept with the components version they were found
+    // at: while it holds, each is still on the object, so alive (their handles, below, serve once it moves).
+    static constexpr size_t kKeptIkTargets = 3;
+    SceneComponent* _ikTargets[kKeptIkTargets] = {};
+    uint32_t _ikTargetCount = 0;  // how many the object has (those past the kept ones are read by handle)
+    Vector3 _goalPosition[4];
+    Quaternion _goalRotation[4];
+    Transform* _goalBone[4] = {nullptr, nullptr, nullptr, nullptr};
+
 public:
     Animator();
     ~Animator() override;
@@ -208,8 +262,6 @@ public:
     const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const { return _controller; }
     bool isInitialized() const { return _controller != nullptr; }
 
-    float speed = 1;
-    bool applyRootMotion = false;
     // Emulated body position: the root plus this offset (there is no skeleton).
     Vector3 bodyOffset{0, 1, 0};
     Vector3 bodyPosition() const;
@@ -276,7 +328,7 @@ public:
     float GetIKRotationWeight(AvatarIKGoal goal) const;
     void SetGoalBone(AvatarIKGoal goal, Transform* bone);
     // The bone a goal stands for (its animated pose, before any IK), or null.
-    Transform* GoalBone(AvatarIKGoal goal) const { return _goals[static_cast<int>(goal)].bone.Get(); }
+    Transform* GoalBone(AvatarIKGoal goal) const;
     void SetLookAtPosition(Vector3 position) { _lookAtPosition = position; }
     void SetLookAtWeight(float weight) { _lookAtWeight = Mathf::Clamp01(weight); }
     Vector3 lookAtPosition() const { return _lookAtPosition; }
@@ -295,46 +347,39 @@ public:
 private:
     friend class AnimatorSystem;
     struct Playing {
-        int state = -1;
         float time = 0;       // normalised
+        int16_t state = -1;
         bool fresh = false;   // events at exactly `time` still due
     };
     struct LayerRuntime {
-        float weight = 1;
         Playing current;
         Playing next;
-        bool inTransition = false;
-        bool transitionAny = false;
-        int transitionNameHash = 0;
+        float weight = 1;
         float transitionElapsed = 0;
         float transitionDuration = 0;
+        int transitionNameHash = 0;
+        bool inTransition = false;
+        bool transitionAny = false;
     };
-    struct PendingEvent {
-        float order;  // fraction of the update at which it fell
-        int layer;
-        const AnimationClipEvent* clipEvent;
-        const AnimatorState* state;
-        float time;
-    };
-    // What an update clears, for all four goals together (34 bytes); their poses and bones lie apart.
-    struct IkGoalState {
-        float positionWeight[4] = {0, 0, 0, 0};
-        float rotationWeight[4] = {0, 0, 0, 0};
-        uint8_t positionSet = 0, rotationSet = 0;  // bits by goal: set this update; else the bone's (or root's) pose
-    };
-    struct IkGoal {
-        Vector3 position;
-        Quaternion rotation;
-        Ref<Transform> bone;
+    union Value {
+        float f;
+        int32_t i;
     };
     struct PoseBone {
-        Ref<Transform> bone;
+        Transform* bone;  // read through its handle (in _poseRefs) unless _poseBelow
         Vector3 localPosition;
         Quaternion localRotation;
     };
+    // An IK pass in progress, told when its animator goes during one of its hooks.
+    struct PassGuard {
+        bool gone = false;
+        PassGuard* outer = nullptr;
+    };
 
     void ResetRuntime(bool keepValues);
+    void Reshape(size_t values, size_t layers, size_t poses);
     int Param(int id, AnimatorControllerParameterType type, const std::string* name) const;
+    double ValueOf(int index) const;
     void WarnOnce(const std::string& text) const;
     bool ResolveLayerAndState(const std::string& name, int hash, int& layer, int& state, const char* what);
     void StartTransition(int layer, int dest, float durationSeconds, float offset, bool anyState, int nameHash);
@@ -350,29 +395,18 @@ private:
     void DeliverEvents(std::vector<PendingEvent>& events);
     void ReserveEventStorage();
     void RunIkPass();
+    void CheckBones(uint64_t tree);
 
-    // What every update reads and writes first, together.
-    std::shared_ptr<const AnimatorController> _controller;
-    std::vector<double> _values;  // parameter values by index (ints, bools and triggers as whole numbers)
-    std::vector<LayerRuntime> _layers;
-    std::vector<PoseBone> _pose;
-    // The tree version of this object at which every pose bone was alive and below it: while it stands, none
-    // can have gone (a bone destroyed or moved away renews it), so the bones are read without their handles.
-    uint64_t _poseTree = 0;
-    bool _poseBelow = false;
-    IkGoalState _goalState;
-    float _lookAtWeight = 0;
-    Vector3 _deltaPosition;
-    Quaternion _deltaRotation = Quaternion::identity();
+    struct BlockDelete {
+        void operator()(std::byte* p) const;
+    };
+    std::unique_ptr<std::byte[], BlockDelete> _block;  // _values, _layers and _pose, in that order
+    std::vector<Ref<Transform>> _poseRefs;             // the pose bones' handles, by index
+    Ref<Transform> _goalRefs[4];
     std::vector<float> _dampVelocity;
-    IkGoal _goals[4];
     Vector3 _lookAtPosition;
     mutable std::vector<std::string> _warned;
-    std::vector<PendingEvent> _eventScratch;
-    std::vector<Ref<SceneComponent>> _ikTargets;  // kept with the components version it was found at
-    uint32_t _ikTargetsVersion = 0;
-    bool _ikTargetsValid = false;
-    bool _inIkPass = false;
+    std::vector<Ref<SceneComponent>> _ikTargetRefs;  // every one's handle, _ikTargets' first
     struct Delivery {
         std::vector<AnimationEvent> events;
         std::vector<Ref<AnimatorEventsListener>> listeners;
@@ -433,18 +467,29 @@ private:
     void Unregister(Animator* a);
     void Register(LegacyAnimation* a);
     void Unregister(LegacyAnimation* a);
-    struct PostIk {
-        int token;
-        std::shared_ptr<std::function<void()>> callback;  // on the heap, so it stays put while the list grows
-        void (*step)(void*);                               // else this, with its context
+    // What the walk reads, four to a cache line: the step and its context (a callback's own record, which
+    // checks its owner); no step once removed while the list was walked (erased when the walk ends).
+    struct PostIkStep {
+        void (*step)(void*);
         void* context;
+    };
+    struct PostIkCallback {
+        std::function<void()> callback;
         Ref<Object> owner;
         bool owned;
-        bool removed;  // removed while the list was walked: erased when the walk ends
     };
+    struct PostIk {
+        int token;
+        std::shared_ptr<PostIkCallback> callback;  // on the heap, so it stays put while the list grows
+    };
+    static void RunCallback(void* callback);
+    bool Gone(size_t i) const;
     std::vector<Animator*> _animators;
     std::vector<LegacyAnimation*> _legacy;
-    std::vector<PostIk> _postIk;
+    std::vector<PostIkStep> _postIkSteps;
+    std::vector<PostIk> _postIk;  // beside _postIkSteps, by index
+    int _ownedPostIk = 0;         // callbacks with an owner: the list is swept for those gone after each walk
+    bool _postIkHoles = false;    // removed while walked
     bool _walkingAnimators = false, _animatorHoles = false;
     bool _walkingLegacy = false, _legacyHoles = false;
     int _walkingPostIk = 0;

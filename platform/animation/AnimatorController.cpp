@@ -309,6 +309,7 @@ struct AnimatorControllerReader {
                     continue;
                 }
                 auto type = c.parameters[cond.parameterIndex].type;
+                cond.floatParameter = type == AnimatorControllerParameterType::Float;
                 bool boolish = type == AnimatorControllerParameterType::Bool || type == AnimatorControllerParameterType::Trigger;
                 bool modeOk = (cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot)
                                   ? boolish

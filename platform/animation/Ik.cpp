@@ -45,20 +45,21 @@ void AimIk::Solve() {
     Transform* aim = aimTransform.Get();
     const float w = Mathf::Clamp01(weight);
     if (!aim || w <= 0 || bones.empty()) return;
-    std::vector<Quaternion>& animated = _animated;
-    animated.clear();
-    for (auto& b : bones) animated.push_back(b.transform ? b.transform->localRotation() : Quaternion::identity());
     const Vector3 goal = TargetPosition();
     if (IsLine(bones, aim)) {
         // One read of the chain: world poses of the bones and the aiming transform, turned here about each
-        // bone's pivot as the transforms would be, written back once at the end.
+        // bone's pivot as the transforms would be, written back once at the end. The animated pose is held
+        // here too, not in the kept list, which lies on a line of its own.
         const size_t n = bones.size();
+        Quaternion animated[kMaxChain];
         Vector3 pos[kMaxChain];
         Quaternion rot[kMaxChain];
         bool turned[kMaxChain] = {};
         for (size_t i = 0; i < n; ++i) {
-            pos[i] = bones[i].transform->position();
-            rot[i] = bones[i].transform->rotation();
+            Transform* t = bones[i].transform.RawPointer();  // alive: IsLine read every handle
+            animated[i] = t->localRotation();
+            pos[i] = t->position();
+            rot[i] = t->rotation();
         }
         Vector3 aimPos = aim->position();
         Quaternion aimRot = aim->rotation();
@@ -97,6 +98,9 @@ void AimIk::Solve() {
                     Quaternion::Slerp(animated[i], bones[i].transform->localRotation(), w));
         return;
     }
+    std::vector<Quaternion>& animated = _animated;
+    animated.clear();
+    for (auto& b : bones) animated.push_back(b.transform ? b.transform->localRotation() : Quaternion::identity());
     for (int i = 0; i < maxIterations; ++i) {
         for (auto& b : bones) {
             Transform* t = b.transform.Get();

@@ -204,6 +204,29 @@ TEST_F(AnimatorTest, AnUpdateMayDestroyAndCreateAnimatorsWhileTheyAreUpdated) {
     EXPECT_EQ(late->count, 1);
 }
 
+// A receiver that destroys its animator's object stops the pass there: the receivers after it on that object
+// are not called (they are gone), and the animators after it still update.
+TEST_F(AnimatorTest, AnIkHookMayDestroyItsOwnAnimator) {
+    auto* o = SceneObject::Create("Doomed");
+    o->AddComponent<Animator>()->SetController(controller);
+    IkCounter* killer = o->AddComponent<IkCounter>();
+    IkCounter* next = o->AddComponent<IkCounter>();
+    int nextCalls = 0;
+    next->once = [&] { ++nextCalls; };
+    auto* after = SceneObject::Create("After");
+    after->AddComponent<Animator>()->SetController(controller);
+    IkCounter* afterCounter = after->AddComponent<IkCounter>();
+    Engine::Step();
+    EXPECT_EQ(nextCalls, 1);
+    killer->once = [o] { DestroyImmediate(o); };
+    next->once = [&] { ++nextCalls; };
+    Engine::Step();
+    EXPECT_EQ(nextCalls, 1);
+    EXPECT_EQ(afterCounter->count, 2);
+    Engine::Step();
+    EXPECT_EQ(afterCounter->count, 3);
+}
+
 // The pass keeps its list of IK receivers between frames: one added, switched off or removed later must
 // still be seen, and post-IK steps may remove themselves or add others while they run.
 TEST_F(AnimatorTest, TheIkPassFollowsReceiversAddedDisabledAndRemovedAndPostStepsChangingTheirList) {
@@ -326,6 +349,8 @@ TEST_F(AnimatorTest, ParametersTypesAndDefaults) {
     animator->SetBool("Missing", true);  // logged once
     EXPECT_EQ(animator->GetInteger("ShelterType"), 1);
     EXPECT_EQ(capture.Count(LogLevel::Warning), 2);
+    animator->SetInteger("ShelterType", 16777217);  // past a float's whole numbers: kept exactly
+    EXPECT_EQ(animator->GetInteger("ShelterType"), 16777217);
     for (int i = 0; i < 200; ++i) animator->SetFloat("MoveValue", 0.0f, 0.1f, 1.0f / 60);
     EXPECT_NEAR(animator->GetFloat("MoveValue"), 0.0f, 1e-3f);
 }
@@ -362,6 +387,17 @@ TEST_F(AnimatorTest, IkGoalsAnswerWhatWasSetElseTheirBoneAsItStands) {
     object->transform()->SetPosition({0, 0, 7});
     EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), Vector3(0.3f, 1, 7)) << "read when asked";
     EXPECT_EQ(animator->GetIKRotation(AvatarIKGoal::LeftHand), hand->rotation());
+
+    // A bone moved out from under the root is still its goal's; a destroyed one leaves the root's pose.
+    hand->SetParent(nullptr, true);
+    Engine::Step();
+    EXPECT_EQ(animator->GoalBone(AvatarIKGoal::LeftHand), hand);
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), Vector3(0.3f, 1, 7));
+    hand->SetParent(object->transform(), true);
+    Engine::Step();
+    DestroyImmediate(hand->gameObject());
+    EXPECT_EQ(animator->GoalBone(AvatarIKGoal::LeftHand), nullptr);
+    EXPECT_EQ(animator->GetIKPosition(AvatarIKGoal::LeftHand), Vector3(0, 0, 7));
 }
 
 TEST_F(AnimatorTest, RootMotionIsReadableWithoutBeingApplied) {
