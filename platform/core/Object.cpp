@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <mutex>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "platform/core/EngineImpl.h"
 #include "platform/core/HierarchyStamp.h"
@@ -138,6 +145,10 @@ static_assert(ComponentHooks::AnimatorIKBit == 8, "SceneComponent::hasAnimatorIK
 
 // ---- Transform
 
+// Two header lines (the component's), the walk's line, the world pose's line and the rare line.
+static_assert(sizeof(Transform) == 384 && alignof(Transform) == 128, "Transform's lines as laid out in Object.h");
+static_assert(sizeof(glm::mat4x3) == 48, "the world pose's line holds the affine rows and the world rotation");
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     return _children[index];
@@ -215,7 +226,7 @@ void Transform::MarkStale() {
     ++_changeCount;
     // Listed before the early return: a watched transform is clean or listed, so a dirty one is listed already
     // unless this is its own change since it was last taken.
-    if (_watchers && _changedIndex < 0) List();
+    if ((_flags & WatchedFlag) && _changedIndex < 0) List();
     // A clean transform always has clean ancestors, so a dirty one has dirty descendants already.
     if (_dirty) return;
     _dirty = true;
@@ -223,26 +234,41 @@ void Transform::MarkStale() {
 }
 
 void Transform::MarkChildren() {
-    const size_t n = _children.size();
     uint64_t visit = _cleanChildren;
-    if (n < MaskedChildren) visit &= (uint64_t{1} << n) - 1;
+    Transform* const* children = _childList;
     uint64_t watched = 0;
     // Only the children read since they were last marked, and the watched ones, in the order of the list.
     while (visit) {
         const int i = __builtin_ctzll(visit);
         const uint64_t bit = visit & (~visit + 1);
         visit &= visit - 1;
-        Transform* c = _children[static_cast<size_t>(i)];
+        Transform* c = children[i];
         c->MarkStale();
-        if (c->_watchers) watched |= bit;
+        if (c->_flags & WatchedFlag) watched |= bit;
     }
     _cleanChildren = watched;
-    for (size_t i = MaskedChildren; i < n; ++i) _children[i]->MarkStale();
+    if (_flags & ManyChildrenFlag)
+        for (size_t i = MaskedChildren; i < _children.size(); ++i) _children[i]->MarkStale();
 }
 
+namespace {
+uint8_t SiblingIndex(size_t i) { return static_cast<uint8_t>(std::min<size_t>(i, 255)); }
+}  // namespace
+
 void Transform::ChildrenChanged() {
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->_siblingIndex = static_cast<uint32_t>(i);
-    _cleanChildren = ~uint64_t{0};
+    const size_t n = _children.size();
+    for (size_t i = 0; i < n; ++i) _children[i]->_siblingIndex = SiblingIndex(i);
+    _cleanChildren = n >= MaskedChildren ? ~uint64_t{0} : (uint64_t{1} << n) - 1;
+    _childList = _children.data();
+    _flags = static_cast<uint8_t>((_flags & ~ManyChildrenFlag) | (n > MaskedChildren ? ManyChildrenFlag : 0));
+}
+
+void Transform::ChildAppended(bool mayBeClean) {
+    const size_t i = _children.size() - 1;
+    _children[i]->_siblingIndex = SiblingIndex(i);
+    if (mayBeClean && i < MaskedChildren) _cleanChildren |= uint64_t{1} << i;
+    _childList = _children.data();
+    if (i >= MaskedChildren) _flags |= ManyChildrenFlag;
 }
 
 void Transform::List() {
@@ -260,13 +286,19 @@ void Transform::Delist() {
 }
 
 void Transform::Watch() {
-    if (_watchers++ == 0 && _changedIndex < 0) List();
+    if (_watchers++ == 0) {
+        _flags |= WatchedFlag;
+        if (_changedIndex < 0) List();
+    }
     if (_parent && _siblingIndex < MaskedChildren) _parent->_cleanChildren |= uint64_t{1} << _siblingIndex;
 }
 
 void Transform::Unwatch() {
     if (_watchers == 0) return;
-    if (--_watchers == 0) Delist();
+    if (--_watchers == 0) {
+        _flags &= static_cast<uint8_t>(~WatchedFlag);
+        Delist();
+    }
 }
 
 Transform::~Transform() { Delist(); }
@@ -281,25 +313,60 @@ const std::vector<Transform*>& Transform::TakeChanged() {
     return s_taken;
 }
 
+namespace {
+// out = a * b for an affine a kept as its three rows, column by column as the full product sums them:
+// a0 * b[c][0] + a1 * b[c][1] + a2 * b[c][2] + a3 * b[c][3], left to right.
+void AffineProduct(const glm::mat4x3& a, const glm::mat4& b, glm::mat4x3& out) {
+#if defined(__SSE2__)
+    // Four lanes at a time; the fourth lane of each column is never used. Columns 0..2 are read and written 16
+    // bytes at a time (the extra float is the next column's, written again after), the last one exactly.
+    const float* pa = &a[0][0];
+    const __m128 a0 = _mm_loadu_ps(pa), a1 = _mm_loadu_ps(pa + 3), a2 = _mm_loadu_ps(pa + 6);
+    const __m128 a3 = _mm_setr_ps(pa[9], pa[10], pa[11], 0.0f);
+    __m128 r[4];
+    for (int c = 0; c < 4; ++c) {
+        const __m128 bc = _mm_loadu_ps(&b[c][0]);
+        const __m128 s0 = _mm_mul_ps(a0, _mm_shuffle_ps(bc, bc, 0x00));
+        const __m128 s1 = _mm_mul_ps(a1, _mm_shuffle_ps(bc, bc, 0x55));
+        const __m128 s2 = _mm_mul_ps(a2, _mm_shuffle_ps(bc, bc, 0xAA));
+        const __m128 s3 = _mm_mul_ps(a3, _mm_shuffle_ps(bc, bc, 0xFF));
+        r[c] = _mm_add_ps(_mm_add_ps(_mm_add_ps(s0, s1), s2), s3);
+    }
+    float* po = &out[0][0];
+    _mm_storeu_ps(po, r[0]);
+    _mm_storeu_ps(po + 3, r[1]);
+    _mm_storeu_ps(po + 6, r[2]);
+    _mm_storel_pi(reinterpret_cast<__m64*>(po + 9), r[3]);
+    _mm_store_ss(po + 11, _mm_movehl_ps(r[3], r[3]));
+#else
+    for (int c = 0; c < 4; ++c) out[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2] + a[3] * b[c][3];
+#endif
+}
+}  // namespace
+
 void Transform::RefreshWorld() const {
     if (!_dirty) return;
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    // A scale of one is read from the flag, not the rare line: the same value, so the same product.
+    const Matrix4x4 local =
+        Matrix4x4::TRS(_localPosition, _localRotation, (_flags & ScaledFlag) ? _localScale : Vector3::one());
     if (Transform* p = _parent) {
         p->RefreshWorld();
-        _world = p->_world * local;
+        // The affine rows of the product of full matrices depend only on the parent's affine rows: these are
+        // those rows, each summed in the full product's order (so the same bits).
+        AffineProduct(p->_world, local.m, _world);
         _worldRotation = (p->_worldRotation * _localRotation).normalized();
         // Clean now: the parent's next change must reach it.
         if (_siblingIndex < MaskedChildren) p->_cleanChildren |= uint64_t{1} << _siblingIndex;
     } else {
-        _world = local;
+        _world = glm::mat4x3(local.m);
         _worldRotation = _localRotation;
     }
     _dirty = false;
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
+Matrix4x4 Transform::localToWorldMatrix() const {
     RefreshWorld();
-    return _world;
+    return Matrix4x4(glm::mat4(_world));
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -312,13 +379,15 @@ void Transform::SetLocalRotation(Quaternion r) {
 }
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
+    const bool one = s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
+    _flags = static_cast<uint8_t>((_flags & ~ScaledFlag) | (one ? 0 : ScaledFlag));
     HierarchyStamp::Bump();
     MarkDirty();
 }
 
 Vector3 Transform::position() const {
     RefreshWorld();
-    return _world.GetPosition();
+    return {_world[3][0], _world[3][1], _world[3][2]};
 }
 Quaternion Transform::rotation() const {
     RefreshWorld();
@@ -362,6 +431,77 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
     Vector3 d = target - position();
     if (d.sqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, worldUp));
 }
+
+namespace {
+// Transforms come from blocks of consecutive slots, the lowest free slot of the earliest block with room first:
+// a rig built in one go lies in memory in the order it was built (its hierarchy order), so a walk over it reads
+// ascending lines, which the CPU fetches ahead, rather than lines scattered among its objects' other parts.
+// Blocks are kept for the process (a level's transforms reuse the last level's slots).
+class TransformSlots {
+public:
+    static constexpr size_t Slot = sizeof(Transform);
+    static constexpr size_t PerBlock = 64;
+
+    void* Take() {
+        std::lock_guard<std::mutex> hold(_lock);
+        while (_firstWithRoom < _blocks.size() && !_blocks[_firstWithRoom].free) ++_firstWithRoom;
+        if (_firstWithRoom == _blocks.size()) {
+            auto* base = static_cast<std::byte*>(::operator new(Slot * PerBlock, std::align_val_t{alignof(Transform)}));
+            _blocks.push_back({base, ~uint64_t{0}});
+            Poison(base, Slot * PerBlock);
+        }
+        Block& b = _blocks[_firstWithRoom];
+        const int i = __builtin_ctzll(b.free);
+        b.free &= b.free - 1;
+        std::byte* p = b.base + static_cast<size_t>(i) * Slot;
+        Unpoison(p, Slot);
+        return p;
+    }
+
+    void Give(void* p) {
+        std::lock_guard<std::mutex> hold(_lock);
+        auto* at = static_cast<std::byte*>(p);
+        for (size_t k = 0; k < _blocks.size(); ++k) {
+            Block& b = _blocks[k];
+            if (at < b.base || at >= b.base + Slot * PerBlock) continue;
+            b.free |= uint64_t{1} << ((at - b.base) / Slot);
+            Poison(at, Slot);
+            _firstWithRoom = std::min(_firstWithRoom, k);
+            return;
+        }
+    }
+
+private:
+    struct Block {
+        std::byte* base;
+        uint64_t free;  // bit i: slot i is free
+    };
+#if defined(__SANITIZE_ADDRESS__)
+    // A freed slot reads as freed memory to the address checker, as a freed heap block would.
+    static void Poison(void* p, size_t n) { ASAN_POISON_MEMORY_REGION(p, n); }
+    static void Unpoison(void* p, size_t n) { ASAN_UNPOISON_MEMORY_REGION(p, n); }
+#else
+    static void Poison(void*, size_t) {}
+    static void Unpoison(void*, size_t) {}
+#endif
+    std::mutex _lock;
+    std::vector<Block> _blocks;
+    size_t _firstWithRoom = 0;
+};
+
+TransformSlots& Slots() {
+    static TransformSlots* slots = new TransformSlots;  // never destroyed: transforms may outlive static teardown
+    return *slots;
+}
+}  // namespace
+
+void* Transform::operator new(std::size_t size) {
+    (void)size;
+    return Slots().Take();
+}
+void* Transform::operator new(std::size_t size, std::align_val_t) { return operator new(size); }
+void Transform::operator delete(void* p) noexcept { if (p) Slots().Give(p); }
+void Transform::operator delete(void* p, std::align_val_t) noexcept { operator delete(p); }
 
 // ---- SceneComponent
 
@@ -424,7 +564,7 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
         raw->_scene = parent->gameObject()->_scene;
         raw->_transform->_parent = parent;
         parent->_children.push_back(raw->_transform);
-        raw->_transform->_siblingIndex = static_cast<uint32_t>(parent->_children.size() - 1);  // born stale: no bit
+        parent->ChildAppended(false);  // born stale: no bit until it is refreshed
         parent->gameObject()->TouchTree();
         raw->layer = parent->gameObject()->layer;
         raw->_activeInHierarchy = parent->gameObject()->_activeInHierarchy;
@@ -496,8 +636,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         _parent = newParent;
         newParent->_children.push_back(this);
-        _siblingIndex = static_cast<uint32_t>(newParent->_children.size() - 1);
-        if (_siblingIndex < MaskedChildren) newParent->_cleanChildren |= uint64_t{1} << _siblingIndex;  // it may be watched
+        newParent->ChildAppended(true);  // it may be watched
         newParent->gameObject()->TouchTree();
         ++SceneObject::s_parentStamp;
         Scene* s = newParent->gameObject()->_scene;

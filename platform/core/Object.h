@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -54,7 +55,7 @@ protected:
 private:
     uint32_t _slot;
     uint32_t _stamp;
-    uint64_t _reserved = 0;  // keeps the object header at one line, the layout the transform's fields assume
+    uint64_t _spare = 0;  // keeps the header at one line: a scene object's hot fields start on the next
     uint64_t _id;
 };
 
@@ -182,7 +183,8 @@ private:
 };
 
 // The pose of an object in the hierarchy. Always the first component of its object.
-class alignas(64) Transform final : public SceneComponent {
+// Aligned to 128 bytes so that the two lines a refresh reads (below) make one pair the CPU fetches together.
+class alignas(128) Transform final : public SceneComponent {
 public:
     Transform* parent() const { return _parent; }
     void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -221,7 +223,7 @@ public:
     Vector3 right() const { return rotation() * Vector3::right(); }
     void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
 
-    const Matrix4x4& localToWorldMatrix() const;
+    Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 p) const;
     Vector3 InverseTransformPoint(Vector3 p) const;
@@ -251,12 +253,20 @@ public:
 
     ~Transform() override;
 
+    // Transforms live in blocks of consecutive slots, taken lowest first: a hierarchy built in one go (a rig)
+    // lies in memory in the order it was built, so a walk over it reads ascending lines.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, std::align_val_t align) noexcept;
+
 private:
     friend class SceneObject;
     friend class EngineImpl;
     static inline uint64_t s_changeStamp = 0;
     static inline std::vector<Transform*> s_changed, s_taken;
     static constexpr uint32_t MaskedChildren = 64;  // children with a bit in _cleanChildren; later ones are always visited
+    static constexpr uint8_t WatchedFlag = 1, ScaledFlag = 2, ManyChildrenFlag = 4;
     // Its own change: counted, listed if watched, and the subtree marked stale unless it already is.
     void MarkDirty();
     // A parent's change reaching it: counted and listed like its own, the walk ending at a stale one.
@@ -265,29 +275,38 @@ private:
     void MarkChildren();
     // After children were removed or reordered: numbers them again and takes them all as possibly clean.
     void ChildrenChanged();
+    // After a child was appended: numbers it and keeps the walk's copy of the list; a newcomer that may be clean
+    // (or watched) gets its bit.
+    void ChildAppended(bool mayBeClean);
     void List();
     void Delist();
     void RefreshWorld() const;
 
-    // Laid out by use, a cache line each (the object starts on one): after the component's fields, what marking
-    // a subtree stale and refreshing a chain read; then the local pose and world rotation; then the matrix.
+    // Laid out by use, a cache line each (the object starts on a pair of them): after the component's fields,
+    // everything marking a subtree stale, an animator's write and a refresh's own part read, the local pose
+    // included; then the world pose; then what only rare calls read. A walk over a rig so touches two lines a
+    // transform, and those two are a pair.
     alignas(64) Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    uint64_t _changeCount = 0;
+    Transform* const* _childList = nullptr;  // _children.data(), kept here for the marking walk
     // Bit i set when child i may be clean, and always when it is clean or watched: marking stale visits only
     // those, so a subtree already stale below a chain cleaned by a read is not walked again, while a watched
     // child's count still moves with every change above it (physics compares counts it noted while stale).
-    // A child sets its bit when it is refreshed or watched; marking clears the others.
+    // A child sets its bit when it is refreshed or watched; marking clears the others. Only children that exist
+    // have bits.
     mutable uint64_t _cleanChildren = 0;
-    uint32_t _watchers = 0;
-    int32_t _changedIndex = -1;  // its place on the changed list, -1 when not on it
-    uint32_t _siblingIndex = 0;  // its place among its parent's children
-    mutable bool _dirty = true;
-    alignas(64) Vector3 _localPosition;
+    Vector3 _localPosition;
     Quaternion _localRotation;
-    Vector3 _localScale{1, 1, 1};
+    uint32_t _changeCount = 0;   // 32 bits are plenty: readers only ask whether it moved
+    int32_t _changedIndex = -1;  // its place on the changed list, -1 when not on it
+    mutable bool _dirty = true;
+    uint8_t _flags = 0;         // WatchedFlag: _watchers > 0; ScaledFlag: a local scale other than one;
+                                // ManyChildrenFlag: more than MaskedChildren children
+    uint8_t _siblingIndex = 0;  // its place among its parent's children, 255 for any place past that
+    alignas(64) mutable glm::mat4x3 _world{1.0f};  // the affine rows of the world matrix; the position is column 3
     mutable Quaternion _worldRotation;
-    alignas(64) mutable Matrix4x4 _world;  // the world position is its last column
+    alignas(64) Vector3 _localScale{1, 1, 1};
+    std::vector<Transform*> _children;
+    uint32_t _watchers = 0;
 };
 
 // Which per-frame hooks a component class overrides, decided from its type when it is added: only those
