@@ -99,7 +99,7 @@ void HumanoidIK::Update() {
 bool HumanoidIK::KnowsFingerWeight(const Ref<FingerPoser>& poser, const KeptFingers& kept) {
     // While no pose is on anywhere no poser reads its weight, so the one written last to the same poser is
     // still its weight. With a pose on, the poser's own is read every frame.
-    return kept.poser && kept.poser == poser.LifeHandle() && !FingerPose::AnyActive();
+    return kept.poser && kept.poser == poser.LifeKey() && !FingerPose::AnyActive();
 }
 
 void HumanoidIK::SetFingerWeight(const Ref<FingerPoser>& poser, KeptFingers& kept, float weight) {
@@ -109,7 +109,7 @@ void HumanoidIK::SetFingerWeight(const Ref<FingerPoser>& poser, KeptFingers& kep
     if (!p) return;
     p->Weight = weight;
     kept.weight = weight;
-    if (kept.poser != poser.LifeHandle()) kept.poser = poser.LifeHandle();
+    kept.poser = poser.LifeKey();
 }
 
 void HumanoidIK::OnAnimatorIK(int layer) {

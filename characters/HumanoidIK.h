@@ -48,7 +48,7 @@ private:
     // A hand's finger weight as last written, and the poser it went to (its token held, so that no other
     // poser can take its place unseen).
     struct KeptFingers {
-        std::shared_ptr<LifeToken> poser;
+        uint64_t poser = 0;
         float weight = 0;
     };
     KeptFingers _leftFingers, _rightFingers;

@@ -14,17 +14,17 @@ void FollowTarget::Update() {
     if (_restTarget) {
         // At rest, with neither it nor its target moved since and the same step, this one would write back the
         // very position it holds: nothing to read or write (an enemy's aim point held on a still player).
-        if (_restTarget == Target.LifeHandle() && self->changeCount() == _selfCount &&
+        if (_restTarget == Target.LifeKey() && self->changeCount() == _selfCount &&
             target->changeCount() == _targetCount && step == _restStep && Same(Offset, _restOffset))
             return;
-        _restTarget.reset();
+        _restTarget = 0;
     }
     const Vector3 at = self->position();
     const Vector3 to = Vector3::Lerp(at, target->position() + Offset, step);
     // Only a root comes to rest: under a parent, writing the same world position back may move the local one.
     if (Same(to, at) && !self->parent()) {
         // The counts are taken after both poses were read, so any later move of either shows.
-        _restTarget = Target.LifeHandle();
+        _restTarget = Target.LifeKey();
         _restOffset = Offset;
         _restStep = step;
         _selfCount = self->changeCount();

@@ -15,7 +15,7 @@ public:
 private:
     // Where the ease came to rest (a step that would not move it), and what that step was worked out from.
     // The target's token is held, so no other target can take its place unseen; empty while moving.
-    std::shared_ptr<LifeToken> _restTarget;
+    uint64_t _restTarget = 0;
     Vector3 _restOffset;
     float _restStep = 0;
     uint64_t _selfCount = 0, _targetCount = 0;

@@ -9,10 +9,10 @@ void FootstepsSound::FixedUpdate() {
         if (!p) continue;
         // A foot standing where it stood at its last cast keeps its ground: a soldier holding still in cover
         // casts nothing. Any move of the foot or of a parent changes its count and casts again.
-        if (foot.IsPlayed && foot.CastPoint == foot.FootCastPoint.LifeHandle() && foot.CastCount == p->changeCount())
+        if (foot.IsPlayed && foot.CastPoint == foot.FootCastPoint.LifeKey() && foot.CastCount == p->changeCount())
             continue;
         const bool grounded = Physics::Raycast(p->position(), -p->forward(), CastLenght);
-        if (foot.CastPoint != foot.FootCastPoint.LifeHandle()) foot.CastPoint = foot.FootCastPoint.LifeHandle();
+        foot.CastPoint = foot.FootCastPoint.LifeKey();
         foot.CastCount = p->changeCount();
         if (!grounded) {
             foot.IsPlayed = false;

@@ -14,7 +14,7 @@ public:
         // The point's life token and its change count at the last cast (read after its pose, so a later move
         // shows). The token is held, so no other object can take its place while it is compared: the same
         // point is known from the handle alone, without reading the point.
-        std::shared_ptr<LifeToken> CastPoint;
+        uint64_t CastPoint = 0;
         uint64_t CastCount = 0;
     };
     float CastLenght = 0.2f;

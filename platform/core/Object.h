@@ -87,6 +87,8 @@ public:
     T* RawPointer() const { return _ptr; }
     uint32_t LifeSlot() const { return _slot; }
     uint32_t LifeStamp() const { return _stamp; }
+    // Names the target for "is it still the same object" checks, dead or alive; 0 when never set.
+    uint64_t LifeKey() const { return _ptr ? (uint64_t{_stamp} << 32 | _slot) : 0; }
 
     template <class U>
     bool operator==(const Ref<U>& o) const { return Get() == o.Get(); }
