@@ -923,20 +923,23 @@ void AnimatorSystem::OnAnimate(float dt) {
             Log::Error(fmt::format("Post-IK step failed: {0}", ex.what()));
         }
     }
-    if (--_walkingPostIk == 0 && (_postIkHoles || _ownedPostIk > 0)) {
-        _postIkHoles = false;
-        size_t kept = 0;
-        for (size_t i = 0; i < _postIkSteps.size(); ++i)
-            if (!Gone(i)) {
-                _postIkSteps[kept] = _postIkSteps[i];
-                _postIk[kept] = std::move(_postIk[i]);
-                ++kept;
-            } else if (_postIk[i].callback && _postIk[i].callback->owned) {
-                --_ownedPostIk;
-            }
-        _postIkSteps.resize(kept);
-        _postIk.resize(kept);
-    }
+    if (--_walkingPostIk == 0 && (_postIkHoles || _ownedPostIk > 0)) CompactPostIk();
+}
+
+// Drops the removed steps and the callbacks whose owner has gone, keeping the rest in order.
+void AnimatorSystem::CompactPostIk() {
+    _postIkHoles = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < _postIkSteps.size(); ++i)
+        if (!Gone(i)) {
+            _postIkSteps[kept] = _postIkSteps[i];
+            _postIk[kept] = std::move(_postIk[i]);
+            ++kept;
+        } else if (_postIk[i].callback && _postIk[i].callback->owned) {
+            --_ownedPostIk;
+        }
+    _postIkSteps.resize(kept);
+    _postIk.resize(kept);
 }
 
 // Removed, or a callback whose owner has gone.
@@ -979,23 +982,11 @@ int AnimatorSystem::AddPostIk(void (*step)(void*), void* context) {
 }
 
 void AnimatorSystem::RemovePostIk(int token) {
-    if (_walkingPostIk) {
-        for (size_t i = 0; i < _postIk.size(); ++i)
-            if (_postIk[i].token == token) {
-                _postIkSteps[i].step = nullptr;
-                _postIkHoles = true;
-            }
-        return;
-    }
-    size_t kept = 0;
     for (size_t i = 0; i < _postIk.size(); ++i)
-        if (_postIk[i].token != token) {
-            _postIkSteps[kept] = _postIkSteps[i];
-            _postIk[kept] = std::move(_postIk[i]);
-            ++kept;
-        } else if (_postIk[i].callback && _postIk[i].callback->owned) {
-            --_ownedPostIk;
+        if (_postIk[i].token == token) {
+            _postIkSteps[i].step = nullptr;
+            _postIkHoles = true;
         }
-    _postIkSteps.resize(kept);
-    _postIk.resize(kept);
+    // While walked, the walk closes the holes when it ends.
+    if (!_walkingPostIk && _postIkHoles) CompactPostIk();
 }

@@ -484,6 +484,7 @@ private:
     };
     static void RunCallback(void* callback);
     bool Gone(size_t i) const;
+    void CompactPostIk();
     std::vector<Animator*> _animators;
     std::vector<LegacyAnimation*> _legacy;
     std::vector<PostIkStep> _postIkSteps;
